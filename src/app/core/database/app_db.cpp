@@ -1,0 +1,317 @@
+#include "core/database/app_db.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSqlError>
+#include <QStandardPaths>
+#include <QThread>
+
+#include "core/database/article/article_dao.h"
+#include "core/database/book/book_dao.h"
+#include "core/database/group/group_dao.h"
+#include "core/database/history/history_dao.h"
+#include "core/database/recycle/recycle_dao.h"
+#include "core/database/sql_utils.h"
+#include "core/database/stat/stat_dao.h"
+#include "core/database/volume/volume_dao.h"
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcDb, "plumeo.db")
+
+const QString s_connectionName = QStringLiteral("plumeo_db");
+
+// Lives on the database thread; queued calls on it run one after another in the order posted.
+class DbExecutor final : public QObject
+{
+public:
+    using QObject::QObject;
+};
+
+struct DbThread
+{
+    QThread thread;
+    DbExecutor *executor = nullptr;
+    // Touched only on the database thread.
+    QString openPath;
+
+    DbThread()
+    {
+        thread.setObjectName(QStringLiteral("plumeo-db"));
+        executor = new DbExecutor;
+        executor->moveToThread(&thread);
+        thread.start();
+    }
+
+    // Runs while the application object is still alive (a post routine): finishes every queued job, closes the
+    // connection and stops the thread.
+    void shutdown()
+    {
+        if (!thread.isRunning())
+            return;
+        QMetaObject::invokeMethod(
+            executor,
+            [] {
+                if (QSqlDatabase::contains(s_connectionName)) {
+                    QSqlDatabase::database(s_connectionName, false).close();
+                    QSqlDatabase::removeDatabase(s_connectionName);
+                }
+            },
+            Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+    }
+};
+
+DbThread &dbThread()
+{
+    static DbThread *s_thread = [] {
+        auto *created = new DbThread;
+        qAddPostRoutine([] { dbThread().shutdown(); });
+        return created;
+    }();
+    return *s_thread;
+}
+
+// Main-thread view of the state, for isOpen() and path().
+QString s_path;
+bool s_open = false;
+
+bool looksLikeSqlite(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+QString tableList()
+{
+    return QStringLiteral("tb_group, tb_book, tb_volume, tb_article, tb_history, tb_recycle, tb_stat");
+}
+
+QStringList createStatements()
+{
+    return {RowCodec::createTableSql<Group>(),   RowCodec::createTableSql<Book>(),
+            RowCodec::createTableSql<Volume>(),  RowCodec::createTableSql<Article>(),
+            RowCodec::createTableSql<History>(), RowCodec::createTableSql<Recycle>(),
+            RowCodec::createTableSql<Stat>()};
+}
+
+void createSchema(QSqlDatabase &db)
+{
+    SqlUtils::inTransaction(db, [&] {
+        for (const QString &statement : createStatements())
+            SqlUtils::exec(db, statement);
+        SqlUtils::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(AppDb::schemaVersion));
+    });
+}
+
+// Versions 1 and 2 lack tb_group and may hold NULL in tb_book.groupId; the book table is rebuilt so that the
+// column carries its NOT NULL default. One transaction: a failure leaves the file at its old version.
+void upgradeSchema(QSqlDatabase &db, int from)
+{
+    SqlUtils::inTransaction(db, [&] {
+        if (from == 1) {
+            SqlUtils::exec(db, QStringLiteral("ALTER TABLE tb_book ADD groupId TEXT NOT NULL DEFAULT ''"));
+            SqlUtils::exec(db, RowCodec::createTableSql<Group>());
+        }
+        SqlUtils::exec(db, QStringLiteral("UPDATE tb_book SET groupId = ? WHERE groupId IS NULL"), {QStringLiteral("")});
+        SqlUtils::exec(db, QStringLiteral("ALTER TABLE tb_book RENAME TO tb_book_old"));
+        SqlUtils::exec(db, RowCodec::createTableSql<Book>());
+        // Named columns, so an old table whose columns stand in another order is copied field by field.
+        const QString columns = RowCodec::columnNames<Book>().join(QStringLiteral(", "));
+        SqlUtils::exec(db, QStringLiteral("INSERT INTO tb_book (%1) SELECT %1 FROM tb_book_old").arg(columns));
+        SqlUtils::exec(db, QStringLiteral("DROP TABLE tb_book_old"));
+        SqlUtils::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(AppDb::schemaVersion));
+    });
+}
+
+[[noreturn]] void refuse(const QString &path, const QString &why)
+{
+    throw DbError(why + QStringLiteral(" (") + path + QLatin1Char(')'),
+                  QStringLiteral("无法打开数据库文件“%1”：%2").arg(QDir::toNativeSeparators(path), why));
+}
+
+// Runs on the database thread. Nothing is written to an existing file before its version has been checked.
+void openOnDbThread(const QString &path)
+{
+    DbThread &state = dbThread();
+    if (state.openPath == path && QSqlDatabase::contains(s_connectionName))
+        return;
+    if (QSqlDatabase::contains(s_connectionName)) {
+        QSqlDatabase::database(s_connectionName, false).close();
+        QSqlDatabase::removeDatabase(s_connectionName);
+        state.openPath.clear();
+    }
+
+    const QFileInfo info(path);
+    const bool existed = info.exists() && info.size() > 0;
+    if (existed && !looksLikeSqlite(path))
+        refuse(path, QStringLiteral("文件不是可读取的数据库"));
+    if (!QDir().mkpath(info.absolutePath()))
+        refuse(path, QStringLiteral("无法创建所在的文件夹"));
+
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), s_connectionName);
+        db.setDatabaseName(path);
+        try {
+            if (!db.open())
+                refuse(path, db.lastError().text());
+            const int version = int(SqlUtils::selectInt(db, QStringLiteral("PRAGMA user_version")));
+            const qint64 objects = SqlUtils::selectInt(db, QStringLiteral("SELECT COUNT(0) FROM sqlite_master"));
+            if (version > AppDb::schemaVersion)
+                refuse(path, QStringLiteral("数据库版本 %1 高于本程序支持的版本 %2，请升级程序").arg(version).arg(AppDb::schemaVersion));
+            if (version == 0 && objects > 0)
+                refuse(path, QStringLiteral("文件不是本程序的数据库"));
+            if (version == 0)
+                createSchema(db);
+            else if (version < AppDb::schemaVersion)
+                upgradeSchema(db, version);
+            SqlUtils::exec(db, QStringLiteral("PRAGMA journal_mode = WAL"));
+            ok = true;
+        } catch (const DbError &e) {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(s_connectionName);
+            if (e.userMessage().startsWith(QStringLiteral("无法打开数据库文件")))
+                throw;
+            refuse(path, QString::fromUtf8(e.what()));
+        }
+    }
+    if (ok)
+        state.openPath = path;
+}
+
+} // namespace
+
+void AppDb::post(std::function<void()> job)
+{
+    QMetaObject::invokeMethod(dbThread().executor, std::move(job), Qt::QueuedConnection);
+}
+
+QSqlDatabase AppDb::connection()
+{
+    if (!QSqlDatabase::contains(s_connectionName))
+        throw DbError(QStringLiteral("database is not open"), QStringLiteral("数据库尚未打开"));
+    return QSqlDatabase::database(s_connectionName, false);
+}
+
+QCoro::Task<QString> AppDb::getDatabasesDir()
+{
+    co_return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QCoro::Task<> AppDb::open()
+{
+    const QString dir = co_await getDatabasesDir();
+    co_await open(QDir(dir).filePath(QString::fromLatin1(fileName)));
+}
+
+QCoro::Task<> AppDb::open(QString path)
+{
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> future = promise->future();
+    promise->start();
+    post([promise, path] {
+        try {
+            openOnDbThread(path);
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    try {
+        co_await future;
+    } catch (const DbError &e) {
+        s_open = false;
+        qCWarning(lcDb).noquote() << "open failed:" << e.what();
+        throw;
+    }
+    s_path = path;
+    s_open = true;
+}
+
+QCoro::Task<> AppDb::close()
+{
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> future = promise->future();
+    promise->start();
+    post([promise] {
+        if (QSqlDatabase::contains(s_connectionName)) {
+            QSqlDatabase::database(s_connectionName, false).close();
+            QSqlDatabase::removeDatabase(s_connectionName);
+        }
+        dbThread().openPath.clear();
+        promise->finish();
+    });
+    co_await future;
+    s_open = false;
+    s_path.clear();
+}
+
+QCoro::Task<> AppDb::clearAllTables()
+{
+    co_await run([](QSqlDatabase &db) {
+        SqlUtils::inTransaction(db, [&] {
+            for (const QString &table : tableList().split(QStringLiteral(", ")))
+                SqlUtils::exec(db, QStringLiteral("DELETE FROM ") + table);
+        });
+    });
+}
+
+bool AppDb::isOpen()
+{
+    return s_open;
+}
+
+QString AppDb::path()
+{
+    return s_path;
+}
+
+GroupDao &AppDb::groupDao()
+{
+    static GroupDao s_dao;
+    return s_dao;
+}
+
+BookDao &AppDb::bookDao()
+{
+    static BookDao s_dao;
+    return s_dao;
+}
+
+VolumeDao &AppDb::volumeDao()
+{
+    static VolumeDao s_dao;
+    return s_dao;
+}
+
+ArticleDao &AppDb::articleDao()
+{
+    static ArticleDao s_dao;
+    return s_dao;
+}
+
+HistoryDao &AppDb::historyDao()
+{
+    static HistoryDao s_dao;
+    return s_dao;
+}
+
+RecycleDao &AppDb::recycleDao()
+{
+    static RecycleDao s_dao;
+    return s_dao;
+}
+
+StatDao &AppDb::statDao()
+{
+    static StatDao s_dao;
+    return s_dao;
+}

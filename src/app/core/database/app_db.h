@@ -1,0 +1,96 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <type_traits>
+
+#include <QFuture>
+#include <QPromise>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotask.h>
+
+#include "core/database/db_error.h"
+
+class GroupDao;
+class BookDao;
+class VolumeDao;
+class ArticleDao;
+class HistoryDao;
+class RecycleDao;
+class StatDao;
+
+// The program's one database. A thread of its own owns the SQLite connection and runs every operation
+// strictly in the order issued, whether or not the issuer waits; so a later read always sees an earlier write.
+class AppDb final
+{
+public:
+    static constexpr int schemaVersion = 3;
+    static constexpr const char *fileName = "ov_database.db";
+
+    // Opens (or creates, or upgrades) ov_database.db in the application-support folder. Throws DbError with a
+    // message for the writer when the file cannot be used; such a file is left exactly as it was.
+    static QCoro::Task<> open();
+    static QCoro::Task<> open(QString path);
+    static QCoro::Task<QString> getDatabasesDir();
+    // Empties all seven tables in one transaction; the schema and the version stay.
+    static QCoro::Task<> clearAllTables();
+    // Closes the connection after every operation issued before; a later open() starts afresh (tests).
+    static QCoro::Task<> close();
+
+    static bool isOpen();
+    static QString path();
+
+    // Runs job(QSqlDatabase &) on the database thread after everything issued before it, and returns its result
+    // (or rethrows its exception) to the awaiting thread.
+    template<typename F>
+    static auto run(F job) -> QCoro::Task<std::invoke_result_t<F, QSqlDatabase &>>
+    {
+        // Deliberately not a coroutine: the job is moved into the queue before anything suspends, so no lambda
+        // with captures ever lives in a coroutine frame (GCC 12 mishandles such temporaries).
+        using T = std::invoke_result_t<F, QSqlDatabase &>;
+        auto promise = std::make_shared<QPromise<T>>();
+        QFuture<T> future = promise->future();
+        promise->start();
+        post([promise, job = std::move(job)]() mutable {
+            try {
+                QSqlDatabase db = connection();
+                if constexpr (std::is_void_v<T>)
+                    job(db);
+                else
+                    promise->addResult(job(db));
+            } catch (...) {
+                promise->setException(std::current_exception());
+            }
+            promise->finish();
+        });
+        return awaitFuture(std::move(future));
+    }
+
+    template<typename T>
+    static QCoro::Task<T> awaitFuture(QFuture<T> future)
+    {
+        if constexpr (std::is_void_v<T>)
+            co_await future;
+        else
+            co_return co_await future;
+    }
+
+    static GroupDao &groupDao();
+    static BookDao &bookDao();
+    static VolumeDao &volumeDao();
+    static ArticleDao &articleDao();
+    static HistoryDao &historyDao();
+    static RecycleDao &recycleDao();
+    static StatDao &statDao();
+
+private:
+    // Queues a job for the database thread (FIFO).
+    static void post(std::function<void()> job);
+    // The open connection of the database thread; throws DbError when none is open.
+    static QSqlDatabase connection();
+
+    AppDb() = delete;
+};

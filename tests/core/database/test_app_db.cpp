@@ -1,0 +1,282 @@
+#include "test_app_db.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "core/database/app_db.h"
+#include "core/database/book/book_dao.h"
+#include "core/database/group/group_dao.h"
+#include "core/utils/task_utils.h"
+#include "support/test_env.h"
+
+namespace {
+
+// Writes a file as an older version of the program did, with plain SQL on a connection of its own.
+void writeRaw(const QString &path, const QStringList &statements)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        for (const QString &sql : statements) {
+            QSqlQuery q(db);
+            QVERIFY2(q.exec(sql), qPrintable(q.lastError().text() + QStringLiteral(": ") + sql));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+}
+
+QList<QStringList> readRaw(const QString &path, const QString &sql)
+{
+    QList<QStringList> rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        db.setDatabaseName(path);
+        db.open();
+        QSqlQuery q(db);
+        q.exec(sql);
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < q.record().count(); ++i)
+                row << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+            rows << row;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    return rows;
+}
+
+QByteArray digest(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+QString dbPath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("ov_database.db"));
+}
+
+const QStringList s_otherTables{
+    QStringLiteral("CREATE TABLE tb_volume (id TEXT PRIMARY KEY, sync TEXT, createTime INTEGER, updateTime INTEGER, name TEXT, bookId TEXT, seq INTEGER)"),
+    QStringLiteral("CREATE TABLE tb_article (id TEXT PRIMARY KEY, sync TEXT, createTime INTEGER, updateTime INTEGER, name TEXT, type TEXT, brief TEXT, bookId TEXT, volumeId TEXT, text TEXT, seq INTEGER, wordsNumText INTEGER, wordsNumAll INTEGER)"),
+    QStringLiteral("CREATE TABLE tb_history (id TEXT PRIMARY KEY, sync TEXT, createTime INTEGER, updateTime INTEGER, articleId TEXT, text TEXT, wordsNumText INTEGER, wordsNumAll INTEGER)"),
+    QStringLiteral("CREATE TABLE tb_recycle (id TEXT PRIMARY KEY, sync TEXT, createTime INTEGER, updateTime INTEGER, name TEXT, text TEXT, type TEXT, bookName TEXT, wordsNumText INTEGER, wordsNumAll INTEGER)"),
+    QStringLiteral("CREATE TABLE tb_stat (id TEXT PRIMARY KEY, sync TEXT, createTime INTEGER, updateTime INTEGER, date INTEGER, wordsTxtTotal INTEGER, wordsAllTotal INTEGER, wordsTxtInput INTEGER, wordsAllInput INTEGER)"),
+    QStringLiteral("INSERT INTO tb_article VALUES ('a1', '', 1, 2, '第1章', 'chapter', '', 'b1', '', '　　正文', 1, 2, 3)"),
+};
+
+} // namespace
+
+void TestAppDb::init()
+{
+    m_env = std::make_unique<TestEnv>();
+}
+
+void TestAppDb::cleanup()
+{
+    await(AppDb::close());
+    m_env.reset();
+}
+
+void TestAppDb::createsSchemaInColumnOrder()
+{
+    await(AppDb::open());
+    QCOMPARE(AppDb::path(), dbPath());
+    QVERIFY(QFile::exists(dbPath()));
+    QCOMPARE(readRaw(dbPath(), QStringLiteral("PRAGMA user_version")), QList<QStringList>{{QStringLiteral("3")}});
+
+    const QList<QPair<QString, QString>> expected{
+        {QStringLiteral("tb_group"), QStringLiteral("id sync createTime updateTime name seq remarks")},
+        {QStringLiteral("tb_book"), QStringLiteral("id sync createTime updateTime name author flag cover brief seq groupId")},
+        {QStringLiteral("tb_volume"), QStringLiteral("id sync createTime updateTime name bookId seq")},
+        {QStringLiteral("tb_article"), QStringLiteral("id sync createTime updateTime name type brief bookId volumeId text seq wordsNumText wordsNumAll")},
+        {QStringLiteral("tb_history"), QStringLiteral("id sync createTime updateTime articleId text wordsNumText wordsNumAll")},
+        {QStringLiteral("tb_recycle"), QStringLiteral("id sync createTime updateTime name text type bookName wordsNumText wordsNumAll")},
+        {QStringLiteral("tb_stat"), QStringLiteral("id sync createTime updateTime date wordsTxtTotal wordsAllTotal wordsTxtInput wordsAllInput")},
+    };
+    for (const auto &[table, columns] : expected) {
+        QStringList names;
+        for (const QStringList &row : readRaw(dbPath(), QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+            names << row.at(1);
+        QCOMPARE(names.join(QLatin1Char(' ')), columns);
+    }
+    const auto groupId = readRaw(dbPath(), QStringLiteral("PRAGMA table_info(tb_book)")).last();
+    QCOMPARE(groupId.at(2), QStringLiteral("TEXT"));
+    QCOMPARE(groupId.at(3), QStringLiteral("1"));  // NOT NULL
+    QCOMPARE(groupId.at(4), QStringLiteral("''")); // DEFAULT ''
+}
+
+void TestAppDb::upgradeKeepsEveryRow_data()
+{
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<QString>("nullGroupBook");
+
+    QStringList v1{
+        QStringLiteral("CREATE TABLE tb_book (id TEXT PRIMARY KEY, sync TEXT, createTime INTEGER, updateTime INTEGER, name TEXT, author TEXT, flag TEXT, cover TEXT, brief TEXT, seq INTEGER)"),
+        QStringLiteral("INSERT INTO tb_book VALUES ('b1', 'update', 10, 20, '书一', '甲', '玄幻', '/c.png', '简介', 1)"),
+        QStringLiteral("INSERT INTO tb_book VALUES ('b2', NULL, 11, 21, '书二', NULL, '', '', '', 2)"),
+    };
+    v1 << s_otherTables << QStringLiteral("PRAGMA user_version = 1");
+    QTest::newRow("version 1") << v1 << QString();
+
+    // Version 2 with its columns in another order and a NULL group.
+    QStringList v2{
+        QStringLiteral("CREATE TABLE tb_group (id TEXT PRIMARY KEY, sync TEXT, createTime INTEGER, updateTime INTEGER, name TEXT, seq INTEGER, remarks TEXT)"),
+        QStringLiteral("INSERT INTO tb_group VALUES ('g1', '', 1, 1, '组', 1, 'r')"),
+        QStringLiteral("CREATE TABLE tb_book (id TEXT PRIMARY KEY, groupId TEXT, name TEXT, sync TEXT, createTime INTEGER, updateTime INTEGER, author TEXT, flag TEXT, cover TEXT, brief TEXT, seq INTEGER)"),
+        QStringLiteral("INSERT INTO tb_book (id, sync, createTime, updateTime, name, author, flag, cover, brief, seq, groupId) VALUES ('b1', 'update', 10, 20, '书一', '甲', '玄幻', '/c.png', '简介', 1, 'g1')"),
+        QStringLiteral("INSERT INTO tb_book (id, sync, createTime, updateTime, name, author, flag, cover, brief, seq, groupId) VALUES ('b2', NULL, 11, 21, '书二', NULL, '', '', '', 2, NULL)"),
+    };
+    v2 << s_otherTables << QStringLiteral("PRAGMA user_version = 2");
+    QTest::newRow("version 2, reordered columns, NULL group") << v2 << QStringLiteral("b2");
+}
+
+void TestAppDb::upgradeKeepsEveryRow()
+{
+    QFETCH(QStringList, statements);
+    QDir().mkpath(QFileInfo(dbPath()).absolutePath());
+    writeRaw(dbPath(), statements);
+
+    await(AppDb::open());
+    const auto books = await(AppDb::bookDao().queryAll());
+    QCOMPARE(books.size(), 2);
+    QCOMPARE(books[0].id, QStringLiteral("b1"));
+    QCOMPARE(books[0].sync, QStringLiteral("update"));
+    QCOMPARE(books[0].createTime, 10);
+    QCOMPARE(books[0].updateTime, 20);
+    QCOMPARE(books[0].name, QStringLiteral("书一"));
+    QCOMPARE(books[0].author, QStringLiteral("甲"));
+    QCOMPARE(books[0].flag, QStringLiteral("玄幻"));
+    QCOMPARE(books[0].cover, QStringLiteral("/c.png"));
+    QCOMPARE(books[0].brief, QStringLiteral("简介"));
+    QCOMPARE(books[0].seq, 1);
+    // A NULL mark reads as in step, so the book stays on the shelf.
+    QCOMPARE(books[1].id, QStringLiteral("b2"));
+    QCOMPARE(books[1].sync, QString());
+    QCOMPARE(books[1].groupId, QString());
+    await(AppDb::close());
+
+    QCOMPARE(readRaw(dbPath(), QStringLiteral("PRAGMA user_version")), QList<QStringList>{{QStringLiteral("3")}});
+    QCOMPARE(readRaw(dbPath(), QStringLiteral("SELECT COUNT(0) FROM tb_book WHERE groupId IS NULL")),
+             QList<QStringList>{{QStringLiteral("0")}});
+    QCOMPARE(readRaw(dbPath(), QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'tb_group'")).size(), 1);
+    QCOMPARE(readRaw(dbPath(), QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'tb_book_old'")).size(), 0);
+    QCOMPARE(readRaw(dbPath(), QStringLiteral("SELECT * FROM tb_article")),
+             (QList<QStringList>{{"a1", "", "1", "2", "第1章", "chapter", "", "b1", "", "　　正文", "1", "2", "3"}}));
+}
+
+void TestAppDb::failedUpgradeLeavesFileAsItWas()
+{
+    // A version-1 file that already holds tb_group: creating it again fails half way through the upgrade.
+    QDir().mkpath(QFileInfo(dbPath()).absolutePath());
+    writeRaw(dbPath(),
+             {QStringLiteral("CREATE TABLE tb_book (id TEXT PRIMARY KEY, sync TEXT, createTime INTEGER, updateTime INTEGER, name TEXT, author TEXT, flag TEXT, cover TEXT, brief TEXT, seq INTEGER)"),
+              QStringLiteral("INSERT INTO tb_book VALUES ('b1', '', 1, 2, '书', '甲', '', '', '', 1)"),
+              QStringLiteral("CREATE TABLE tb_group (id TEXT PRIMARY KEY)"), QStringLiteral("PRAGMA user_version = 1")});
+
+    bool failed = false;
+    try {
+        await(AppDb::open());
+    } catch (const DbError &e) {
+        failed = true;
+        QVERIFY(e.userMessage().contains(QStringLiteral("数据库")));
+    }
+    QVERIFY(failed);
+    QVERIFY(!AppDb::isOpen());
+    QCOMPARE(readRaw(dbPath(), QStringLiteral("PRAGMA user_version")), QList<QStringList>{{QStringLiteral("1")}});
+    QCOMPARE(readRaw(dbPath(), QStringLiteral("SELECT * FROM tb_book")),
+             (QList<QStringList>{{"b1", "", "1", "2", "书", "甲", "", "", "", "1"}}));
+}
+
+void TestAppDb::refusesUnusableFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("not a database") << QByteArray("这不是数据库，只是一段文字。\n").repeated(50) << QStringList()
+                                    << QStringLiteral("不是可读取的数据库");
+    QTest::newRow("truncated header") << QByteArray("SQLite format 3\0garbage", 23) << QStringList()
+                                      << QStringLiteral("无法打开数据库文件");
+    QTest::newRow("newer version") << QByteArray()
+                                   << QStringList{QStringLiteral("CREATE TABLE tb_book (id TEXT PRIMARY KEY)"),
+                                                  QStringLiteral("PRAGMA user_version = 4")}
+                                   << QStringLiteral("数据库版本 4");
+    QTest::newRow("foreign database") << QByteArray()
+                                      << QStringList{QStringLiteral("CREATE TABLE photos (id INTEGER)"),
+                                                     QStringLiteral("INSERT INTO photos VALUES (1)")}
+                                      << QStringLiteral("不是本程序的数据库");
+}
+
+void TestAppDb::refusesUnusableFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, statements);
+    QFETCH(QString, message);
+
+    QDir().mkpath(QFileInfo(dbPath()).absolutePath());
+    if (!bytes.isEmpty()) {
+        QFile f(dbPath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    } else {
+        writeRaw(dbPath(), statements);
+    }
+    const QByteArray before = digest(dbPath());
+
+    QString error;
+    try {
+        await(AppDb::open());
+    } catch (const DbError &e) {
+        error = e.userMessage();
+    }
+    QVERIFY2(error.contains(message), qPrintable(error));
+    QVERIFY(error.contains(QStringLiteral("ov_database.db")));
+    QCOMPARE(digest(dbPath()), before);
+    QVERIFY(!QFile::exists(dbPath() + QStringLiteral("-wal")) || QFileInfo(dbPath() + QStringLiteral("-wal")).size() == 0);
+}
+
+void TestAppDb::clearAllTablesEmptiesEverything()
+{
+    await(AppDb::open());
+    Book book;
+    book.id = QStringLiteral("b");
+    await(AppDb::bookDao().insert(book));
+    Group group;
+    group.id = QStringLiteral("g");
+    await(AppDb::groupDao().insert(group));
+
+    await(AppDb::clearAllTables());
+    QCOMPARE(await(AppDb::bookDao().querySyncs()).size(), 0);
+    QCOMPARE(await(AppDb::groupDao().querySyncs()).size(), 0);
+    await(AppDb::close());
+    QCOMPARE(readRaw(dbPath(), QStringLiteral("PRAGMA user_version")), QList<QStringList>{{QStringLiteral("3")}});
+    QCOMPARE(readRaw(dbPath(), QStringLiteral("SELECT COUNT(0) FROM sqlite_master WHERE type = 'table'")),
+             QList<QStringList>{{QStringLiteral("7")}});
+}
+
+void TestAppDb::laterReadSeesEarlierUnawaitedWrite()
+{
+    await(AppDb::open());
+    QCOMPARE(&AppDb::bookDao(), &AppDb::bookDao());
+    for (int i = 0; i < 20; ++i) {
+        Book book;
+        book.id = QStringLiteral("b%1").arg(i);
+        book.seq = i;
+        TaskUtils::fireAndForget(AppDb::bookDao().insert(book), QStringLiteral("insert"));
+    }
+    // Issued after the inserts without waiting for them, so it must see all of them.
+    QCOMPARE(await(AppDb::bookDao().queryAll()).size(), 20);
+    QCOMPARE(await(AppDb::bookDao().queryMaxSeq()), 19);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+#include <QObject>
+
+#include "support/test_env.h"
+
+class TestAppDb : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void createsSchemaInColumnOrder();
+    void upgradeKeepsEveryRow_data();
+    void upgradeKeepsEveryRow();
+    void failedUpgradeLeavesFileAsItWas();
+    void refusesUnusableFile_data();
+    void refusesUnusableFile();
+    void clearAllTablesEmptiesEverything();
+    void laterReadSeesEarlierUnawaitedWrite();
+
+private:
+    std::unique_ptr<TestEnv> m_env;
+};

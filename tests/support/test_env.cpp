@@ -1,0 +1,76 @@
+#include "support/test_env.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+#include "app/app_entry.h"
+#include "core/utils/id_utils.h"
+#include "core/utils/time_utils.h"
+
+TestEnv::TestEnv()
+{
+    Q_ASSERT(m_dir.isValid());
+    const QDir root(m_dir.path());
+    for (const char *name : {"data", "config", "cache", "tmp"})
+        root.mkpath(QString::fromLatin1(name));
+    qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_CACHE_HOME", root.filePath(QStringLiteral("cache")).toUtf8());
+    qputenv("TMPDIR", root.filePath(QStringLiteral("tmp")).toUtf8());
+    QStandardPaths::setTestModeEnabled(false);
+    AppEntry::prepareApplication();
+    TimeUtils::setClock({});
+    IdUtils::setSource({});
+}
+
+TestEnv::~TestEnv()
+{
+    TimeUtils::setClock({});
+    IdUtils::setSource({});
+}
+
+QString TestEnv::dataHome() const
+{
+    return QDir(m_dir.path()).filePath(QStringLiteral("data"));
+}
+
+QString TestEnv::appDataDir() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QString TestEnv::outputDir(const QString &module)
+{
+    const QString dir = QDir(qEnvironmentVariable("PLUMEO_TEST_OUT", QDir::tempPath())).filePath(module);
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString TestEnv::dataDir(const QString &module)
+{
+    return QDir(qEnvironmentVariable("PLUMEO_TEST_DATA")).filePath(module);
+}
+
+QCoro::Task<> TestAwait::driveVoid(QCoro::Task<> task, std::exception_ptr &error, QEventLoop &loop, bool &done)
+{
+    try {
+        co_await task;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    done = true;
+    loop.quit();
+}
+
+void await(QCoro::Task<> task)
+{
+    QEventLoop loop;
+    std::exception_ptr error;
+    bool done = false;
+    TestAwait::driveVoid(std::move(task), error, loop, done);
+    if (!done)
+        loop.exec();
+    if (error)
+        std::rethrow_exception(error);
+}

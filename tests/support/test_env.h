@@ -1,0 +1,69 @@
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <optional>
+
+#include <QEventLoop>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <qcoro/qcorotask.h>
+
+// Fresh XDG folders and TMPDIR for one test, so no test touches a real profile or another test's leftovers.
+// Construct in init(), destroy in cleanup().
+class TestEnv final
+{
+public:
+    TestEnv();
+    ~TestEnv();
+
+    QString root() const { return m_dir.path(); }
+    QString dataHome() const;
+    // The application-support folder the program will use.
+    QString appDataDir() const;
+
+    // Where tests write outputs they compare against golden files.
+    static QString outputDir(const QString &module);
+    static QString dataDir(const QString &module);
+
+private:
+    QTemporaryDir m_dir;
+};
+
+namespace TestAwait {
+
+template<typename T>
+QCoro::Task<> drive(QCoro::Task<T> task, std::optional<T> &result, std::exception_ptr &error, QEventLoop &loop, bool &done)
+{
+    try {
+        result.emplace(co_await task);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    done = true;
+    loop.quit();
+}
+
+QCoro::Task<> driveVoid(QCoro::Task<> task, std::exception_ptr &error, QEventLoop &loop, bool &done);
+
+} // namespace TestAwait
+
+// Runs a task to completion from a test slot and returns its result or rethrows its exception
+// (tests only: it spins an event loop).
+template<typename T>
+T await(QCoro::Task<T> task)
+{
+    QEventLoop loop;
+    std::optional<T> result;
+    std::exception_ptr error;
+    bool done = false;
+    TestAwait::drive(std::move(task), result, error, loop, done);
+    if (!done)
+        loop.exec();
+    if (error)
+        std::rethrow_exception(error);
+    return std::move(*result);
+}
+
+void await(QCoro::Task<> task);
