@@ -1,0 +1,6 @@
+#include "core/utils/observable.h"
+
+ObservableBase::ObservableBase(QObject *parent)
+    : QObject(parent)
+{
+}
