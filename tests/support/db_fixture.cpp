@@ -69,10 +69,11 @@ SmallBook DbFixture::buildSmallBook(const QString &name)
         small.volumes << v;
         for (int i = 0; i < 2; ++i, ++chapterNo) {
             small.chapters << addArticle(QStringLiteral("第%1章").arg(chapterNo), ArticleType::chapter, v.id,
-                                         QStringLiteral("　　第%1章的正文。").arg(chapterNo));
+                QStringLiteral("　　第%1章的正文。").arg(chapterNo));
         }
     }
-    small.chapters << addArticle(QStringLiteral("番外"), ArticleType::chapter, QString(), QStringLiteral("　　番外的正文。"));
+    small.chapters << addArticle(
+        QStringLiteral("番外"), ArticleType::chapter, QString(), QStringLiteral("　　番外的正文。"));
     small.notes << addArticle(QStringLiteral("大纲"), ArticleType::relate, QString(), QStringLiteral("　　大纲。"));
     small.notes << addArticle(QStringLiteral("人物"), ArticleType::relate, QString(), QStringLiteral("　　人物。"));
     return small;

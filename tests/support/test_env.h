@@ -33,8 +33,9 @@ private:
 
 namespace TestAwait {
 
-template<typename T>
-QCoro::Task<> drive(QCoro::Task<T> task, std::optional<T> &result, std::exception_ptr &error, QEventLoop &loop, bool &done)
+template <typename T>
+QCoro::Task<> drive(
+    QCoro::Task<T> task, std::optional<T> &result, std::exception_ptr &error, QEventLoop &loop, bool &done)
 {
     try {
         result.emplace(co_await task);
@@ -51,8 +52,7 @@ QCoro::Task<> driveVoid(QCoro::Task<> task, std::exception_ptr &error, QEventLoo
 
 // Runs a task to completion from a test slot and returns its result or rethrows its exception
 // (tests only: it spins an event loop).
-template<typename T>
-T await(QCoro::Task<T> task)
+template <typename T> T await(QCoro::Task<T> task)
 {
     QEventLoop loop;
     std::optional<T> result;

@@ -64,16 +64,25 @@ QByteArray digest(const QString &path)
 
 QString dbPath()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("ov_database.db"));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QStringLiteral("ov_database.db"));
 }
 
 const QStringList s_otherTables{
-    QStringLiteral("CREATE TABLE tb_volume (id TEXT PRIMARY KEY, sync TEXT, createTime INTEGER, updateTime INTEGER, name TEXT, bookId TEXT, seq INTEGER)"),
-    QStringLiteral("CREATE TABLE tb_article (id TEXT PRIMARY KEY, sync TEXT, createTime INTEGER, updateTime INTEGER, name TEXT, type TEXT, brief TEXT, bookId TEXT, volumeId TEXT, text TEXT, seq INTEGER, wordsNumText INTEGER, wordsNumAll INTEGER)"),
-    QStringLiteral("CREATE TABLE tb_history (id TEXT PRIMARY KEY, sync TEXT, createTime INTEGER, updateTime INTEGER, articleId TEXT, text TEXT, wordsNumText INTEGER, wordsNumAll INTEGER)"),
-    QStringLiteral("CREATE TABLE tb_recycle (id TEXT PRIMARY KEY, sync TEXT, createTime INTEGER, updateTime INTEGER, name TEXT, text TEXT, type TEXT, bookName TEXT, wordsNumText INTEGER, wordsNumAll INTEGER)"),
-    QStringLiteral("CREATE TABLE tb_stat (id TEXT PRIMARY KEY, sync TEXT, createTime INTEGER, updateTime INTEGER, date INTEGER, wordsTxtTotal INTEGER, wordsAllTotal INTEGER, wordsTxtInput INTEGER, wordsAllInput INTEGER)"),
-    QStringLiteral("INSERT INTO tb_article VALUES ('a1', '', 1, 2, '第1章', 'chapter', '', 'b1', '', '　　正文', 1, 2, 3)"),
+    QStringLiteral("CREATE TABLE tb_volume (id TEXT PRIMARY KEY, sync TEXT, createTime INTEGER, updateTime INTEGER, "
+                   "name TEXT, bookId TEXT, seq INTEGER)"),
+    QStringLiteral("CREATE TABLE tb_article (id TEXT PRIMARY KEY, sync TEXT, createTime INTEGER, updateTime INTEGER, "
+                   "name TEXT, type TEXT, brief TEXT, bookId TEXT, volumeId TEXT, text TEXT, seq INTEGER, wordsNumText "
+                   "INTEGER, wordsNumAll INTEGER)"),
+    QStringLiteral("CREATE TABLE tb_history (id TEXT PRIMARY KEY, sync TEXT, createTime INTEGER, updateTime INTEGER, "
+                   "articleId TEXT, text TEXT, wordsNumText INTEGER, wordsNumAll INTEGER)"),
+    QStringLiteral("CREATE TABLE tb_recycle (id TEXT PRIMARY KEY, sync TEXT, createTime INTEGER, updateTime INTEGER, "
+                   "name TEXT, text TEXT, type TEXT, bookName TEXT, wordsNumText INTEGER, wordsNumAll INTEGER)"),
+    QStringLiteral(
+        "CREATE TABLE tb_stat (id TEXT PRIMARY KEY, sync TEXT, createTime INTEGER, updateTime INTEGER, date INTEGER, "
+        "wordsTxtTotal INTEGER, wordsAllTotal INTEGER, wordsTxtInput INTEGER, wordsAllInput INTEGER)"),
+    QStringLiteral(
+        "INSERT INTO tb_article VALUES ('a1', '', 1, 2, '第1章', 'chapter', '', 'b1', '', '　　正文', 1, 2, 3)"),
 };
 
 } // namespace
@@ -98,12 +107,19 @@ void TestAppDb::createsSchemaInColumnOrder()
 
     const QList<QPair<QString, QString>> expected{
         {QStringLiteral("tb_group"), QStringLiteral("id sync createTime updateTime name seq remarks")},
-        {QStringLiteral("tb_book"), QStringLiteral("id sync createTime updateTime name author flag cover brief seq groupId")},
+        {QStringLiteral("tb_book"),
+            QStringLiteral("id sync createTime updateTime name author flag cover brief seq groupId")},
         {QStringLiteral("tb_volume"), QStringLiteral("id sync createTime updateTime name bookId seq")},
-        {QStringLiteral("tb_article"), QStringLiteral("id sync createTime updateTime name type brief bookId volumeId text seq wordsNumText wordsNumAll")},
-        {QStringLiteral("tb_history"), QStringLiteral("id sync createTime updateTime articleId text wordsNumText wordsNumAll")},
-        {QStringLiteral("tb_recycle"), QStringLiteral("id sync createTime updateTime name text type bookName wordsNumText wordsNumAll")},
-        {QStringLiteral("tb_stat"), QStringLiteral("id sync createTime updateTime date wordsTxtTotal wordsAllTotal wordsTxtInput wordsAllInput")},
+        {QStringLiteral("tb_article"),
+            QStringLiteral(
+                "id sync createTime updateTime name type brief bookId volumeId text seq wordsNumText wordsNumAll")},
+        {QStringLiteral("tb_history"),
+            QStringLiteral("id sync createTime updateTime articleId text wordsNumText wordsNumAll")},
+        {QStringLiteral("tb_recycle"),
+            QStringLiteral("id sync createTime updateTime name text type bookName wordsNumText wordsNumAll")},
+        {QStringLiteral("tb_stat"),
+            QStringLiteral(
+                "id sync createTime updateTime date wordsTxtTotal wordsAllTotal wordsTxtInput wordsAllInput")},
     };
     for (const auto &[table, columns] : expected) {
         QStringList names;
@@ -123,8 +139,10 @@ void TestAppDb::upgradeKeepsEveryRow_data()
     QTest::addColumn<QString>("nullGroupBook");
 
     QStringList v1{
-        QStringLiteral("CREATE TABLE tb_book (id TEXT PRIMARY KEY, sync TEXT, createTime INTEGER, updateTime INTEGER, name TEXT, author TEXT, flag TEXT, cover TEXT, brief TEXT, seq INTEGER)"),
-        QStringLiteral("INSERT INTO tb_book VALUES ('b1', 'update', 10, 20, '书一', '甲', '玄幻', '/c.png', '简介', 1)"),
+        QStringLiteral("CREATE TABLE tb_book (id TEXT PRIMARY KEY, sync TEXT, createTime INTEGER, updateTime INTEGER, "
+                       "name TEXT, author TEXT, flag TEXT, cover TEXT, brief TEXT, seq INTEGER)"),
+        QStringLiteral(
+            "INSERT INTO tb_book VALUES ('b1', 'update', 10, 20, '书一', '甲', '玄幻', '/c.png', '简介', 1)"),
         QStringLiteral("INSERT INTO tb_book VALUES ('b2', NULL, 11, 21, '书二', NULL, '', '', '', 2)"),
     };
     v1 << s_otherTables << QStringLiteral("PRAGMA user_version = 1");
@@ -132,11 +150,15 @@ void TestAppDb::upgradeKeepsEveryRow_data()
 
     // Version 2 with its columns in another order and a NULL group.
     QStringList v2{
-        QStringLiteral("CREATE TABLE tb_group (id TEXT PRIMARY KEY, sync TEXT, createTime INTEGER, updateTime INTEGER, name TEXT, seq INTEGER, remarks TEXT)"),
+        QStringLiteral("CREATE TABLE tb_group (id TEXT PRIMARY KEY, sync TEXT, createTime INTEGER, updateTime INTEGER, "
+                       "name TEXT, seq INTEGER, remarks TEXT)"),
         QStringLiteral("INSERT INTO tb_group VALUES ('g1', '', 1, 1, '组', 1, 'r')"),
-        QStringLiteral("CREATE TABLE tb_book (id TEXT PRIMARY KEY, groupId TEXT, name TEXT, sync TEXT, createTime INTEGER, updateTime INTEGER, author TEXT, flag TEXT, cover TEXT, brief TEXT, seq INTEGER)"),
-        QStringLiteral("INSERT INTO tb_book (id, sync, createTime, updateTime, name, author, flag, cover, brief, seq, groupId) VALUES ('b1', 'update', 10, 20, '书一', '甲', '玄幻', '/c.png', '简介', 1, 'g1')"),
-        QStringLiteral("INSERT INTO tb_book (id, sync, createTime, updateTime, name, author, flag, cover, brief, seq, groupId) VALUES ('b2', NULL, 11, 21, '书二', NULL, '', '', '', 2, NULL)"),
+        QStringLiteral("CREATE TABLE tb_book (id TEXT PRIMARY KEY, groupId TEXT, name TEXT, sync TEXT, createTime "
+                       "INTEGER, updateTime INTEGER, author TEXT, flag TEXT, cover TEXT, brief TEXT, seq INTEGER)"),
+        QStringLiteral("INSERT INTO tb_book (id, sync, createTime, updateTime, name, author, flag, cover, brief, seq, "
+                       "groupId) VALUES ('b1', 'update', 10, 20, '书一', '甲', '玄幻', '/c.png', '简介', 1, 'g1')"),
+        QStringLiteral("INSERT INTO tb_book (id, sync, createTime, updateTime, name, author, flag, cover, brief, seq, "
+                       "groupId) VALUES ('b2', NULL, 11, 21, '书二', NULL, '', '', '', 2, NULL)"),
     };
     v2 << s_otherTables << QStringLiteral("PRAGMA user_version = 2");
     QTest::newRow("version 2, reordered columns, NULL group") << v2 << QStringLiteral("b2");
@@ -169,11 +191,11 @@ void TestAppDb::upgradeKeepsEveryRow()
 
     QCOMPARE(readRaw(dbPath(), QStringLiteral("PRAGMA user_version")), QList<QStringList>{{QStringLiteral("3")}});
     QCOMPARE(readRaw(dbPath(), QStringLiteral("SELECT COUNT(0) FROM tb_book WHERE groupId IS NULL")),
-             QList<QStringList>{{QStringLiteral("0")}});
+        QList<QStringList>{{QStringLiteral("0")}});
     QCOMPARE(readRaw(dbPath(), QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'tb_group'")).size(), 1);
     QCOMPARE(readRaw(dbPath(), QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'tb_book_old'")).size(), 0);
     QCOMPARE(readRaw(dbPath(), QStringLiteral("SELECT * FROM tb_article")),
-             (QList<QStringList>{{"a1", "", "1", "2", "第1章", "chapter", "", "b1", "", "　　正文", "1", "2", "3"}}));
+        (QList<QStringList>{{"a1", "", "1", "2", "第1章", "chapter", "", "b1", "", "　　正文", "1", "2", "3"}}));
 }
 
 void TestAppDb::failedUpgradeLeavesFileAsItWas()
@@ -181,9 +203,10 @@ void TestAppDb::failedUpgradeLeavesFileAsItWas()
     // A version-1 file that already holds tb_group: creating it again fails half way through the upgrade.
     QDir().mkpath(QFileInfo(dbPath()).absolutePath());
     writeRaw(dbPath(),
-             {QStringLiteral("CREATE TABLE tb_book (id TEXT PRIMARY KEY, sync TEXT, createTime INTEGER, updateTime INTEGER, name TEXT, author TEXT, flag TEXT, cover TEXT, brief TEXT, seq INTEGER)"),
-              QStringLiteral("INSERT INTO tb_book VALUES ('b1', '', 1, 2, '书', '甲', '', '', '', 1)"),
-              QStringLiteral("CREATE TABLE tb_group (id TEXT PRIMARY KEY)"), QStringLiteral("PRAGMA user_version = 1")});
+        {QStringLiteral("CREATE TABLE tb_book (id TEXT PRIMARY KEY, sync TEXT, createTime INTEGER, updateTime INTEGER, "
+                        "name TEXT, author TEXT, flag TEXT, cover TEXT, brief TEXT, seq INTEGER)"),
+            QStringLiteral("INSERT INTO tb_book VALUES ('b1', '', 1, 2, '书', '甲', '', '', '', 1)"),
+            QStringLiteral("CREATE TABLE tb_group (id TEXT PRIMARY KEY)"), QStringLiteral("PRAGMA user_version = 1")});
 
     bool failed = false;
     try {
@@ -196,7 +219,7 @@ void TestAppDb::failedUpgradeLeavesFileAsItWas()
     QVERIFY(!AppDb::isOpen());
     QCOMPARE(readRaw(dbPath(), QStringLiteral("PRAGMA user_version")), QList<QStringList>{{QStringLiteral("1")}});
     QCOMPARE(readRaw(dbPath(), QStringLiteral("SELECT * FROM tb_book")),
-             (QList<QStringList>{{"b1", "", "1", "2", "书", "甲", "", "", "", "1"}}));
+        (QList<QStringList>{{"b1", "", "1", "2", "书", "甲", "", "", "", "1"}}));
 }
 
 void TestAppDb::refusesUnusableFile_data()
@@ -211,11 +234,11 @@ void TestAppDb::refusesUnusableFile_data()
                                       << QStringLiteral("无法打开数据库文件");
     QTest::newRow("newer version") << QByteArray()
                                    << QStringList{QStringLiteral("CREATE TABLE tb_book (id TEXT PRIMARY KEY)"),
-                                                  QStringLiteral("PRAGMA user_version = 4")}
+                                          QStringLiteral("PRAGMA user_version = 4")}
                                    << QStringLiteral("数据库版本 4");
     QTest::newRow("foreign database") << QByteArray()
                                       << QStringList{QStringLiteral("CREATE TABLE photos (id INTEGER)"),
-                                                     QStringLiteral("INSERT INTO photos VALUES (1)")}
+                                             QStringLiteral("INSERT INTO photos VALUES (1)")}
                                       << QStringLiteral("不是本程序的数据库");
 }
 
@@ -244,7 +267,8 @@ void TestAppDb::refusesUnusableFile()
     QVERIFY2(error.contains(message), qPrintable(error));
     QVERIFY(error.contains(QStringLiteral("ov_database.db")));
     QCOMPARE(digest(dbPath()), before);
-    QVERIFY(!QFile::exists(dbPath() + QStringLiteral("-wal")) || QFileInfo(dbPath() + QStringLiteral("-wal")).size() == 0);
+    QVERIFY(
+        !QFile::exists(dbPath() + QStringLiteral("-wal")) || QFileInfo(dbPath() + QStringLiteral("-wal")).size() == 0);
 }
 
 void TestAppDb::clearAllTablesEmptiesEverything()
@@ -263,7 +287,7 @@ void TestAppDb::clearAllTablesEmptiesEverything()
     await(AppDb::close());
     QCOMPARE(readRaw(dbPath(), QStringLiteral("PRAGMA user_version")), QList<QStringList>{{QStringLiteral("3")}});
     QCOMPARE(readRaw(dbPath(), QStringLiteral("SELECT COUNT(0) FROM sqlite_master WHERE type = 'table'")),
-             QList<QStringList>{{QStringLiteral("7")}});
+        QList<QStringList>{{QStringLiteral("7")}});
 }
 
 void TestAppDb::laterReadSeesEarlierUnawaitedWrite()

@@ -14,8 +14,7 @@
 
 namespace {
 
-template<typename Row>
-Row makeRow(const QString &id, const QString &sync = SyncMark::add, qint64 time = 1)
+template <typename Row> Row makeRow(const QString &id, const QString &sync = SyncMark::add, qint64 time = 1)
 {
     Row row;
     row.id = id;
@@ -75,7 +74,7 @@ void TestDao::bookkeepingSeesDeletedRows()
     QCOMPARE(pending.size(), 1);
     QCOMPARE(pending.first().id, QStringLiteral("g1"));
     QCOMPARE(await(AppDb::groupDao().querySyncs()),
-             (QList<Sync>{{QStringLiteral("g1"), SyncMark::del, 1}, {QStringLiteral("g2"), QString(), 1}}));
+        (QList<Sync>{{QStringLiteral("g1"), SyncMark::del, 1}, {QStringLiteral("g2"), QString(), 1}}));
 
     await(AppDb::groupDao().resetSync(QStringLiteral("g1")));
     QVERIFY(!await(AppDb::groupDao().needPush()));
@@ -86,7 +85,8 @@ void TestDao::listsSkipDeletedAndNullMarkIsLive()
     const SmallBook small = m_db->buildSmallBook();
     // A row written by another program with a NULL mark must stay visible and must not count as pending.
     await(AppDb::run([](QSqlDatabase &db) {
-        SqlUtils::exec(db, QStringLiteral("INSERT INTO tb_book (id, sync, seq, groupId) VALUES ('nullmark', NULL, 99, '')"));
+        SqlUtils::exec(
+            db, QStringLiteral("INSERT INTO tb_book (id, sync, seq, groupId) VALUES ('nullmark', NULL, 99, '')"));
     }));
     Book deleted = makeRow<Book>(QStringLiteral("gone"), SyncMark::del);
     await(AppDb::bookDao().insert(deleted));
@@ -96,7 +96,8 @@ void TestDao::listsSkipDeletedAndNullMarkIsLive()
     QCOMPARE(books.last().id, QStringLiteral("nullmark"));
     QCOMPARE(await(AppDb::bookDao().queryListByGroupId(QString())).size(), 2);
 
-    const auto chapters = await(AppDb::articleDao().querySimpleArticles(ArticleType::chapter, small.book.id, small.volumes[0].id));
+    const auto chapters
+        = await(AppDb::articleDao().querySimpleArticles(ArticleType::chapter, small.book.id, small.volumes[0].id));
     QCOMPARE(chapters.size(), 2);
     QCOMPARE(chapters[0].name, QStringLiteral("第1章"));
     QCOMPARE(chapters[1].name, QStringLiteral("第2章"));
@@ -158,15 +159,20 @@ void TestDao::searchesStopAt200()
     await(AppDb::run([](QSqlDatabase &db) {
         SqlUtils::inTransaction(db, [&] {
             for (int i = 0; i < 230; ++i) {
-                SqlUtils::exec(db, QStringLiteral("INSERT INTO tb_article (id, sync, createTime, name, type, bookId, volumeId, text, seq) VALUES (?, 'add', ?, ?, 'chapter', 'b', '', '雨', ?)"),
-                               {QStringLiteral("a%1").arg(i), i, QStringLiteral("章%1").arg(i), 230 - i});
+                SqlUtils::exec(db,
+                    QStringLiteral("INSERT INTO tb_article (id, sync, createTime, name, type, bookId, volumeId, text, "
+                                   "seq) VALUES (?, 'add', ?, ?, 'chapter', 'b', '', '雨', ?)"),
+                    {QStringLiteral("a%1").arg(i), i, QStringLiteral("章%1").arg(i), 230 - i});
             }
         });
     }));
-    const auto found = await(AppDb::articleDao().searchKey(QStringLiteral("b"), QStringLiteral("雨"), ArticleType::chapter));
+    const auto found
+        = await(AppDb::articleDao().searchKey(QStringLiteral("b"), QStringLiteral("雨"), ArticleType::chapter));
     QCOMPARE(found.size(), 200);
     QCOMPARE(found.first().seq, 1); // ordered by position
-    QCOMPARE(await(AppDb::articleDao().searchKey(QStringLiteral("other"), QStringLiteral("雨"), ArticleType::chapter)).size(), 0);
+    QCOMPARE(await(AppDb::articleDao().searchKey(QStringLiteral("other"), QStringLiteral("雨"), ArticleType::chapter))
+                 .size(),
+        0);
 }
 
 void TestDao::wordSumsFollowTheFlag()
@@ -177,11 +183,11 @@ void TestDao::wordSumsFollowTheFlag()
     c.wordsNumAll = 15;
     await(AppDb::articleDao().update(c));
     const qint64 others = small.chapters[1].wordsNumAll + small.chapters[2].wordsNumAll + small.chapters[3].wordsNumAll
-                          + small.chapters[4].wordsNumAll;
+        + small.chapters[4].wordsNumAll;
     QCOMPARE(await(AppDb::articleDao().queryWordsOfBook(small.book.id, true)), 10 + others);
     QCOMPARE(await(AppDb::articleDao().queryWordsOfBook(small.book.id, false)), 15 + others);
     QCOMPARE(await(AppDb::articleDao().queryWordsOfVolume(small.book.id, small.volumes[0].id, true)),
-             10 + small.chapters[1].wordsNumText);
+        10 + small.chapters[1].wordsNumText);
     QCOMPARE(await(AppDb::articleDao().queryWordsOfBook(QStringLiteral("none"), false)), 0);
     QCOMPARE(await(AppDb::statDao().queryWordCount(false)), 15 + others);
 }

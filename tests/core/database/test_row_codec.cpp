@@ -17,8 +17,10 @@ void TestRowCodec::fromJsonIsStrict_data()
     QTest::newRow("missing fields") << QByteArray(R"({"id":"b"})") << true << qint64(0) << QString();
     QTest::newRow("nulls") << QByteArray(R"({"id":"b","seq":null,"groupId":null})") << true << qint64(0) << QString();
     QTest::newRow("integral double") << QByteArray(R"({"id":"b","seq":3.0})") << true << qint64(3) << QString();
-    QTest::newRow("big integer") << QByteArray(R"({"id":"b","seq":1700000000123})") << true << qint64(1700000000123) << QString();
-    QTest::newRow("unknown key ignored") << QByteArray(R"({"id":"b","groupId":"g","evil":"x"})") << true << qint64(0) << QStringLiteral("g");
+    QTest::newRow("big integer") << QByteArray(R"({"id":"b","seq":1700000000123})") << true << qint64(1700000000123)
+                                 << QString();
+    QTest::newRow("unknown key ignored") << QByteArray(R"({"id":"b","groupId":"g","evil":"x"})") << true << qint64(0)
+                                         << QStringLiteral("g");
     QTest::newRow("fraction") << QByteArray(R"({"id":"b","seq":3.5})") << false << qint64(0) << QString();
     QTest::newRow("text for integer") << QByteArray(R"({"id":"b","seq":"3"})") << false << qint64(0) << QString();
     QTest::newRow("number for text") << QByteArray(R"({"id":"b","name":12})") << false << qint64(0) << QString();
@@ -50,7 +52,8 @@ void TestRowCodec::toJsonHoldsOnlyStoredFields()
     Book book;
     book.volumeCount = 3;
     QCOMPARE(book.toJson().keys(),
-             (QStringList{"author", "brief", "cover", "createTime", "flag", "groupId", "id", "name", "seq", "sync", "updateTime"}));
+        (QStringList{
+            "author", "brief", "cover", "createTime", "flag", "groupId", "id", "name", "seq", "sync", "updateTime"}));
     Group group;
     group.covers = {QStringLiteral("x")};
     QCOMPARE(group.toJson().keys(), (QStringList{"createTime", "id", "name", "remarks", "seq", "sync", "updateTime"}));

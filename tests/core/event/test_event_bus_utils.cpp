@@ -52,7 +52,8 @@ void TestEventBusUtils::typedSubscriptionFilters()
 {
     QObject context;
     QList<Article> moved;
-    EventBusUtils::eventBus().subscribe<EventMoveToVolume>(&context, [&](const EventMoveToVolume &e) { moved << e.article; });
+    EventBusUtils::eventBus().subscribe<EventMoveToVolume>(
+        &context, [&](const EventMoveToVolume &e) { moved << e.article; });
     Article a;
     a.id = QStringLiteral("a");
     a.volumeId = QStringLiteral("v");

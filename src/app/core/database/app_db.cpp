@@ -95,10 +95,9 @@ QString tableList()
 
 QStringList createStatements()
 {
-    return {RowCodec::createTableSql<Group>(),   RowCodec::createTableSql<Book>(),
-            RowCodec::createTableSql<Volume>(),  RowCodec::createTableSql<Article>(),
-            RowCodec::createTableSql<History>(), RowCodec::createTableSql<Recycle>(),
-            RowCodec::createTableSql<Stat>()};
+    return {RowCodec::createTableSql<Group>(), RowCodec::createTableSql<Book>(), RowCodec::createTableSql<Volume>(),
+        RowCodec::createTableSql<Article>(), RowCodec::createTableSql<History>(), RowCodec::createTableSql<Recycle>(),
+        RowCodec::createTableSql<Stat>()};
 }
 
 void createSchema(QSqlDatabase &db)
@@ -119,7 +118,8 @@ void upgradeSchema(QSqlDatabase &db, int from)
             SqlUtils::exec(db, QStringLiteral("ALTER TABLE tb_book ADD groupId TEXT NOT NULL DEFAULT ''"));
             SqlUtils::exec(db, RowCodec::createTableSql<Group>());
         }
-        SqlUtils::exec(db, QStringLiteral("UPDATE tb_book SET groupId = ? WHERE groupId IS NULL"), {QStringLiteral("")});
+        SqlUtils::exec(
+            db, QStringLiteral("UPDATE tb_book SET groupId = ? WHERE groupId IS NULL"), {QStringLiteral("")});
         SqlUtils::exec(db, QStringLiteral("ALTER TABLE tb_book RENAME TO tb_book_old"));
         SqlUtils::exec(db, RowCodec::createTableSql<Book>());
         // Named columns, so an old table whose columns stand in another order is copied field by field.
@@ -133,7 +133,7 @@ void upgradeSchema(QSqlDatabase &db, int from)
 [[noreturn]] void refuse(const QString &path, const QString &why)
 {
     throw DbError(why + QStringLiteral(" (") + path + QLatin1Char(')'),
-                  QStringLiteral("无法打开数据库文件“%1”：%2").arg(QDir::toNativeSeparators(path), why));
+        QStringLiteral("无法打开数据库文件“%1”：%2").arg(QDir::toNativeSeparators(path), why));
 }
 
 // Runs on the database thread. Nothing is written to an existing file before its version has been checked.
@@ -165,7 +165,10 @@ void openOnDbThread(const QString &path)
             const int version = int(SqlUtils::selectInt(db, QStringLiteral("PRAGMA user_version")));
             const qint64 objects = SqlUtils::selectInt(db, QStringLiteral("SELECT COUNT(0) FROM sqlite_master"));
             if (version > AppDb::schemaVersion)
-                refuse(path, QStringLiteral("数据库版本 %1 高于本程序支持的版本 %2，请升级程序").arg(version).arg(AppDb::schemaVersion));
+                refuse(path,
+                    QStringLiteral("数据库版本 %1 高于本程序支持的版本 %2，请升级程序")
+                        .arg(version)
+                        .arg(AppDb::schemaVersion));
             if (version == 0 && objects > 0)
                 refuse(path, QStringLiteral("文件不是本程序的数据库"));
             if (version == 0)

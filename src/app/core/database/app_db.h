@@ -45,8 +45,7 @@ public:
 
     // Runs job(QSqlDatabase &) on the database thread after everything issued before it, and returns its result
     // (or rethrows its exception) to the awaiting thread.
-    template<typename F>
-    static auto run(F job) -> QCoro::Task<std::invoke_result_t<F, QSqlDatabase &>>
+    template <typename F> static auto run(F job) -> QCoro::Task<std::invoke_result_t<F, QSqlDatabase &>>
     {
         // Deliberately not a coroutine: the job is moved into the queue before anything suspends, so no lambda
         // with captures ever lives in a coroutine frame (GCC 12 mishandles such temporaries).
@@ -69,8 +68,7 @@ public:
         return awaitFuture(std::move(future));
     }
 
-    template<typename T>
-    static QCoro::Task<T> awaitFuture(QFuture<T> future)
+    template <typename T> static QCoro::Task<T> awaitFuture(QFuture<T> future)
     {
         if constexpr (std::is_void_v<T>)
             co_await future;

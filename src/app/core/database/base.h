@@ -23,6 +23,9 @@ struct Base
 };
 
 // The common columns, in the order every table begins with.
-#define PLUMEO_BASE_COLUMNS(Row)                                                                                     \
-    Column<Row>{"id", "TEXT PRIMARY KEY", &Row::id}, Column<Row>{"sync", "TEXT", &Row::sync},                        \
-        Column<Row>{"createTime", "INTEGER", &Row::createTime}, Column<Row>{"updateTime", "INTEGER", &Row::updateTime}
+#define PLUMEO_BASE_COLUMNS(Row)                                                                                       \
+    Column<Row>{"id", "TEXT PRIMARY KEY", &Row::id}, Column<Row>{"sync", "TEXT", &Row::sync},                          \
+        Column<Row>{"createTime", "INTEGER", &Row::createTime}, Column<Row>                                            \
+    {                                                                                                                  \
+        "updateTime", "INTEGER", &Row::updateTime                                                                      \
+    }

@@ -16,8 +16,7 @@
 
 // Generic access to one table. Every operation runs on the database thread in issue order; SQL failures
 // arrive as DbError at the co_await. The statement text is built only from the row type's fixed column list.
-template<typename Row>
-class BaseDao
+template <typename Row> class BaseDao
 {
 public:
     virtual ~BaseDao() = default;
@@ -36,12 +35,12 @@ public:
     // A plain INSERT of every column (an existing id fails), then the stored row re-read.
     QCoro::Task<std::optional<Row>> insert(Row row) const
     {
-        co_return co_await AppDb::run([insertSql = insertSql(), sql = selectSql(QStringLiteral(" WHERE id = ?")),
-                                       row](QSqlDatabase &db) {
-            SqlUtils::exec(db, insertSql, RowCodec::values(row));
-            const QList<Row> rows = SqlUtils::selectRows<Row>(db, sql, {row.id});
-            return rows.isEmpty() ? std::optional<Row>() : std::optional<Row>(rows.first());
-        });
+        co_return co_await AppDb::run(
+            [insertSql = insertSql(), sql = selectSql(QStringLiteral(" WHERE id = ?")), row](QSqlDatabase &db) {
+                SqlUtils::exec(db, insertSql, RowCodec::values(row));
+                const QList<Row> rows = SqlUtils::selectRows<Row>(db, sql, {row.id});
+                return rows.isEmpty() ? std::optional<Row>() : std::optional<Row>(rows.first());
+            });
     }
 
     // Writes every column of the row by its id; true when a row changed.
@@ -57,26 +56,25 @@ public:
     // Removes the row whatever its mark.
     QCoro::Task<> remove(Row row) const
     {
-        co_await AppDb::run([sql = QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(tbName()), id = row.id](QSqlDatabase &db) {
-            SqlUtils::exec(db, sql, {id});
-        });
+        co_await AppDb::run([sql = QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(tbName()), id = row.id](
+                                QSqlDatabase &db) { SqlUtils::exec(db, sql, {id}); });
     }
 
     QCoro::Task<> resetSync(QString id) const
     {
-        co_await AppDb::run([sql = QStringLiteral("UPDATE %1 SET sync = '' WHERE id = ?").arg(tbName()), id](QSqlDatabase &db) {
-            SqlUtils::exec(db, sql, {id});
-        });
+        co_await AppDb::run([sql = QStringLiteral("UPDATE %1 SET sync = '' WHERE id = ?").arg(tbName()), id](
+                                QSqlDatabase &db) { SqlUtils::exec(db, sql, {id}); });
     }
 
     // Id, mark and update time of every row, "del" rows included, in the table's natural order.
     QCoro::Task<QList<Sync>> querySyncs() const
     {
-        co_return co_await AppDb::run([sql = QStringLiteral("SELECT id, sync, updateTime FROM %1").arg(tbName())](QSqlDatabase &db) {
+        co_return co_await AppDb::run([sql = QStringLiteral("SELECT id, sync, updateTime FROM %1").arg(tbName())](
+                                          QSqlDatabase &db) {
             QList<Sync> syncs;
             for (const QSqlRecord &record : SqlUtils::select(db, sql)) {
                 syncs << Sync{RowCodec::readText(record.value(0), "id"), RowCodec::readText(record.value(1), "sync"),
-                              RowCodec::readInteger(record.value(2), "updateTime")};
+                    RowCodec::readInteger(record.value(2), "updateTime")};
             }
             return syncs;
         });
@@ -87,13 +85,15 @@ public:
 
     QCoro::Task<bool> needPush() const
     {
-        const qint64 count = co_await selectInt(QStringLiteral("SELECT COUNT(0) FROM %1 WHERE sync != ''").arg(tbName()));
+        const qint64 count
+            = co_await selectInt(QStringLiteral("SELECT COUNT(0) FROM %1 WHERE sync != ''").arg(tbName()));
         co_return count > 0;
     }
 
     QCoro::Task<> deleteAllRecords() const
     {
-        co_await AppDb::run([sql = QStringLiteral("DELETE FROM ") + tbName()](QSqlDatabase &db) { SqlUtils::exec(db, sql); });
+        co_await AppDb::run(
+            [sql = QStringLiteral("DELETE FROM ") + tbName()](QSqlDatabase &db) { SqlUtils::exec(db, sql); });
     }
 
     Row fromJson(const QVariantMap &map) const { return RowCodec::fromMap<Row>(map); }
@@ -106,9 +106,8 @@ protected:
     // "SELECT * FROM table" followed by tail (code-only text); values bound in order.
     QCoro::Task<QList<Row>> selectList(QString tail, QVariantList binds = {}) const
     {
-        co_return co_await AppDb::run([sql = selectSql(tail), binds](QSqlDatabase &db) {
-            return SqlUtils::selectRows<Row>(db, sql, binds);
-        });
+        co_return co_await AppDb::run(
+            [sql = selectSql(tail), binds](QSqlDatabase &db) { return SqlUtils::selectRows<Row>(db, sql, binds); });
     }
 
     QCoro::Task<std::optional<Row>> selectFirst(QString tail, QVariantList binds = {}) const

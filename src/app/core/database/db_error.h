@@ -12,8 +12,7 @@ public:
     explicit DbError(const QString &detail, QString userMessage = QString())
         : std::runtime_error(detail.toStdString())
         , m_userMessage(userMessage.isEmpty() ? QStringLiteral("数据库操作失败：") + detail : std::move(userMessage))
-    {
-    }
+    { }
 
     QString userMessage() const { return m_userMessage; }
 

@@ -11,8 +11,8 @@ bool isNull(const QVariant &value)
 
 [[noreturn]] void fail(const char *column, const char *expected, const QVariant &value)
 {
-    throw RowFormatError(std::string("column ") + column + ": expected " + expected + ", got "
-                         + value.metaType().name());
+    throw RowFormatError(
+        std::string("column ") + column + ": expected " + expected + ", got " + value.metaType().name());
 }
 
 } // namespace

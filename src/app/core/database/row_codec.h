@@ -22,8 +22,7 @@ public:
 
 // One stored column of a row type: its name, its SQL declaration and the field that holds it.
 // Column and table names exist only in code; nothing from a map or from the server ever becomes SQL text.
-template<typename Row>
-struct Column
+template <typename Row> struct Column
 {
     const char *name;
     const char *declaration;
@@ -35,8 +34,7 @@ namespace RowCodec {
 QString readText(const QVariant &value, const char *column);
 qint64 readInteger(const QVariant &value, const char *column);
 
-template<typename Row>
-QStringList columnNames()
+template <typename Row> QStringList columnNames()
 {
     QStringList names;
     for (const auto &column : Row::columns())
@@ -44,36 +42,33 @@ QStringList columnNames()
     return names;
 }
 
-template<typename Row>
-QString createTableSql()
+template <typename Row> QString createTableSql()
 {
     QStringList parts;
     for (const auto &column : Row::columns())
         parts << QString::fromLatin1(column.name) + QLatin1Char(' ') + QString::fromLatin1(column.declaration);
-    return QStringLiteral("CREATE TABLE %1 (%2)").arg(QString::fromLatin1(Row::tableName), parts.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE TABLE %1 (%2)")
+        .arg(QString::fromLatin1(Row::tableName), parts.join(QStringLiteral(", ")));
 }
 
 // The row's stored fields by column name: texts as QString, integers as qint64.
-template<typename Row>
-QVariantMap toMap(const Row &row)
+template <typename Row> QVariantMap toMap(const Row &row)
 {
     QVariantMap map;
     for (const auto &column : Row::columns()) {
         std::visit([&](auto member) { map.insert(QString::fromLatin1(column.name), QVariant::fromValue(row.*member)); },
-                   column.member);
+            column.member);
     }
     return map;
 }
 
-template<typename Row>
-QJsonObject toJsonObject(const Row &row)
+template <typename Row> QJsonObject toJsonObject(const Row &row)
 {
     return QJsonObject::fromVariantMap(toMap(row));
 }
 
 // The values in column order, for binding to an INSERT or UPDATE.
-template<typename Row>
-QVariantList values(const Row &row)
+template <typename Row> QVariantList values(const Row &row)
 {
     QVariantList list;
     for (const auto &column : Row::columns())
@@ -83,8 +78,7 @@ QVariantList values(const Row &row)
 
 // Strict reading: a missing or null text reads as "", a missing or null integer as 0, a value of another kind
 // (or a non-integral number where an integer belongs) throws RowFormatError. Unknown keys are ignored.
-template<typename Row>
-Row fromMap(const QVariantMap &map)
+template <typename Row> Row fromMap(const QVariantMap &map)
 {
     Row row;
     for (const auto &column : Row::columns()) {
@@ -97,8 +91,7 @@ Row fromMap(const QVariantMap &map)
     return row;
 }
 
-template<typename Row>
-Row fromRecord(const QSqlRecord &record)
+template <typename Row> Row fromRecord(const QSqlRecord &record)
 {
     QVariantMap map;
     for (int i = 0; i < record.count(); ++i)
@@ -106,8 +99,7 @@ Row fromRecord(const QSqlRecord &record)
     return fromMap<Row>(map);
 }
 
-template<typename Row>
-QList<Row> fromMapList(const QVariantList &maps)
+template <typename Row> QList<Row> fromMapList(const QVariantList &maps)
 {
     QList<Row> rows;
     rows.reserve(maps.size());

@@ -22,8 +22,7 @@ QList<QSqlRecord> select(QSqlDatabase &db, const QString &sql, const QVariantLis
 qint64 selectInt(QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
 
 // Runs fn inside one transaction: committed when it returns, rolled back when it throws.
-template<typename F>
-auto inTransaction(QSqlDatabase &db, F fn) -> decltype(fn())
+template <typename F> auto inTransaction(QSqlDatabase &db, F fn) -> decltype(fn())
 {
     exec(db, QStringLiteral("BEGIN IMMEDIATE"));
     try {
@@ -42,8 +41,7 @@ auto inTransaction(QSqlDatabase &db, F fn) -> decltype(fn())
     }
 }
 
-template<typename Row>
-QList<Row> selectRows(QSqlDatabase &db, const QString &sql, const QVariantList &binds = {})
+template <typename Row> QList<Row> selectRows(QSqlDatabase &db, const QString &sql, const QVariantList &binds = {})
 {
     QList<Row> rows;
     for (const QSqlRecord &record : select(db, sql, binds))

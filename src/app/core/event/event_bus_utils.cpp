@@ -4,8 +4,7 @@
 
 EventBus::EventBus(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 void EventBus::fire(Event event)
 {
@@ -16,7 +15,8 @@ void EventBus::fire(Event event)
 
 QMetaObject::Connection EventBus::subscribe(QObject *context, std::function<void(const Event &)> handler)
 {
-    return connect(this, &EventBus::delivered, context, [handler = std::move(handler)](const Event &event) { handler(event); });
+    return connect(
+        this, &EventBus::delivered, context, [handler = std::move(handler)](const Event &event) { handler(event); });
 }
 
 EventBus &EventBusUtils::eventBus()

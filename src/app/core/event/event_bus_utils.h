@@ -24,8 +24,7 @@ public:
     QMetaObject::Connection subscribe(QObject *context, std::function<void(const Event &)> handler);
 
     // Only the events of one kind.
-    template<typename E>
-    QMetaObject::Connection subscribe(QObject *context, std::function<void(const E &)> handler)
+    template <typename E> QMetaObject::Connection subscribe(QObject *context, std::function<void(const E &)> handler)
     {
         return subscribe(context, [handler = std::move(handler)](const Event &event) {
             if (const E *typed = std::get_if<E>(&event))
@@ -43,11 +42,7 @@ public:
     // Created on first use, never replaced.
     static EventBus &eventBus();
 
-    template<typename E>
-    static void fire(E event)
-    {
-        eventBus().fire(Event(std::move(event)));
-    }
+    template <typename E> static void fire(E event) { eventBus().fire(Event(std::move(event))); }
 
 private:
     EventBusUtils() = delete;

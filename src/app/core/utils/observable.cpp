@@ -2,5 +2,4 @@
 
 ObservableBase::ObservableBase(QObject *parent)
     : QObject(parent)
-{
-}
+{ }

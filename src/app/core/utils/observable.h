@@ -17,15 +17,13 @@ Q_SIGNALS:
 };
 
 // A value plus a change signal. Lives on the GUI thread.
-template<typename T>
-class Observable final : public ObservableBase
+template <typename T> class Observable final : public ObservableBase
 {
 public:
     explicit Observable(T value = T(), QObject *parent = nullptr)
         : ObservableBase(parent)
         , m_value(std::move(value))
-    {
-    }
+    { }
 
     const T &value() const { return m_value; }
     const T &operator()() const { return m_value; }
@@ -53,14 +51,12 @@ private:
 };
 
 // A list plus a change signal.
-template<typename T>
-class ObservableList final : public ObservableBase
+template <typename T> class ObservableList final : public ObservableBase
 {
 public:
     explicit ObservableList(QObject *parent = nullptr)
         : ObservableBase(parent)
-    {
-    }
+    { }
 
     const QList<T> &value() const { return m_items; }
     const QList<T> &operator()() const { return m_items; }

@@ -15,15 +15,13 @@ class TaskUtils final
 {
 public:
     // Starts a task without waiting for it. A failure is logged once under the given label, never lost.
-    template<typename T>
-    static void fireAndForget(QCoro::Task<T> task, QString what)
+    template <typename T> static void fireAndForget(QCoro::Task<T> task, QString what)
     {
         watch(std::move(task), std::move(what));
     }
 
     // Runs a pure function of values on the worker pool and awaits its result on the calling thread.
-    template<typename F>
-    static auto onPool(F fn) -> QCoro::Task<std::invoke_result_t<F>>
+    template <typename F> static auto onPool(F fn) -> QCoro::Task<std::invoke_result_t<F>>
     {
         co_return co_await QtConcurrent::run(std::move(fn));
     }
@@ -34,8 +32,7 @@ public:
     static QString lastFailure();
 
 private:
-    template<typename T>
-    static QCoro::Task<> watch(QCoro::Task<T> task, QString what)
+    template <typename T> static QCoro::Task<> watch(QCoro::Task<T> task, QString what)
     {
         try {
             co_await task;

@@ -20,5 +20,7 @@ const QList<Column<Article>> &Article::columns()
 // Transient fields are not part of a row's identity.
 bool Article::operator==(const Article &other) const
 {
-    return static_cast<const Base &>(*this) == other && name == other.name && type == other.type && brief == other.brief && bookId == other.bookId && volumeId == other.volumeId && text == other.text && seq == other.seq && wordsNumText == other.wordsNumText && wordsNumAll == other.wordsNumAll;
+    return static_cast<const Base &>(*this) == other && name == other.name && type == other.type && brief == other.brief
+        && bookId == other.bookId && volumeId == other.volumeId && text == other.text && seq == other.seq
+        && wordsNumText == other.wordsNumText && wordsNumAll == other.wordsNumAll;
 }

@@ -11,9 +11,10 @@ QString wordsColumn(bool onlyText)
 
 QCoro::Task<QList<SimpleArticle>> ArticleDao::querySimpleArticles(QString type, QString bookId, QString volumeId) const
 {
-    const QString sql = QStringLiteral("SELECT id, name, type, bookId, volumeId, wordsNumAll, wordsNumText FROM tb_article"
-                                       " WHERE bookId = ? AND type = ? AND volumeId = ? AND ")
-                        + SqlUtils::live + SqlUtils::byPosition;
+    const QString sql
+        = QStringLiteral("SELECT id, name, type, bookId, volumeId, wordsNumAll, wordsNumText FROM tb_article"
+                         " WHERE bookId = ? AND type = ? AND volumeId = ? AND ")
+        + SqlUtils::live + SqlUtils::byPosition;
     co_return co_await AppDb::run([sql, type, bookId, volumeId](QSqlDatabase &db) {
         return SqlUtils::selectRows<SimpleArticle>(db, sql, {bookId, type, volumeId});
     });
@@ -21,8 +22,9 @@ QCoro::Task<QList<SimpleArticle>> ArticleDao::querySimpleArticles(QString type, 
 
 QCoro::Task<QList<Article>> ArticleDao::queryArticles(QString type, QString bookId, QString volumeId) const
 {
-    return selectList(QStringLiteral(" WHERE bookId = ? AND type = ? AND volumeId = ? AND ") + SqlUtils::live + SqlUtils::byPosition,
-                      {bookId, type, volumeId});
+    return selectList(
+        QStringLiteral(" WHERE bookId = ? AND type = ? AND volumeId = ? AND ") + SqlUtils::live + SqlUtils::byPosition,
+        {bookId, type, volumeId});
 }
 
 QCoro::Task<QList<Article>> ArticleDao::queryArticlesNoOrder(QString bookId) const
@@ -32,23 +34,26 @@ QCoro::Task<QList<Article>> ArticleDao::queryArticlesNoOrder(QString bookId) con
 
 QCoro::Task<qint64> ArticleDao::queryCount(QString bookId, QString type) const
 {
-    return selectInt(QStringLiteral("SELECT COUNT(0) FROM tb_article WHERE bookId = ? AND type = ? AND ") + SqlUtils::live,
-                     {bookId, type});
+    return selectInt(
+        QStringLiteral("SELECT COUNT(0) FROM tb_article WHERE bookId = ? AND type = ? AND ") + SqlUtils::live,
+        {bookId, type});
 }
 
 QCoro::Task<qint64> ArticleDao::queryWordsOfBook(QString bookId, bool onlyText) const
 {
-    return selectInt(QStringLiteral("SELECT SUM(%1) FROM tb_article WHERE bookId = ? AND type = 'chapter' AND ").arg(wordsColumn(onlyText))
-                         + SqlUtils::live,
-                     {bookId});
+    return selectInt(QStringLiteral("SELECT SUM(%1) FROM tb_article WHERE bookId = ? AND type = 'chapter' AND ")
+                         .arg(wordsColumn(onlyText))
+            + SqlUtils::live,
+        {bookId});
 }
 
 QCoro::Task<qint64> ArticleDao::queryWordsOfVolume(QString bookId, QString volumeId, bool onlyText) const
 {
-    return selectInt(QStringLiteral("SELECT SUM(%1) FROM tb_article WHERE bookId = ? AND volumeId = ? AND type = 'chapter' AND ")
-                             .arg(wordsColumn(onlyText))
-                         + SqlUtils::live,
-                     {bookId, volumeId});
+    return selectInt(
+        QStringLiteral("SELECT SUM(%1) FROM tb_article WHERE bookId = ? AND volumeId = ? AND type = 'chapter' AND ")
+                .arg(wordsColumn(onlyText))
+            + SqlUtils::live,
+        {bookId, volumeId});
 }
 
 QCoro::Task<qint64> ArticleDao::queryMaxSeq() const
@@ -70,5 +75,6 @@ QCoro::Task<QList<Article>> ArticleDao::searchKey(std::optional<QString> bookId,
         where += QStringLiteral(" AND bookId = ?");
         binds << *bookId;
     }
-    return selectList(where + QStringLiteral(" ORDER BY bookId ASC, volumeId ASC, seq ASC, createTime ASC LIMIT 200"), binds);
+    return selectList(
+        where + QStringLiteral(" ORDER BY bookId ASC, volumeId ASC, seq ASC, createTime ASC LIMIT 200"), binds);
 }

@@ -18,7 +18,9 @@ const QList<Column<Book>> &Book::columns()
 // Transient fields are not part of a row's identity.
 bool Book::operator==(const Book &other) const
 {
-    return static_cast<const Base &>(*this) == other && name == other.name && author == other.author && flag == other.flag && cover == other.cover && brief == other.brief && seq == other.seq && groupId == other.groupId;
+    return static_cast<const Base &>(*this) == other && name == other.name && author == other.author
+        && flag == other.flag && cover == other.cover && brief == other.brief && seq == other.seq
+        && groupId == other.groupId;
 }
 
 QString Book::getSortTitle() const

@@ -18,7 +18,7 @@ QCoro::Task<qint64> BookDao::queryMaxSeq() const
 QCoro::Task<QList<Book>> BookDao::searchKey(QString key) const
 {
     const QString pattern = likePattern(key);
-    return selectList(QStringLiteral(" WHERE (name LIKE ? OR author LIKE ?) AND ") + SqlUtils::live + SqlUtils::byPosition
-                          + QStringLiteral(" LIMIT 200"),
-                      {pattern, pattern});
+    return selectList(QStringLiteral(" WHERE (name LIKE ? OR author LIKE ?) AND ") + SqlUtils::live
+            + SqlUtils::byPosition + QStringLiteral(" LIMIT 200"),
+        {pattern, pattern});
 }

@@ -14,5 +14,6 @@ const QList<Column<Group>> &Group::columns()
 // Transient fields are not part of a row's identity.
 bool Group::operator==(const Group &other) const
 {
-    return static_cast<const Base &>(*this) == other && name == other.name && seq == other.seq && remarks == other.remarks;
+    return static_cast<const Base &>(*this) == other && name == other.name && seq == other.seq
+        && remarks == other.remarks;
 }

@@ -15,5 +15,6 @@ const QList<Column<History>> &History::columns()
 // Transient fields are not part of a row's identity.
 bool History::operator==(const History &other) const
 {
-    return static_cast<const Base &>(*this) == other && articleId == other.articleId && text == other.text && wordsNumText == other.wordsNumText && wordsNumAll == other.wordsNumAll;
+    return static_cast<const Base &>(*this) == other && articleId == other.articleId && text == other.text
+        && wordsNumText == other.wordsNumText && wordsNumAll == other.wordsNumAll;
 }

@@ -17,5 +17,6 @@ const QList<Column<Recycle>> &Recycle::columns()
 // Transient fields are not part of a row's identity.
 bool Recycle::operator==(const Recycle &other) const
 {
-    return static_cast<const Base &>(*this) == other && name == other.name && text == other.text && type == other.type && bookName == other.bookName && wordsNumText == other.wordsNumText && wordsNumAll == other.wordsNumAll;
+    return static_cast<const Base &>(*this) == other && name == other.name && text == other.text && type == other.type
+        && bookName == other.bookName && wordsNumText == other.wordsNumText && wordsNumAll == other.wordsNumAll;
 }

@@ -16,5 +16,7 @@ const QList<Column<Stat>> &Stat::columns()
 // Transient fields are not part of a row's identity.
 bool Stat::operator==(const Stat &other) const
 {
-    return static_cast<const Base &>(*this) == other && date == other.date && wordsTxtTotal == other.wordsTxtTotal && wordsAllTotal == other.wordsAllTotal && wordsTxtInput == other.wordsTxtInput && wordsAllInput == other.wordsAllInput;
+    return static_cast<const Base &>(*this) == other && date == other.date && wordsTxtTotal == other.wordsTxtTotal
+        && wordsAllTotal == other.wordsAllTotal && wordsTxtInput == other.wordsTxtInput
+        && wordsAllInput == other.wordsAllInput;
 }

@@ -14,5 +14,6 @@ const QList<Column<Volume>> &Volume::columns()
 // Transient fields are not part of a row's identity.
 bool Volume::operator==(const Volume &other) const
 {
-    return static_cast<const Base &>(*this) == other && name == other.name && bookId == other.bookId && seq == other.seq;
+    return static_cast<const Base &>(*this) == other && name == other.name && bookId == other.bookId
+        && seq == other.seq;
 }
