@@ -5,6 +5,8 @@
 #include <QStandardPaths>
 
 #include "app/app_entry.h"
+#include "core/setting/setting_utils.h"
+#include "core/setting/sp_utils.h"
 #include "core/utils/id_utils.h"
 #include "core/utils/time_utils.h"
 
@@ -22,6 +24,8 @@ TestEnv::TestEnv()
     AppEntry::prepareApplication();
     TimeUtils::setClock({});
     IdUtils::setSource({});
+    SpUtils::init();
+    SettingUtils::reloadAll();
 }
 
 TestEnv::~TestEnv()

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "core/database/app_db.h"
+#include "core/setting/sp_utils.h"
 #include "core/utils/task_utils.h"
 
 namespace {
@@ -42,6 +43,7 @@ void AppEntry::prepareApplication()
 
 void AppEntry::start(QWidget *window)
 {
+    SpUtils::init();
     window->setWindowTitle(QStringLiteral("墨舟"));
     window->setWindowFlag(Qt::FramelessWindowHint);
     window->resize(1050, 720);
