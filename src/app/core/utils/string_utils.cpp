@@ -1,0 +1,96 @@
+#include "core/utils/string_utils.h"
+
+#include "core/utils/task_utils.h"
+
+namespace {
+
+constexpr bool isAsciiAlnum(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+constexpr bool isAsciiLetter(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+constexpr bool isAsciiDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool isSymbolChar(char16_t c)
+{
+    return QStringView(u",.?!;，。？！；").contains(QChar(c));
+}
+
+template <typename Pred> bool containsAny(const QString &text, Pred pred)
+{
+    for (const QChar ch : text) {
+        if (pred(ch.unicode()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QCoro::Task<WordsBean> StringUtils::countWords(QString text)
+{
+    return TaskUtils::onPool([text = std::move(text)] { return _countWords(text); });
+}
+
+WordsBean StringUtils::_countWords(const QString &text)
+{
+    WordsBean bean;
+    const char16_t *units = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = units[i];
+        if (c >= 0x4E00 && c <= 0x9FA5) {
+            ++bean.textCount;
+        } else if (isAsciiAlnum(c)) {
+            // A run of letters and digits counts once, at its last unit.
+            if (i + 1 == n || !isAsciiAlnum(units[i + 1]))
+                ++bean.textCount;
+        } else if (c == u'\r' || c == u'\n') {
+            ++bean.lineCount;
+        } else if (c == 0x3000 || c == u' ') {
+            ++bean.spaceCount;
+        } else {
+            ++bean.symbolCount;
+        }
+    }
+    return bean;
+}
+
+bool StringUtils::isDigit(const QString &text)
+{
+    return containsAny(text, isAsciiDigit);
+}
+
+bool StringUtils::isLetter(const QString &text)
+{
+    return containsAny(text, isAsciiLetter);
+}
+
+bool StringUtils::isSymbol(const QString &text)
+{
+    return containsAny(text, isSymbolChar);
+}
+
+bool StringUtils::isBetweenWord(const QString &before, const QString &after)
+{
+    if (before.isEmpty() || after.isEmpty())
+        return false;
+    const char16_t last = before.back().unicode();
+    const char16_t first = after.front().unicode();
+    return (isAsciiAlnum(last) || isSymbolChar(last)) && isAsciiAlnum(first);
+}
+
+bool StringUtils::isPhone(const QString &text)
+{
+    if (text.size() != 11 || text.front() != u'1')
+        return false;
+    return std::all_of(text.begin(), text.end(), [](QChar ch) { return isAsciiDigit(ch.unicode()); });
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include "core/beans/words_bean.h"
+
+// The one word-counting rule and the small text tests the screens share.
+class StringUtils final
+{
+public:
+    // Counts on the worker pool and completes on the calling thread. The text is an implicitly shared copy.
+    static QCoro::Task<WordsBean> countWords(QString text);
+    // The counting rule itself: one pass over the UTF-16 code units, each looked at alone (so each half of a
+    // surrogate pair is a symbol). Pure; safe on any thread.
+    static WordsBean _countWords(const QString &text);
+
+    static bool isEmpty(const QString &text) { return text.isEmpty(); }
+    static bool isNotEmpty(const QString &text) { return !text.isEmpty(); }
+    // Whether the text contains a character 0-9.
+    static bool isDigit(const QString &text);
+    // Whether the text contains a character a-z or A-Z.
+    static bool isLetter(const QString &text);
+    // Whether the text contains one of , . ? ! ; and their full-width forms ， 。 ？ ！ ；.
+    static bool isSymbol(const QString &text);
+    // Whether a blank between the two belongs there: before ends in a letter, digit or sentence symbol and after
+    // starts with a letter or digit.
+    static bool isBetweenWord(const QString &before, const QString &after);
+    // A mainland mobile number: "1" and exactly ten more digits, nothing else.
+    static bool isPhone(const QString &text);
+
+private:
+    StringUtils() = delete;
+};
