@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+// A loading dialog a core operation keeps up while its work runs. Dropping the object closes that dialog and no
+// other, so a loading dialog held across a co_await also goes away when the awaited work throws.
+class UiLoading
+{
+public:
+    virtual ~UiLoading() = default;
+
+    virtual void setMessage(const QString &message) = 0;
+    // Closes the dialog when it is still up. Safe to call any number of times.
+    virtual void dismiss() = 0;
+};
+
+// What core operations (sync, sign-out, backup import) show to the user: toasts, messages, confirmations,
+// loading dialogs and the file picker. Core has no widgets, so the widget layer installs the real bridge at
+// start-up and tests install a recording one. Until one is installed, toasts and messages are only logged,
+// confirmations answer no and the picker picks nothing.
+//
+// GUI thread only. Texts from the user or the server are shown as plain text.
+class UiBridge
+{
+public:
+    enum class ToastLength
+    {
+        Short, // 2 s
+        Long,  // 4 s
+    };
+
+    virtual ~UiBridge() = default;
+
+    // The bridge in force.
+    static UiBridge &instance();
+    // Puts a bridge in force and hands back the one it replaces; null puts the logging fallback back.
+    static std::unique_ptr<UiBridge> install(std::unique_ptr<UiBridge> bridge);
+
+    static void toast(const QString &text) { instance().showToast(text, ToastLength::Short); }
+    static void toastLong(const QString &text) { instance().showToast(text, ToastLength::Long); }
+
+    virtual void showToast(const QString &text, ToastLength length) = 0;
+    // A message with one button; completes when the message is closed by any means.
+    virtual QCoro::Task<> showMessage(QString title, QString message, QString button, bool isDismissible) = 0;
+    // A question with "取消" and a confirm button; true only when the confirm button was pressed.
+    virtual QCoro::Task<bool> confirm(QString title, QString message, QString confirmButton, bool isDanger) = 0;
+    // Shows a loading dialog at once and returns without waiting. The dialog lives until dismiss() or until the
+    // returned object is dropped (or, when dismissible, until the user closes it).
+    virtual std::unique_ptr<UiLoading> showLoading(const QString &message, bool isDismissible) = 0;
+    // A file-open picker; the chosen file's path, or the empty text when nothing was chosen.
+    // nameFilters as for QFileDialog ("备份文件 (*.ov)").
+    virtual QCoro::Task<QString> pickFile(QString title, QStringList nameFilters) = 0;
+};

@@ -1,0 +1,77 @@
+#include "support/recording_ui_bridge.h"
+
+namespace {
+
+class RecordingLoading final : public UiLoading
+{
+public:
+    RecordingLoading(RecordingUiBridge *bridge, QString message)
+        : m_bridge(bridge)
+        , m_message(std::move(message))
+    { }
+    ~RecordingLoading() override { dismiss(); }
+
+    void setMessage(const QString &message) override
+    {
+        m_message = message;
+        m_bridge->log << QStringLiteral("loadingMessage:") + message;
+    }
+
+    void dismiss() override
+    {
+        if (m_dismissed)
+            return;
+        m_dismissed = true;
+        --m_bridge->openLoadings;
+        m_bridge->log << QStringLiteral("dismiss:") + m_message;
+    }
+
+private:
+    RecordingUiBridge *m_bridge;
+    QString m_message;
+    bool m_dismissed = false;
+};
+
+} // namespace
+
+void RecordingUiBridge::showToast(const QString &text, ToastLength length)
+{
+    log << (length == ToastLength::Long ? QStringLiteral("toastLong:") : QStringLiteral("toast:")) + text;
+}
+
+QCoro::Task<> RecordingUiBridge::showMessage(QString title, QString message, QString, bool)
+{
+    log << QStringLiteral("message:%1|%2").arg(title, message);
+    co_return;
+}
+
+QCoro::Task<bool> RecordingUiBridge::confirm(QString title, QString message, QString, bool)
+{
+    log << QStringLiteral("confirm:%1|%2").arg(title, message);
+    co_return confirmAnswers.isEmpty() ? false : confirmAnswers.takeFirst();
+}
+
+std::unique_ptr<UiLoading> RecordingUiBridge::showLoading(const QString &message, bool)
+{
+    log << QStringLiteral("loading:") + message;
+    ++openLoadings;
+    return std::make_unique<RecordingLoading>(this, message);
+}
+
+QCoro::Task<QString> RecordingUiBridge::pickFile(QString title, QStringList)
+{
+    log << QStringLiteral("pick:") + title;
+    co_return pickedFile;
+}
+
+UiRecorder::UiRecorder()
+{
+    auto bridge = std::make_unique<RecordingUiBridge>();
+    m_bridge = bridge.get();
+    m_previous = UiBridge::install(std::move(bridge));
+}
+
+UiRecorder::~UiRecorder()
+{
+    UiBridge::install(std::move(m_previous));
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include <QList>
+#include <QStringList>
+
+#include "core/ui/ui_bridge.h"
+
+// A UiBridge for tests: records every call in order and answers from a script. Messages close at once.
+//
+// Log entries: "toast:<text>", "toastLong:<text>", "message:<title>|<message>", "confirm:<title>|<message>",
+// "loading:<message>", "loadingMessage:<message>", "dismiss:<message>", "pick:<title>".
+class RecordingUiBridge final : public UiBridge
+{
+public:
+    QStringList log;
+    // Answers of confirm() in turn; no when the list is empty.
+    QList<bool> confirmAnswers;
+    // What pickFile() answers.
+    QString pickedFile;
+    // Loading dialogs shown and not yet dismissed.
+    int openLoadings = 0;
+
+    void showToast(const QString &text, ToastLength length) override;
+    QCoro::Task<> showMessage(QString title, QString message, QString button, bool isDismissible) override;
+    QCoro::Task<bool> confirm(QString title, QString message, QString confirmButton, bool isDanger) override;
+    std::unique_ptr<UiLoading> showLoading(const QString &message, bool isDismissible) override;
+    QCoro::Task<QString> pickFile(QString title, QStringList nameFilters) override;
+};
+
+// Puts a RecordingUiBridge in force for its lifetime: make it in init(), drop it in cleanup().
+class UiRecorder final
+{
+public:
+    UiRecorder();
+    ~UiRecorder();
+    UiRecorder(const UiRecorder &) = delete;
+    UiRecorder &operator=(const UiRecorder &) = delete;
+
+    RecordingUiBridge &bridge() { return *m_bridge; }
+    const QStringList &log() const { return m_bridge->log; }
+
+private:
+    RecordingUiBridge *m_bridge = nullptr;
+    std::unique_ptr<UiBridge> m_previous;
+};
