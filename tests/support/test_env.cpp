@@ -26,6 +26,8 @@ TestEnv::TestEnv()
     IdUtils::setSource({});
     SpUtils::init();
     SettingUtils::reloadAll();
+    // No test asks a real time server; the clock-check tests start their own on 127.0.0.1.
+    TimeUtils::setClockOffsetSource([]() -> QCoro::Task<std::optional<qint64>> { co_return std::nullopt; });
 }
 
 TestEnv::~TestEnv()

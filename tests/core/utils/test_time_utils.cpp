@@ -233,6 +233,7 @@ void TestTimeUtils::clockOffsetThreshold()
 
     TimeUtils::setFixedNow(localMs(2024, 6, 1, 10, 30, 0));
     FakeNtpServer server(Answer::Valid, offset);
+    TimeUtils::setClockOffsetSource({});
     TimeUtils::setNtpServer(QStringLiteral("127.0.0.1"), server.port());
     QList<ClockWarning> shown;
     TimeUtils::setClockWarningHandler([&](const ClockWarning &w) { shown << w; });
