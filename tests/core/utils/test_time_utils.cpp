@@ -9,6 +9,7 @@
 #include "core/utils/open_utils.h"
 #include "core/utils/sntp_client.h"
 #include "core/utils/time_utils.h"
+#include "support/recording_ui_bridge.h"
 
 namespace {
 
@@ -105,7 +106,6 @@ void TestTimeUtils::init()
 void TestTimeUtils::cleanup()
 {
     TimeUtils::setClockOffsetSource({});
-    TimeUtils::setClockWarningHandler({});
     TimeUtils::setNtpServer(QStringLiteral("cn.pool.ntp.org"));
     OpenUtils::setOpener({});
     m_env.reset();
@@ -235,24 +235,29 @@ void TestTimeUtils::clockOffsetThreshold()
     FakeNtpServer server(Answer::Valid, offset);
     TimeUtils::setClockOffsetSource({});
     TimeUtils::setNtpServer(QStringLiteral("127.0.0.1"), server.port());
-    QList<ClockWarning> shown;
-    TimeUtils::setClockWarningHandler([&](const ClockWarning &w) { shown << w; });
+    UiRecorder ui;
+    ui.bridge().confirmAnswers = {true};
     QList<QUrl> opened;
     OpenUtils::setOpener([&](const QUrl &url) { opened << url; });
 
     await(TimeUtils::checkSyncTimeException());
     QCOMPARE(server.requests(), 1);
     QCOMPARE(TimeUtils::isClockOffsetAbnormal(offset), warns);
-    QCOMPARE(shown.size(), warns ? 1 : 0);
-    if (!warns)
+    if (!warns) {
+        QVERIFY(ui.log().isEmpty());
+        QVERIFY(opened.isEmpty());
         return;
-    QCOMPARE(shown[0].title, u"设备时间异常"_qs);
-    QCOMPARE(shown[0].message, u"当前设备系统时间不准确，可能引起多端同步错误，请及时调整。"_qs);
-    QCOMPARE(shown[0].confirmText, u"查看网络时间"_qs);
-    QVERIFY(opened.isEmpty());
-    shown[0].onConfirm();
+    }
+    QCOMPARE(
+        ui.log(), QStringList{u"confirm:设备时间异常|当前设备系统时间不准确，可能引起多端同步错误，请及时调整。"_qs});
     QCOMPARE(opened.size(), 1);
     QCOMPARE(opened[0].query(QUrl::FullyDecoded), u"q=时间"_qs);
+
+    // Declining opens nothing.
+    ui.bridge().confirmAnswers = {false};
+    await(TimeUtils::checkSyncTimeException());
+    QCOMPARE(ui.log().size(), 2);
+    QCOMPARE(opened.size(), 1);
 }
 
 void TestTimeUtils::sntpAnswers_data()
@@ -290,8 +295,7 @@ void TestTimeUtils::sntpTimestampsRoundTrip()
 
 void TestTimeUtils::failingSourceEndsSilently()
 {
-    int warnings = 0;
-    TimeUtils::setClockWarningHandler([&](const ClockWarning &) { ++warnings; });
+    UiRecorder ui;
 
     TimeUtils::setClockOffsetSource([]() -> QCoro::Task<std::optional<qint64>> {
         throw std::runtime_error("host not found");
@@ -300,9 +304,9 @@ void TestTimeUtils::failingSourceEndsSilently()
     await(TimeUtils::checkSyncTimeException());
     TimeUtils::setClockOffsetSource([]() -> QCoro::Task<std::optional<qint64>> { co_return std::nullopt; });
     await(TimeUtils::checkSyncTimeException());
-    QCOMPARE(warnings, 0);
+    QVERIFY(ui.log().isEmpty());
 
     TimeUtils::setClockOffsetSource([]() -> QCoro::Task<std::optional<qint64>> { co_return 999999; });
     await(TimeUtils::checkSyncTimeException());
-    QCOMPARE(warnings, 1);
+    QCOMPARE(ui.log().size(), 1);
 }

@@ -4,6 +4,7 @@
 #include <QLoggingCategory>
 #include <QUrl>
 
+#include "core/ui/ui_bridge.h"
 #include "core/utils/open_utils.h"
 #include "core/utils/sntp_client.h"
 
@@ -29,7 +30,6 @@ struct ClockCheck
     quint16 port = 123;
     int timeoutMs = 5000;
     TimeUtils::OffsetSource source;
-    std::function<void(const ClockWarning &)> warn;
 };
 
 ClockCheck &clockCheck()
@@ -211,11 +211,11 @@ QCoro::Task<> TimeUtils::checkSyncTimeException()
     if (!offset || !isClockOffsetAbnormal(*offset))
         co_return;
     qCWarning(lcTime) << "device clock is off network time by" << *offset << "ms";
-    ClockWarning warning{QStringLiteral("设备时间异常"),
+    const bool confirmed = co_await UiBridge::instance().confirm(QStringLiteral("设备时间异常"),
         QStringLiteral("当前设备系统时间不准确，可能引起多端同步错误，请及时调整。"), QStringLiteral("查看网络时间"),
-        [] { OpenUtils::openBrowser(networkTimeAddress()); }};
-    if (clockCheck().warn)
-        clockCheck().warn(warning);
+        false);
+    if (confirmed)
+        OpenUtils::openBrowser(networkTimeAddress());
 }
 
 void TimeUtils::setClockOffsetSource(OffsetSource source)
@@ -227,11 +227,6 @@ void TimeUtils::setNtpServer(QString host, quint16 port)
 {
     clockCheck().host = std::move(host);
     clockCheck().port = port;
-}
-
-void TimeUtils::setClockWarningHandler(std::function<void(const ClockWarning &)> handler)
-{
-    clockCheck().warn = std::move(handler);
 }
 
 QString TimeUtils::networkTimeAddress()

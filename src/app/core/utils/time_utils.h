@@ -11,16 +11,6 @@
 
 class QDateTime;
 
-// The warning shown when the device clock is off: the widget layer shows it as a confirmation dialog and runs
-// onConfirm when the user confirms.
-struct ClockWarning
-{
-    QString title;
-    QString message;
-    QString confirmText;
-    std::function<void()> onConfirm;
-};
-
 // The program's one clock. Everything that asks "what time is it" (row times, snapshots, recycle-bin ages,
 // "today", the lock-code wait) reads it here, so tests can set it.
 class TimeUtils final
@@ -58,16 +48,15 @@ public:
         return offsetMs > maxClockOffset || offsetMs < -maxClockOffset;
     }
 
-    // Asks network time for the device clock's offset and warns when it is abnormal. Any failure, or no answer
-    // within the time-out, ends it silently.
+    // Asks network time for the device clock's offset; when it is abnormal asks the user (UiBridge::confirm)
+    // and, on confirmation, opens a page with the network time. Any failure, or no answer within the time-out,
+    // ends it silently.
     static QCoro::Task<> checkSyncTimeException();
     // Where the offset comes from: by default the SNTP server below. Tests put in their own; an empty function
     // restores the default.
     using OffsetSource = std::function<QCoro::Task<std::optional<qint64>>()>;
     static void setClockOffsetSource(OffsetSource source);
     static void setNtpServer(QString host, quint16 port = 123);
-    // Installed by the widget layer; without a handler the warning goes to the log only.
-    static void setClockWarningHandler(std::function<void(const ClockWarning &)> handler);
     // The page the warning's confirm button opens.
     static QString networkTimeAddress();
 
