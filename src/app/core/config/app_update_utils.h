@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include "core/beans/app_update_bean.h"
+#include "core/utils/observable.h"
+
+class AppUpdatePresenter;
+
+enum class DownloadStatus {
+    Ready,
+    Downloading,
+    Success,
+    Fail,
+};
+
+// The update check and the download of the new version. Everything runs on the interface thread.
+class AppUpdateUtils final
+{
+public:
+    // A newer version exists.
+    static Observable<bool> &needUpdateApp();
+    static Observable<DownloadStatus> &status();
+    // Share of the download received, 0 to 1.
+    static Observable<double> &progress();
+    // The completely downloaded and verified file; empty until then.
+    static QString installFilePath();
+
+    // Asks the server for the newest version. With showResult the outcome is shown (the dialog, "当前已是最新
+    // 版本" or the failure text); without it only needUpdateApp changes.
+    static QCoro::Task<> check(bool showResult);
+
+    // The confirm button's text for the current status.
+    static QString getConfirmText();
+    static QCoro::Task<> onTapConfirmButton(AppUpdateBean bean);
+
+    // Downloads the file (https only, or loopback), checks its digest and opens it. A file whose digest does
+    // not match is deleted and the download counts as failed.
+    static QCoro::Task<> download(AppUpdateBean bean);
+    // Opens the downloaded file with the desktop's default handler.
+    static void startInstall();
+
+    // Where the download of that address goes: "updateFile." and the address's extension inside the
+    // application's temporary folder.
+    static QString targetPathFor(const QString &url);
+
+    static void setPresenter(std::unique_ptr<AppUpdatePresenter> presenter);
+    // Replaces the opening of the downloaded file (tests); an empty function restores the default handler.
+    static void setFileOpener(std::function<bool(const QString &path)> opener);
+
+private:
+    static void toast(const QString &text);
+
+    AppUpdateUtils() = delete;
+};

@@ -1,0 +1,41 @@
+#include "support/server_fixture.h"
+
+#include "core/config/app_update_presenter.h"
+#include "core/config/app_update_utils.h"
+#include "core/config/config_prefs.h"
+#include "core/http/http.h"
+#include "core/http/http_client.h"
+#include "core/http/urls.h"
+
+namespace {
+
+void resetProgramState()
+{
+    HttpClient::setTokenProvider({});
+    Http::setStallTimeout(std::chrono::minutes(1));
+    AppUpdateUtils::setPresenter(nullptr);
+    AppUpdateUtils::setFileOpener({});
+    for (const char *key : {Urls::serverKey, Urls::websiteKey, "appConfig", "deviceId"})
+        ConfigPrefs::remove(QString::fromLatin1(key));
+}
+
+} // namespace
+
+ServerFixture::ServerFixture()
+    : m_env(std::make_unique<TestEnv>())
+    , m_http(std::make_unique<TestServer>())
+    , m_app(std::make_unique<AppServer>(*m_http))
+{
+    resetProgramState();
+    Urls::setServerBase(m_http->baseUrl());
+}
+
+ServerFixture::~ServerFixture()
+{
+    resetProgramState();
+}
+
+void ServerFixture::signIn(const QString &token)
+{
+    HttpClient::setTokenProvider([token] { return token; });
+}
