@@ -29,8 +29,8 @@ QString AppServer::path(const QString &call)
     return QStringLiteral("/plumeo/app/") + call;
 }
 
-void AppServer::publishRelease(const QString &version, const QByteArray &file, TestServer &host,
-                               const QString &fileName)
+void AppServer::publishRelease(
+    const QString &version, const QByteArray &file, TestServer &host, const QString &fileName)
 {
     const QString filePath = QStringLiteral("/files/") + fileName;
     host.serveFile(filePath, file);
@@ -117,8 +117,7 @@ void AppServer::installRoutes()
             data.insert(QStringLiteral("version"), current);
         data.insert(QStringLiteral("type"), request.queryValue(QStringLiteral("type")));
         data.insert(QStringLiteral("needUpdate"),
-                    !release.isEmpty()
-                        && compareVersions(current, release.value(QStringLiteral("version")).toString()) < 0);
+            !release.isEmpty() && compareVersions(current, release.value(QStringLiteral("version")).toString()) < 0);
         return ok(data);
     });
 
@@ -127,9 +126,8 @@ void AppServer::installRoutes()
             if (part.name != "file")
                 continue;
             uploads << part;
-            const QString stored = QStringLiteral("/files/upload/%1/%2")
-                                       .arg(uploads.size())
-                                       .arg(QString::fromUtf8(part.fileName));
+            const QString stored
+                = QStringLiteral("/files/upload/%1/%2").arg(uploads.size()).arg(QString::fromUtf8(part.fileName));
             m_server.serveFile(stored, part.body);
             return ok(m_server.url(stored).toString());
         }

@@ -26,12 +26,12 @@ public:
     static QString path(const QString &call);
 
     // What "config/get" answers in its data.
-    QJsonObject config{{QStringLiteral("qqGroupNum"), QStringLiteral("12345678")},
-                       {QStringLiteral("notice"), QStringLiteral("欢迎")}};
+    QJsonObject config{
+        {QStringLiteral("qqGroupNum"), QStringLiteral("12345678")}, {QStringLiteral("notice"), QStringLiteral("欢迎")}};
 
     // Serves the file on host and makes "update/check" offer it as the given version.
     void publishRelease(const QString &version, const QByteArray &file, TestServer &host,
-                        const QString &fileName = QStringLiteral("plumeo-setup.AppImage"));
+        const QString &fileName = QStringLiteral("plumeo-setup.AppImage"));
     // The release as "update/check" describes it (url, md5, size, info, version).
     QJsonObject release;
 

@@ -1,8 +1,6 @@
 #include "support/server_fixture.h"
 
-#include "core/config/app_update_presenter.h"
 #include "core/config/app_update_utils.h"
-#include "core/config/config_prefs.h"
 #include "core/http/http.h"
 #include "core/http/http_client.h"
 #include "core/http/urls.h"
@@ -13,10 +11,8 @@ void resetProgramState()
 {
     HttpClient::setTokenProvider({});
     Http::setStallTimeout(std::chrono::minutes(1));
-    AppUpdateUtils::setPresenter(nullptr);
+    AppUpdateUtils::setDialogOpener({});
     AppUpdateUtils::setFileOpener({});
-    for (const char *key : {Urls::serverKey, Urls::websiteKey, "appConfig", "deviceId"})
-        ConfigPrefs::remove(QString::fromLatin1(key));
 }
 
 } // namespace
@@ -27,7 +23,7 @@ ServerFixture::ServerFixture()
     , m_app(std::make_unique<AppServer>(*m_http))
 {
     resetProgramState();
-    Urls::setServerBase(m_http->baseUrl());
+    await(Urls::setServerBase(m_http->baseUrl()));
 }
 
 ServerFixture::~ServerFixture()

@@ -68,8 +68,8 @@ struct TestReply
     static TestReply json(const QJsonValue &value);
     // {"code": code, "msg": msg, "data": data}; data left out when undefined.
     static TestReply answer(int code, const QString &msg, const QJsonValue &data = QJsonValue::Undefined);
-    static TestReply withStatus(int status, const QByteArray &body = QByteArray(),
-                                const QByteArray &contentType = "text/plain");
+    static TestReply withStatus(
+        int status, const QByteArray &body = QByteArray(), const QByteArray &contentType = "text/plain");
     static TestReply redirect(const QUrl &target, int status = 307);
     static TestReply closed();
     static TestReply garbage();

@@ -14,8 +14,7 @@ namespace {
 // One call, reduced to what the table compares: its code and whether it brought data.
 using Call = std::function<QCoro::Task<QPair<int, bool>>()>;
 
-template<typename T>
-QCoro::Task<QPair<int, bool>> outcome(QCoro::Task<Result<T>> task)
+template <typename T> QCoro::Task<QPair<int, bool>> outcome(QCoro::Task<Result<T>> task)
 {
     const Result<T> result = co_await task;
     co_return QPair<int, bool>(result.code, result.isSuccess());
@@ -53,18 +52,14 @@ void TestApi::everyCallHitsItsPath_data()
     const auto s = [](const char *text) { return QString::fromUtf8(text); };
     QTest::newRow("config") << Call([] {
         AppInfoBean info{42, QStringLiteral("d1"), QStringLiteral("1.0.0"), QStringLiteral("Debian"),
-                         QStringLiteral("linux"), QString()};
+            QStringLiteral("linux"), QString()};
         return outcome(Api::getAppConfig(info));
     }) << s("config/get")
-                            << QJsonObject{{s("userId"), 42},
-                                           {s("utdid"), s("d1")},
-                                           {s("appVersion"), s("1.0.0")},
-                                           {s("sysVersion"), s("Debian")},
-                                           {s("deviceManufacturer"), s("linux")},
-                                           {s("deviceModel"), s("")}}
+                            << QJsonObject{{s("userId"), 42}, {s("utdid"), s("d1")}, {s("appVersion"), s("1.0.0")},
+                                   {s("sysVersion"), s("Debian")}, {s("deviceManufacturer"), s("linux")},
+                                   {s("deviceModel"), s("")}}
                             << false;
-    QTest::newRow("user") << Call([] { return outcome(Api::getUserInfo()); }) << s("user/get") << QJsonObject()
-                          << true;
+    QTest::newRow("user") << Call([] { return outcome(Api::getUserInfo()); }) << s("user/get") << QJsonObject() << true;
     QTest::newRow("nick name") << Call([] { return outcome(Api::updateNickName(QStringLiteral("新名字"))); })
                                << s("user/updateNickName") << QJsonObject{{s("nickName"), s("新名字")}} << true;
     QTest::newRow("avatar") << Call([] { return outcome(Api::updateAvatar(QStringLiteral("https://x/a.png"))); })
@@ -73,8 +68,8 @@ void TestApi::everyCallHitsItsPath_data()
                                     << QJsonObject() << true;
     QTest::newRow("phone") << Call([] {
         return outcome(Api::loginByPhone(QStringLiteral("13800001111"), QString::fromLatin1(AppServer::smsCode)));
-    }) << s("login/phone")
-                           << QJsonObject{{s("phone"), s("13800001111")}, {s("code"), s("246810")}} << false;
+    }) << s("login/phone") << QJsonObject{{s("phone"), s("13800001111")}, {s("code"), s("246810")}}
+                           << false;
     QTest::newRow("sms") << Call([] { return outcome(Api::sendSmsCaptcha(QStringLiteral("13800001111"))); })
                          << s("login/getSmsCode") << QJsonObject{{s("phone"), s("13800001111")}} << false;
     QTest::newRow("wx") << Call([] { return outcome(Api::loginByWxWeb(QStringLiteral("c1"))); }) << s("login/wxWeb")
@@ -83,19 +78,18 @@ void TestApi::everyCallHitsItsPath_data()
                         << QJsonObject{{s("code"), s("c2")}} << false;
     QTest::newRow("apple") << Call([] {
         return outcome(Api::loginByApple({{QStringLiteral("authorizationCode"), QStringLiteral("ac")},
-                                          {QStringLiteral("userIdentifier"), QStringLiteral("uid")},
-                                          {QStringLiteral("unknown"), QStringLiteral("dropped")}}));
+            {QStringLiteral("userIdentifier"), QStringLiteral("uid")},
+            {QStringLiteral("unknown"), QStringLiteral("dropped")}}));
     }) << s("login/apple")
                            << QJsonObject{{s("authorizationCode"), s("ac")}, {s("userIdentifier"), s("uid")},
-                                          {s("familyName"), s("")},          {s("givenName"), s("")},
-                                          {s("identityToken"), s("")},       {s("email"), s("")},
-                                          {s("state"), s("")}}
+                                  {s("familyName"), s("")}, {s("givenName"), s("")}, {s("identityToken"), s("")},
+                                  {s("email"), s("")}, {s("state"), s("")}}
                            << false;
     QTest::newRow("sync") << Call([] {
         return outcome(Api::syncAll<QJsonObject>(QJsonObject{{QStringLiteral("data"), QJsonObject()}},
-                                                 Parsers::object<QJsonObject>([](const QJsonObject &o) { return o; })));
-    }) << s("sync/all/v2")
-                          << QJsonObject{{s("data"), QJsonObject()}} << true;
+            Parsers::object<QJsonObject>([](const QJsonObject &o) { return o; })));
+    }) << s("sync/all/v2") << QJsonObject{{s("data"), QJsonObject()}}
+                          << true;
 }
 
 void TestApi::everyCallHitsItsPath()
@@ -158,7 +152,8 @@ void TestApi::answerShapes()
     QCOMPARE(signIn.data->value(QStringLiteral("token")).toString(), QStringLiteral("t7"));
 
     // Verdict-only calls succeed on the code alone, whatever the data.
-    http.script(AppServer::path(QStringLiteral("user/updateNickName")), TestReply::answer(0, QString(), QJsonValue::Null));
+    http.script(
+        AppServer::path(QStringLiteral("user/updateNickName")), TestReply::answer(0, QString(), QJsonValue::Null));
     QVERIFY(await(Api::updateNickName(QStringLiteral("n"))).isSuccess());
     http.script(AppServer::path(QStringLiteral("user/deleteAccount")), TestReply::answer(0, QString()));
     QVERIFY(await(Api::deleteAccount()).isSuccess());
@@ -169,12 +164,12 @@ void TestApi::answerShapes()
 
     // A configuration without the group number reads as "".
     http.script(AppServer::path(QStringLiteral("config/get")),
-                TestReply::answer(0, QString(), QJsonObject{{QStringLiteral("other"), 1}}));
+        TestReply::answer(0, QString(), QJsonObject{{QStringLiteral("other"), 1}}));
     const Result<AppConfigBean> config = await(Api::getAppConfig({}));
     QVERIFY(config.isSuccess());
     QCOMPARE(config.data->qqGroupNum, QString());
     QCOMPARE(http.lastRequest(AppServer::path(QStringLiteral("config/get"))).json().value(QStringLiteral("userId")),
-             QJsonValue(QJsonValue::Null));
+        QJsonValue(QJsonValue::Null));
 
     // The sync answer's parser decides: a missing list fails the whole call.
     const auto sixLists = [](const QJsonObject &data) {
@@ -186,9 +181,9 @@ void TestApi::answerShapes()
     };
     m_fixture->signIn(m_fixture->app().addUser({}).value(QStringLiteral("token")).toString());
     http.script(AppServer::path(QStringLiteral("sync/all/v2")),
-                TestReply::answer(0, QString(), QJsonObject{{QStringLiteral("groups"), QJsonArray()}}));
-    const Result<QJsonObject> sync =
-        await(Api::syncAll<QJsonObject>(QJsonObject(), Parsers::object<QJsonObject>(sixLists)));
+        TestReply::answer(0, QString(), QJsonObject{{QStringLiteral("groups"), QJsonArray()}}));
+    const Result<QJsonObject> sync
+        = await(Api::syncAll<QJsonObject>(QJsonObject(), Parsers::object<QJsonObject>(sixLists)));
     QCOMPARE(sync.code, -1);
     QCOMPARE(sync.msg, QStringLiteral("HTTP：数据返回错误"));
 }

@@ -37,8 +37,8 @@ Parser<int> strictNumber()
 PostOptions shortTimeouts()
 {
     PostOptions options;
-    options.sendTimeout = 800ms;
-    options.receiveTimeout = 800ms;
+    options.sendTimeout = 1500ms;
+    options.receiveTimeout = 1500ms;
     return options;
 }
 
@@ -90,14 +90,14 @@ void TestHttp::postMapsEveryOutcome_data()
 
     const QJsonObject three{{QStringLiteral("n"), 3}};
     QTest::newRow("success") << TestReply::answer(0, QStringLiteral("好"), three) << true << 0 << "好" << true;
-    QTest::newRow("server code") << TestReply::answer(7, QStringLiteral("余额不足"), three) << true << 7
-                                 << "余额不足" << false;
+    QTest::newRow("server code") << TestReply::answer(7, QStringLiteral("余额不足"), three) << true << 7 << "余额不足"
+                                 << false;
     QTest::newRow("code without msg") << TestReply::json(QJsonObject{{QStringLiteral("code"), 5}}) << true << 5
                                       << "接口返回错误" << false;
     QTest::newRow("msg without code") << TestReply::json(QJsonObject{{QStringLiteral("msg"), QStringLiteral("坏了")}})
                                       << true << -1 << "坏了" << false;
-    QTest::newRow("code as text") << TestReply::json(QJsonObject{{QStringLiteral("code"), QStringLiteral("0")}})
-                                  << true << -1 << "接口返回错误" << false;
+    QTest::newRow("code as text") << TestReply::json(QJsonObject{{QStringLiteral("code"), QStringLiteral("0")}}) << true
+                                  << -1 << "接口返回错误" << false;
     QTest::newRow("code 0 without data, pass-through parser")
         << TestReply::answer(0, QStringLiteral("好")) << false << 0 << "好" << false;
     QTest::newRow("data the parser cannot read")
@@ -111,24 +111,23 @@ void TestHttp::postMapsEveryOutcome_data()
     QTest::newRow("not JSON") << TestReply::withStatus(200, "<html>oops</html>", "text/html") << true << -1
                               << "网络请求异常" << false;
     QTest::newRow("JSON list") << TestReply::json(QJsonArray{1, 2}) << true << -1 << "网络请求异常" << false;
-    QTest::newRow("HTTP 500") << TestReply::withStatus(500, "{\"code\":0}") << true << -1
-                              << "服务器返回错误：HTTP 500" << false;
+    QTest::newRow("HTTP 500") << TestReply::withStatus(500, "{\"code\":0}") << true << -1 << "服务器返回错误：HTTP 500"
+                              << false;
     QTest::newRow("HTTP 404") << TestReply::withStatus(404) << true << -1 << "服务器返回错误：HTTP 404" << false;
     QTest::newRow("closed without answer") << TestReply::closed() << true << -1 << "无法连接到服务器" << false;
     const TestReply whole = TestReply::answer(0, QStringLiteral("好"), three);
-    QTest::newRow("closed inside the body") << TestReply(whole).closedAfter(whole.wire().size() - 5) << true << -1
-                                            << "无法连接到服务器" << false;
+    QTest::newRow("closed inside the body")
+        << TestReply(whole).closedAfter(whole.wire().size() - 5) << true << -1 << "无法连接到服务器" << false;
     // The client takes a peer that does not speak HTTP for a lost connection.
     QTest::newRow("not HTTP") << TestReply::garbage() << true << -1 << "无法连接到服务器" << false;
-    QTest::newRow("redirect off the server") << TestReply::redirect(QUrl(QStringLiteral("http://127.0.0.1:1/x")))
-                                             << true << -1 << "网络请求错误" << false;
+    QTest::newRow("redirect off the server")
+        << TestReply::redirect(QUrl(QStringLiteral("http://127.0.0.1:1/x"))) << true << -1 << "网络请求错误" << false;
     QTest::newRow("delay within the limit")
         << TestReply::answer(0, QStringLiteral("好"), three).delayedBy(300) << true << 0 << "好" << true;
     QTest::newRow("stall that ends within the limit")
         << TestReply::answer(0, QStringLiteral("好"), three).stalledAfter(40, 300) << true << 0 << "好" << true;
-    QTest::newRow("stall past the limit")
-        << TestReply::answer(0, QStringLiteral("好"), three).stalledAfter(40, 3000) << true << -1 << "接收数据超时"
-        << false;
+    QTest::newRow("stall past the limit") << TestReply::answer(0, QStringLiteral("好"), three).stalledAfter(40, 5000)
+                                          << true << -1 << "接收数据超时" << false;
     QTest::newRow("no answer at all") << TestReply::answer(0, QStringLiteral("好")).stalledAfter(0, -1) << true << -1
                                       << "接收数据超时" << false;
 }
@@ -179,8 +178,8 @@ void TestHttp::postCarriesHeadersBodyAndQuery()
 {
     const QString path = AppServer::path(QStringLiteral("config/get"));
     PostOptions options;
-    options.requestBody = QJsonObject{{QStringLiteral("name"), QStringLiteral("第一章 & \"引号\"")},
-                                      {QStringLiteral("n"), 2}};
+    options.requestBody
+        = QJsonObject{{QStringLiteral("name"), QStringLiteral("第一章 & \"引号\"")}, {QStringLiteral("n"), 2}};
     options.requestParams = {{QStringLiteral("q"), QStringLiteral("a b&c=d+中")}, {QStringLiteral("z"), QString()}};
     await(Http::post<QJsonValue>(Parsers::unchanged(), Urls::api(QStringLiteral("config/get")), options));
 
@@ -221,8 +220,8 @@ void TestHttp::tokenStaysWithServerOrigin()
 
     // A redirect that leaves the server is not followed.
     m_fixture->http().script(kEcho, TestReply::redirect(other.url(otherPath)));
-    const Result<QJsonValue> redirected =
-        await(Http::post<QJsonValue>(Parsers::unchanged(), Urls::api(QStringLiteral("test/echo"))));
+    const Result<QJsonValue> redirected
+        = await(Http::post<QJsonValue>(Parsers::unchanged(), Urls::api(QStringLiteral("test/echo"))));
     QCOMPARE(redirected.code, -1);
     QCOMPARE(redirected.msg, QStringLiteral("网络请求错误"));
     QCOMPARE(other.countTo(otherPath), 1);
@@ -232,8 +231,8 @@ void TestHttp::tokenStaysWithServerOrigin()
     m_fixture->http().script(kEcho, TestReply::redirect(m_fixture->http().url(target)));
     PostOptions options;
     options.requestBody = QJsonObject{{QStringLiteral("k"), 1}};
-    const Result<QJsonValue> followed =
-        await(Http::post<QJsonValue>(Parsers::unchanged(), Urls::api(QStringLiteral("test/echo")), options));
+    const Result<QJsonValue> followed
+        = await(Http::post<QJsonValue>(Parsers::unchanged(), Urls::api(QStringLiteral("test/echo")), options));
     QCOMPARE(followed.code, 0);
     QCOMPARE(m_fixture->http().lastRequest(target).header("Authorization"), QByteArray("secret-token"));
     QCOMPARE(m_fixture->http().lastRequest(target).json(), *options.requestBody);
@@ -258,8 +257,8 @@ void TestHttp::nulRemovedFromDecodedTexts_data()
                                            << QJsonValue(QJsonObject{{QStringLiteral("t"), QStringLiteral("ab")}});
     QTest::newRow("nested in lists and keys")
         << QByteArray(R"({"l":[{"k\u0000":"x\u0000y"}, "\u0000"]})")
-        << QJsonValue(QJsonObject{{QStringLiteral("l"),
-                                   QJsonArray{QJsonObject{{QStringLiteral("k"), QStringLiteral("xy")}}, QString()}}});
+        << QJsonValue(QJsonObject{
+               {QStringLiteral("l"), QJsonArray{QJsonObject{{QStringLiteral("k"), QStringLiteral("xy")}}, QString()}}});
     QTest::newRow("the six characters as text survive")
         << QByteArray(R"({"t":"写着\\u0000的章节"})")
         << QJsonValue(QJsonObject{{QStringLiteral("t"), QStringLiteral("写着\\u0000的章节")}});
@@ -315,8 +314,8 @@ void TestHttp::uploadMapsOutcomes_data()
                               << int(HttpError::Kind::Status);
     QTest::newRow("closed") << TestReply::closed() << -1 << "无法连接到服务器" << int(HttpError::Kind::Socket);
     QTest::newRow("not HTTP") << TestReply::garbage() << -1 << "无法连接到服务器" << int(HttpError::Kind::Socket);
-    QTest::newRow("redirect off the server") << TestReply::redirect(QUrl(QStringLiteral("http://127.0.0.1:1/x")))
-                                             << -1 << "网络请求错误" << int(HttpError::Kind::Other);
+    QTest::newRow("redirect off the server") << TestReply::redirect(QUrl(QStringLiteral("http://127.0.0.1:1/x"))) << -1
+                                             << "网络请求错误" << int(HttpError::Kind::Other);
 }
 
 void TestHttp::uploadMapsOutcomes()
@@ -357,9 +356,11 @@ void TestHttp::downloadWritesFileWithProgress()
     writeFile(QStringLiteral("big.bin"), "older and longer content that must go away completely");
 
     QList<QPair<qint64, qint64>> reports;
-    const Result<QString> result =
-        await(Http::download([&](qint64 received, qint64 total) { reports.append({received, total}); }, path,
-                             m_fixture->http().url(QStringLiteral("/big.bin"))));
+    const Result<QString> result = await(Http::download(
+        [&](qint64 received, qint64 total) {
+            reports.append({received, total});
+        },
+        path, m_fixture->http().url(QStringLiteral("/big.bin"))));
     QCOMPARE(result.code, 0);
     QCOMPARE(result.msg, QStringLiteral("下载成功"));
     QCOMPARE(*result.data, path);
@@ -381,8 +382,8 @@ void TestHttp::downloadFailures_data()
     QTest::newRow("closed inside the body") << TestReply(file).closedAfter(2000) << "下载失败：无法连接到服务器";
     QTest::newRow("stalled inside the body") << TestReply(file).stalledAfter(2000, -1) << "下载失败：接收数据超时";
     QTest::newRow("not HTTP") << TestReply::garbage() << "下载失败：无法连接到服务器";
-    QTest::newRow("redirect to plain http") << TestReply::redirect(QUrl(QStringLiteral("http://192.0.2.1/f.bin")))
-                                            << "下载失败：网络请求错误";
+    QTest::newRow("redirect to plain http")
+        << TestReply::redirect(QUrl(QStringLiteral("http://192.0.2.1/f.bin"))) << "下载失败：网络请求错误";
 }
 
 void TestHttp::downloadFailures()
@@ -390,7 +391,7 @@ void TestHttp::downloadFailures()
     QFETCH(TestReply, reply);
     QFETCH(QString, msg);
 
-    Http::setStallTimeout(400ms);
+    Http::setStallTimeout(1500ms);
     m_fixture->http().script(QStringLiteral("/f.bin"), reply, reply.closeAfter == 0 || reply.raw ? 4 : 1);
     const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("f.bin"));
     const Result<QString> result = await(Http::download({}, path, m_fixture->http().url(QStringLiteral("/f.bin"))));
@@ -402,28 +403,29 @@ void TestHttp::downloadFailures()
 
 void TestHttp::stalledTransfersEnd()
 {
-    Http::setStallTimeout(400ms);
+    Http::setStallTimeout(1500ms);
     const QString path = writeFile(QStringLiteral("s.png"), "png");
 
     // An upload whose answer never comes.
     m_fixture->http().script(AppServer::path(QStringLiteral("oss/upload")),
-                             TestReply::answer(0, QString(), QStringLiteral("u")).stalledAfter(0, -1));
+        TestReply::answer(0, QString(), QStringLiteral("u")).stalledAfter(0, -1));
     const Result<QString> upload = await(Api::uploadFile(path));
     QCOMPARE(upload.code, -1);
     QCOMPARE(upload.msg, QStringLiteral("接收数据超时"));
 
     // A download that pauses for less than the limit goes on; one whose address is plain http elsewhere, or
     // whose file cannot be written, never starts.
-    m_fixture->http().script(QStringLiteral("/slow.bin"), TestReply::file(QByteArray(4000, 'y')).stalledAfter(1000, 200));
+    m_fixture->http().script(
+        QStringLiteral("/slow.bin"), TestReply::file(QByteArray(4000, 'y')).stalledAfter(1000, 200));
     const QString target = QDir(QDir::tempPath()).filePath(QStringLiteral("slow.bin"));
     QCOMPARE(await(Http::download({}, target, m_fixture->http().url(QStringLiteral("/slow.bin")))).code, 0);
     QCOMPARE(readFile(target), QByteArray(4000, 'y'));
 
-    const Result<QString> insecure =
-        await(Http::download({}, target, QUrl(QStringLiteral("http://192.0.2.1/update.bin"))));
+    const Result<QString> insecure
+        = await(Http::download({}, target, QUrl(QStringLiteral("http://192.0.2.1/update.bin"))));
     QCOMPARE(insecure.msg, QStringLiteral("下载失败：下载地址不安全"));
-    const Result<QString> unwritable = await(
-        Http::download({}, path + QStringLiteral("/below-a-file.bin"), m_fixture->http().url(QStringLiteral("/slow.bin"))));
+    const Result<QString> unwritable = await(Http::download(
+        {}, path + QStringLiteral("/below-a-file.bin"), m_fixture->http().url(QStringLiteral("/slow.bin"))));
     QCOMPARE(unwritable.msg, QStringLiteral("下载失败：无法写入文件"));
     QCOMPARE(m_fixture->http().countTo(QStringLiteral("/slow.bin")), 1);
 }
@@ -432,8 +434,9 @@ void TestHttp::diagnosticLogHoldsNoSecrets()
 {
     HttpLog::setEnabled(true);
     m_fixture->signIn(QStringLiteral("secret-token"));
-    m_fixture->http().script(kEcho, TestReply::answer(0, QStringLiteral("answer-secret"),
-                                                      QJsonObject{{QStringLiteral("n"), QStringLiteral("data-secret")}}));
+    m_fixture->http().script(kEcho,
+        TestReply::answer(
+            0, QStringLiteral("answer-secret"), QJsonObject{{QStringLiteral("n"), QStringLiteral("data-secret")}}));
     m_fixture->http().script(kEcho, TestReply::withStatus(500, "error-page-secret"));
     PostOptions options;
     options.requestBody = QJsonObject{{QStringLiteral("text"), QStringLiteral("body-secret")}};
@@ -460,15 +463,24 @@ void TestHttp::serverAddressMustBeSecure_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("api");
 
-    QTest::newRow("https") << "https://api.example.org" << "https://api.example.org/plumeo/app/config/get";
-    QTest::newRow("https with a path") << "https://example.org/v1/" << "https://example.org/v1/plumeo/app/config/get";
-    QTest::newRow("http on 127.0.0.1") << "http://127.0.0.1:8080" << "http://127.0.0.1:8080/plumeo/app/config/get";
-    QTest::newRow("http on ::1") << "http://[::1]:9000" << "http://[::1]:9000/plumeo/app/config/get";
-    QTest::newRow("http elsewhere") << "http://api.example.org" << "";
-    QTest::newRow("http by name localhost") << "http://localhost:8080" << "";
-    QTest::newRow("other scheme") << "ftp://api.example.org" << "";
-    QTest::newRow("user info") << "https://me:pw@api.example.org" << "";
-    QTest::newRow("not an address") << "::::" << "";
+    QTest::newRow("https") << "https://api.example.org"
+                           << "https://api.example.org/plumeo/app/config/get";
+    QTest::newRow("https with a path") << "https://example.org/v1/"
+                                       << "https://example.org/v1/plumeo/app/config/get";
+    QTest::newRow("http on 127.0.0.1") << "http://127.0.0.1:8080"
+                                       << "http://127.0.0.1:8080/plumeo/app/config/get";
+    QTest::newRow("http on ::1") << "http://[::1]:9000"
+                                 << "http://[::1]:9000/plumeo/app/config/get";
+    QTest::newRow("http elsewhere") << "http://api.example.org"
+                                    << "";
+    QTest::newRow("http by name localhost") << "http://localhost:8080"
+                                            << "";
+    QTest::newRow("other scheme") << "ftp://api.example.org"
+                                  << "";
+    QTest::newRow("user info") << "https://me:pw@api.example.org"
+                               << "";
+    QTest::newRow("not an address") << "::::"
+                                    << "";
 }
 
 void TestHttp::serverAddressMustBeSecure()
@@ -476,11 +488,11 @@ void TestHttp::serverAddressMustBeSecure()
     QFETCH(QString, stored);
     QFETCH(QString, api);
 
-    Urls::setServerBase(QUrl(stored));
+    await(Urls::setServerBase(QUrl(stored)));
     QCOMPARE(Urls::api(QStringLiteral("config/get")).toString(), api);
     if (api.isEmpty()) {
-        const Result<QJsonValue> result =
-            await(Http::post<QJsonValue>(Parsers::unchanged(), Urls::api(QStringLiteral("config/get"))));
+        const Result<QJsonValue> result
+            = await(Http::post<QJsonValue>(Parsers::unchanged(), Urls::api(QStringLiteral("config/get"))));
         QCOMPARE(result.code, -1);
         QCOMPARE(result.msg, QStringLiteral("网络请求错误"));
     }

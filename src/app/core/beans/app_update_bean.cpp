@@ -31,9 +31,12 @@ AppUpdateBean AppUpdateBean::fromMap(const QJsonObject &map)
 QJsonObject AppUpdateBean::toMap() const
 {
     return QJsonObject{
-        {QStringLiteral("version"), version}, {QStringLiteral("url"), url},
-        {QStringLiteral("size"), size},       {QStringLiteral("info"), info},
-        {QStringLiteral("needUpdate"), needUpdate}, {QStringLiteral("type"), type},
+        {QStringLiteral("version"), version},
+        {QStringLiteral("url"), url},
+        {QStringLiteral("size"), size},
+        {QStringLiteral("info"), info},
+        {QStringLiteral("needUpdate"), needUpdate},
+        {QStringLiteral("type"), type},
         {QStringLiteral("md5"), md5},
     };
 }

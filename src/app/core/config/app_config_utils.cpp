@@ -2,10 +2,11 @@
 
 #include "core/beans/app_info_bean.h"
 #include "core/config/app_utils.h"
-#include "core/config/config_prefs.h"
 #include "core/config/device_id_utils.h"
 #include "core/config/device_utils.h"
 #include "core/http/api.h"
+#include "core/setting/sp_utils.h"
+#include "core/utils/task_utils.h"
 
 namespace {
 
@@ -27,14 +28,15 @@ QCoro::Task<> AppConfigUtils::request()
 {
     AppInfoBean info;
     info.userId = userIdProvider() ? userIdProvider()() : std::nullopt;
-    info.utdid = DeviceIdUtils::getDeviceId();
+    info.utdid = co_await DeviceIdUtils::getDeviceId();
     info.appVersion = AppUtils::appVersion();
     info.sysVersion = DeviceUtils::sysVersion();
     info.deviceManufacturer = DeviceUtils::deviceManufacturer();
     info.deviceModel = DeviceUtils::deviceModel();
     const Result<AppConfigBean> result = co_await Api::getAppConfig(std::move(info));
     if (result.code == 0 && result.data)
-        ConfigPrefs::setText(QString::fromLatin1(key), result.data->toJson());
+        TaskUtils::fireAndForget(SpUtils::putString(QString::fromLatin1(key), result.data->toJson()),
+            QStringLiteral("store the configuration"));
     appConfigBean().set(readStored());
 }
 
@@ -45,7 +47,7 @@ void AppConfigUtils::setUserIdProvider(std::function<std::optional<qint64>()> pr
 
 AppConfigBean AppConfigUtils::readStored()
 {
-    if (auto stored = AppConfigBean::fromJson(ConfigPrefs::text(QString::fromLatin1(key))))
+    if (auto stored = AppConfigBean::fromJson(SpUtils::getString(QString::fromLatin1(key), QString())))
         return *stored;
     return AppConfigBean{QString::fromLatin1(AppConfigBean::defaultQqGroupNum)};
 }

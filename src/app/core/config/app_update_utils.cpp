@@ -10,11 +10,11 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "core/config/app_update_presenter.h"
 #include "core/config/app_utils.h"
 #include "core/http/api.h"
 #include "core/http/http.h"
 #include "core/http/urls.h"
+#include "core/ui/ui_bridge.h"
 #include "core/utils/task_utils.h"
 
 namespace {
@@ -22,7 +22,9 @@ namespace {
 Q_LOGGING_CATEGORY(lcUpdate, "plumeo.update")
 
 QString s_installFilePath;
-std::unique_ptr<AppUpdatePresenter> s_presenter;
+// Bumped by every check, so the late "success" of an earlier download does not overwrite the fresh state.
+int s_round = 0;
+std::function<void(const AppUpdateBean &)> s_dialogOpener;
 std::function<bool(const QString &)> s_opener;
 
 QString fileMd5(const QString &path)
@@ -72,13 +74,14 @@ QString AppUpdateUtils::installFilePath()
 
 QCoro::Task<> AppUpdateUtils::check(bool showResult)
 {
+    ++s_round;
     status().set(DownloadStatus::Ready);
     progress().set(0.0);
     s_installFilePath.clear();
     const Result<AppUpdateBean> result = co_await Api::checkAppUpdate(AppUtils::appVersion());
     if (!result.isSuccess()) {
         if (showResult)
-            toast(result.msg);
+            UiBridge::toast(result.msg);
         co_return;
     }
     const AppUpdateBean &bean = *result.data;
@@ -86,10 +89,12 @@ QCoro::Task<> AppUpdateUtils::check(bool showResult)
     if (!showResult)
         co_return;
     if (bean.needUpdate) {
-        if (s_presenter)
-            s_presenter->showUpdateDialog(bean);
+        if (s_dialogOpener)
+            s_dialogOpener(bean);
+        else
+            qCInfo(lcUpdate).noquote() << "newer version" << bean.version << "and no update dialog installed";
     } else {
-        toast(QStringLiteral("当前已是最新版本"));
+        UiBridge::toast(QStringLiteral("当前已是最新版本"));
     }
 }
 
@@ -116,7 +121,7 @@ QCoro::Task<> AppUpdateUtils::onTapConfirmButton(AppUpdateBean bean)
         co_await download(std::move(bean));
         break;
     case DownloadStatus::Downloading:
-        toast(QStringLiteral("正在下载，请您耐心等待!"));
+        UiBridge::toast(QStringLiteral("正在下载，请您耐心等待!"));
         break;
     case DownloadStatus::Success:
         startInstall();
@@ -159,23 +164,26 @@ QCoro::Task<> AppUpdateUtils::download(AppUpdateBean bean)
     if (!failure.isEmpty()) {
         qCWarning(lcUpdate).noquote() << "update download failed:" << failure;
         status().set(DownloadStatus::Fail);
-        toast(QStringLiteral("下载失败"));
+        UiBridge::toast(QStringLiteral("下载失败"));
         co_return;
     }
     s_installFilePath = path;
     startInstall();
-    QTimer::singleShot(1000, &status(), [] { status().set(DownloadStatus::Success); });
+    QTimer::singleShot(1000, &status(), [round = s_round] {
+        if (round == s_round)
+            status().set(DownloadStatus::Success);
+    });
 }
 
 void AppUpdateUtils::startInstall()
 {
     if (s_installFilePath.isEmpty()) {
-        toast(QStringLiteral("安装文件不存在，请重启软件后重试"));
+        UiBridge::toast(QStringLiteral("安装文件不存在，请重启软件后重试"));
         return;
     }
-    toast(QStringLiteral("开始安装"));
-    const bool opened = s_opener ? s_opener(s_installFilePath)
-                                 : QDesktopServices::openUrl(QUrl::fromLocalFile(s_installFilePath));
+    UiBridge::toast(QStringLiteral("开始安装"));
+    const bool opened
+        = s_opener ? s_opener(s_installFilePath) : QDesktopServices::openUrl(QUrl::fromLocalFile(s_installFilePath));
     if (!opened)
         qCWarning(lcUpdate).noquote() << "no handler opened" << s_installFilePath;
 }
@@ -189,25 +197,17 @@ QString AppUpdateUtils::targetPathFor(const QString &url)
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString extension = dot < 0 ? QString() : name.mid(dot + 1);
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]{1,16}$"));
-    const QString fileName = plain.match(extension).hasMatch() ? QStringLiteral("updateFile.") + extension
-                                                               : QStringLiteral("updateFile");
+    const QString fileName
+        = plain.match(extension).hasMatch() ? QStringLiteral("updateFile.") + extension : QStringLiteral("updateFile");
     return QDir(QDir::tempPath()).filePath(QCoreApplication::applicationName() + QLatin1Char('/') + fileName);
 }
 
-void AppUpdateUtils::setPresenter(std::unique_ptr<AppUpdatePresenter> presenter)
+void AppUpdateUtils::setDialogOpener(std::function<void(const AppUpdateBean &)> opener)
 {
-    s_presenter = std::move(presenter);
+    s_dialogOpener = std::move(opener);
 }
 
 void AppUpdateUtils::setFileOpener(std::function<bool(const QString &)> opener)
 {
     s_opener = std::move(opener);
-}
-
-void AppUpdateUtils::toast(const QString &text)
-{
-    if (s_presenter)
-        s_presenter->toast(text);
-    else
-        qCInfo(lcUpdate).noquote() << "toast:" << text;
 }

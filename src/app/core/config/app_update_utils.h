@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 
 #include <QString>
 
@@ -10,9 +9,8 @@
 #include "core/beans/app_update_bean.h"
 #include "core/utils/observable.h"
 
-class AppUpdatePresenter;
-
-enum class DownloadStatus {
+enum class DownloadStatus
+{
     Ready,
     Downloading,
     Success,
@@ -49,12 +47,12 @@ public:
     // application's temporary folder.
     static QString targetPathFor(const QString &url);
 
-    static void setPresenter(std::unique_ptr<AppUpdatePresenter> presenter);
+    // Opens the update dialog for the bean (its buttons call back into this class). The widget layer installs
+    // it at start-up; without one a newer version is only logged.
+    static void setDialogOpener(std::function<void(const AppUpdateBean &bean)> opener);
     // Replaces the opening of the downloaded file (tests); an empty function restores the default handler.
     static void setFileOpener(std::function<bool(const QString &path)> opener);
 
 private:
-    static void toast(const QString &text);
-
     AppUpdateUtils() = delete;
 };

@@ -1,19 +1,32 @@
 #include "core/config/device_id_utils.h"
 
-#include "core/config/config_prefs.h"
+#include <QLoggingCategory>
+
+#include "core/setting/sp_error.h"
+#include "core/setting/sp_utils.h"
 #include "core/utils/id_utils.h"
 
-QString DeviceIdUtils::getDeviceId()
+namespace {
+
+Q_LOGGING_CATEGORY(lcDevice, "plumeo.device")
+
+} // namespace
+
+QCoro::Task<QString> DeviceIdUtils::getDeviceId()
 {
-    QString id = ConfigPrefs::text(QString::fromLatin1(key));
-    if (id.isEmpty()) {
-        id = IdUtils::createUUID();
-        setDeviceId(id);
+    QString id = SpUtils::getString(QString::fromLatin1(key), QString());
+    if (!id.isEmpty())
+        co_return id;
+    id = IdUtils::createUUID();
+    try {
+        co_await setDeviceId(id);
+    } catch (const SpError &e) {
+        qCWarning(lcDevice) << "device id not stored:" << e.what();
     }
-    return id;
+    co_return id;
 }
 
-void DeviceIdUtils::setDeviceId(const QString &id)
+QCoro::Task<> DeviceIdUtils::setDeviceId(QString id)
 {
-    ConfigPrefs::setText(QString::fromLatin1(key), id);
+    return SpUtils::putString(QString::fromLatin1(key), std::move(id));
 }

@@ -8,7 +8,8 @@
 class DeviceUtils final
 {
 public:
-    enum class TargetPlatform {
+    enum class TargetPlatform
+    {
         Android,
         IOS,
         MacOS,
@@ -51,7 +52,10 @@ public:
     };
     static double size(double value, const Sizes &sizes);
 
-    static bool isTablet() { return false; }
+    static bool isTablet()
+    {
+        return false;
+    }
 
 private:
     DeviceUtils() = delete;

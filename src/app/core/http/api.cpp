@@ -31,25 +31,25 @@ QUrl at(const char *path)
 QCoro::Task<Result<AppUpdateBean>> Api::checkAppUpdate(QString version)
 {
     PostOptions options;
-    options.requestParams = {{QStringLiteral("type"), DeviceUtils::platformWord()},
-                             {QStringLiteral("version"), std::move(version)}};
+    options.requestParams
+        = {{QStringLiteral("type"), DeviceUtils::platformWord()}, {QStringLiteral("version"), std::move(version)}};
     options.sendTimeout = 10s;
     options.receiveTimeout = 10s;
-    return Http::post<AppUpdateBean>(Parsers::object<AppUpdateBean>(&AppUpdateBean::fromMap), at("update/check"),
-                                     std::move(options));
+    return Http::post<AppUpdateBean>(
+        Parsers::object<AppUpdateBean>(&AppUpdateBean::fromMap), at("update/check"), std::move(options));
 }
 
 QCoro::Task<Result<AppConfigBean>> Api::getAppConfig(AppInfoBean info)
 {
-    return Http::post<AppConfigBean>(Parsers::object<AppConfigBean>(&AppConfigBean::fromMap), at("config/get"),
-                                     body(info.toMap()));
+    return Http::post<AppConfigBean>(
+        Parsers::object<AppConfigBean>(&AppConfigBean::fromMap), at("config/get"), body(info.toMap()));
 }
 
 QCoro::Task<Result<QString>> Api::uploadFile(QString filePath)
 {
     try {
-        co_return co_await Http::upload<QString>(Parsers::text(),
-                                                 UploadForm{QStringLiteral("file"), std::move(filePath)});
+        co_return co_await Http::upload<QString>(
+            Parsers::text(), UploadForm{QStringLiteral("file"), std::move(filePath)});
     } catch (const HttpError &e) {
         qCWarning(lcHttp).noquote() << "upload failed:" << e.detail();
         co_return Result<QString>::failure(e.userMessage());
@@ -66,14 +66,14 @@ QCoro::Task<Result<QJsonObject>> Api::getUserInfo()
 
 QCoro::Task<Result<QString>> Api::updateNickName(QString nickName)
 {
-    return Http::post<QString>(Parsers::verdictOnly(), at("user/updateNickName"),
-                               body({{QStringLiteral("nickName"), nickName}}));
+    return Http::post<QString>(
+        Parsers::verdictOnly(), at("user/updateNickName"), body({{QStringLiteral("nickName"), nickName}}));
 }
 
 QCoro::Task<Result<QString>> Api::updateAvatar(QString avatar)
 {
-    return Http::post<QString>(Parsers::verdictOnly(), at("user/updateAvatar"),
-                               body({{QStringLiteral("avatar"), avatar}}));
+    return Http::post<QString>(
+        Parsers::verdictOnly(), at("user/updateAvatar"), body({{QStringLiteral("avatar"), avatar}}));
 }
 
 QCoro::Task<Result<QString>> Api::deleteAccount()
@@ -83,14 +83,14 @@ QCoro::Task<Result<QString>> Api::deleteAccount()
 
 QCoro::Task<Result<QJsonObject>> Api::loginByPhone(QString phone, QString code)
 {
-    return Http::post<QJsonObject>(objectData(), at("login/phone"),
-                                   body({{QStringLiteral("phone"), phone}, {QStringLiteral("code"), code}}));
+    return Http::post<QJsonObject>(
+        objectData(), at("login/phone"), body({{QStringLiteral("phone"), phone}, {QStringLiteral("code"), code}}));
 }
 
 QCoro::Task<Result<QJsonValue>> Api::sendSmsCaptcha(QString phone)
 {
-    return Http::post<QJsonValue>(Parsers::unchanged(), at("login/getSmsCode"),
-                                  body({{QStringLiteral("phone"), phone}}));
+    return Http::post<QJsonValue>(
+        Parsers::unchanged(), at("login/getSmsCode"), body({{QStringLiteral("phone"), phone}}));
 }
 
 QCoro::Task<Result<QJsonObject>> Api::loginByWxWeb(QString code)
@@ -106,8 +106,8 @@ QCoro::Task<Result<QJsonObject>> Api::loginByQQWeb(QString code)
 QCoro::Task<Result<QJsonObject>> Api::loginByApple(QMap<QString, QString> map)
 {
     QJsonObject object;
-    for (const char *key : {"authorizationCode", "userIdentifier", "familyName", "givenName", "identityToken",
-                            "email", "state"}) {
+    for (const char *key :
+        {"authorizationCode", "userIdentifier", "familyName", "givenName", "identityToken", "email", "state"}) {
         const QString name = QString::fromLatin1(key);
         object.insert(name, map.value(name));
     }

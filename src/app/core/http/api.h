@@ -25,12 +25,11 @@ public:
     static QCoro::Task<Result<AppUpdateBean>> checkAppUpdate(QString version);
     static QCoro::Task<Result<AppConfigBean>> getAppConfig(AppInfoBean info);
 
-    template<typename T>
-    static QCoro::Task<Result<T>> syncAll(QJsonObject syncFrom, Parser<T> parse)
+    template <typename T> static QCoro::Task<Result<T>> syncAll(QJsonObject syncFrom, Parser<T> parse)
     {
         using namespace std::chrono_literals;
         return Http::post<T>(std::move(parse), Urls::api(QStringLiteral("sync/all/v2")),
-                             PostOptions{std::move(syncFrom), {}, 300s, 300s});
+            PostOptions{std::move(syncFrom), {}, 300s, 300s});
     }
 
     // Uploads the file as the one part "file"; the data is the stored file's address.

@@ -75,8 +75,8 @@ QUrl withQuery(QUrl url, const QList<QPair<QString, QString>> &params)
         return url;
     QUrlQuery query(url);
     for (const auto &[key, value] : params)
-        query.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(key)),
-                           QString::fromLatin1(QUrl::toPercentEncoding(value)));
+        query.addQueryItem(
+            QString::fromLatin1(QUrl::toPercentEncoding(key)), QString::fromLatin1(QUrl::toPercentEncoding(value)));
     url.setQuery(query);
     return url;
 }
@@ -118,8 +118,7 @@ QCoro::Task<Http::Answer> Http::exchange(QUrl url, PostOptions options)
     const QByteArray raw = reply->readAll();
     const QJsonValue decoded = co_await TaskUtils::onPool([raw] { return parseResponseDataToMap(raw); });
     if (!decoded.isObject()) {
-        logFailure("POST", url,
-                   QStringLiteral("answer is not a JSON object (%1 bytes)").arg(raw.size()));
+        logFailure("POST", url, QStringLiteral("answer is not a JSON object (%1 bytes)").arg(raw.size()));
         co_return Answer{QStringLiteral("网络请求异常"), {}};
     }
     co_return Answer{std::nullopt, decoded.toObject()};
@@ -138,10 +137,10 @@ QCoro::Task<Http::Answer> Http::exchangeUpload(UploadForm form)
     auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     QHttpPart part;
     part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   QByteArrayLiteral("form-data; name=") + quotedFileName(form.field)
-                       + QByteArrayLiteral("; filename=") + quotedFileName(QFileInfo(form.filePath).fileName()));
+        QByteArrayLiteral("form-data; name=") + quotedFileName(form.field) + QByteArrayLiteral("; filename=")
+            + quotedFileName(QFileInfo(form.filePath).fileName()));
     part.setHeader(QNetworkRequest::ContentTypeHeader,
-                   QMimeDatabase().mimeTypeForFile(form.filePath, QMimeDatabase::MatchExtension).name());
+        QMimeDatabase().mimeTypeForFile(form.filePath, QMimeDatabase::MatchExtension).name());
     part.setBodyDevice(file.get());
     file.release()->setParent(multipart);
     multipart->append(part);
@@ -188,7 +187,7 @@ QCoro::Task<Result<QString>> Http::download(Progress progress, QString targetPat
         if (file.write(chunk) != chunk.size()) {
             if (ReplyGuard *guard = ReplyGuard::of(reply))
                 guard->fail(HttpError(HttpError::Kind::Other, QStringLiteral("无法写入文件"),
-                                      QStringLiteral("write failed: %1").arg(file.errorString())));
+                    QStringLiteral("write failed: %1").arg(file.errorString())));
         }
     };
     QObject context;

@@ -19,8 +19,7 @@
 
 // Turns the answer's "data" into the call's value. Throwing marks the answer unreadable; returning nothing
 // gives a result with code 0 and no data.
-template<typename T>
-using Parser = std::function<std::optional<T>(const QJsonValue &data)>;
+template <typename T> using Parser = std::function<std::optional<T>(const QJsonValue &data)>;
 
 // The optional parts of a JSON POST.
 struct PostOptions
@@ -49,17 +48,15 @@ public:
     using Progress = std::function<void(qint64 received, qint64 total)>;
 
     // A new client for one request; clients are never reused or shared.
-    static std::unique_ptr<HttpClient> getClient(HttpClient::Credentials credentials
-                                                 = HttpClient::Credentials::ServerOrigin);
+    static std::unique_ptr<HttpClient> getClient(
+        HttpClient::Credentials credentials = HttpClient::Credentials::ServerOrigin);
 
     // POSTs JSON to the full address and maps every outcome onto a Result.
-    template<typename T>
-    static QCoro::Task<Result<T>> post(Parser<T> parse, QUrl url, PostOptions options = {});
+    template <typename T> static QCoro::Task<Result<T>> post(Parser<T> parse, QUrl url, PostOptions options = {});
 
     // Multipart POST of the form to the server's upload path, with no time-out but the stall limit.
     // A transport failure throws HttpError.
-    template<typename T>
-    static QCoro::Task<Result<T>> upload(Parser<T> parse, UploadForm form);
+    template <typename T> static QCoro::Task<Result<T>> upload(Parser<T> parse, UploadForm form);
 
     // Downloads the address into the file at the target path; the data is the path. No token is sent, the
     // address must be https (plain http only on loopback), and only the stall limit applies.
@@ -93,14 +90,13 @@ private:
     static Verdict readVerdict(const QJsonObject &answer);
     static void logParseFailure(const QString &what);
 
-    template<typename T>
+    template <typename T>
     static Result<T> conclude(const QJsonObject &answer, const Parser<T> &parse, const QString &unreadableText);
 
     Http() = delete;
 };
 
-template<typename T>
-QCoro::Task<Result<T>> Http::post(Parser<T> parse, QUrl url, PostOptions options)
+template <typename T> QCoro::Task<Result<T>> Http::post(Parser<T> parse, QUrl url, PostOptions options)
 {
     const Answer answer = co_await exchange(std::move(url), std::move(options));
     if (answer.failure)
@@ -108,8 +104,7 @@ QCoro::Task<Result<T>> Http::post(Parser<T> parse, QUrl url, PostOptions options
     co_return conclude<T>(answer.object, parse, QStringLiteral("HTTP：数据返回错误"));
 }
 
-template<typename T>
-QCoro::Task<Result<T>> Http::upload(Parser<T> parse, UploadForm form)
+template <typename T> QCoro::Task<Result<T>> Http::upload(Parser<T> parse, UploadForm form)
 {
     const Answer answer = co_await exchangeUpload(std::move(form));
     if (answer.failure)
@@ -117,7 +112,7 @@ QCoro::Task<Result<T>> Http::upload(Parser<T> parse, UploadForm form)
     co_return conclude<T>(answer.object, parse, QStringLiteral("数据返回错误"));
 }
 
-template<typename T>
+template <typename T>
 Result<T> Http::conclude(const QJsonObject &answer, const Parser<T> &parse, const QString &unreadableText)
 {
     Verdict verdict = readVerdict(answer);

@@ -84,8 +84,7 @@ QNetworkReply *HttpClient::get(QNetworkRequest request, TransferLimits limits)
     return guard(m_manager->get(prepare(std::move(request), "GET", limits, false)), limits, false);
 }
 
-QNetworkRequest HttpClient::prepare(QNetworkRequest request, const char *method, TransferLimits limits,
-                                    bool json) const
+QNetworkRequest HttpClient::prepare(QNetworkRequest request, const char *method, TransferLimits limits, bool json) const
 {
     if (json)
         request.setRawHeader("Content-Type", "application/json; charset=utf-8");
@@ -106,9 +105,9 @@ QNetworkRequest HttpClient::prepare(QNetworkRequest request, const char *method,
 QNetworkReply *HttpClient::guard(QNetworkReply *reply, TransferLimits limits, bool hasBody) const
 {
     new ReplyGuard(reply, limits,
-                   m_credentials == Credentials::ServerOrigin ? ReplyGuard::Redirects::SameOrigin
-                                                              : ReplyGuard::Redirects::SecureOnly,
-                   hasBody);
+        m_credentials == Credentials::ServerOrigin ? ReplyGuard::Redirects::SameOrigin
+                                                   : ReplyGuard::Redirects::SecureOnly,
+        hasBody);
     return reply;
 }
 
@@ -125,7 +124,7 @@ std::optional<HttpError> HttpClient::failureOf(const QNetworkReply *reply)
         const int code = status.toInt();
         if (code < 200 || code > 299)
             return HttpError(HttpError::Kind::Status, QStringLiteral("服务器返回错误：HTTP %1").arg(code),
-                             QStringLiteral("HTTP status %1").arg(code));
+                QStringLiteral("HTTP status %1").arg(code));
     }
     if (error != QNetworkReply::NoError)
         return HttpError(HttpError::Kind::Other, QString(), detail);

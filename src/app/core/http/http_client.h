@@ -22,7 +22,8 @@ class HttpClient final
     Q_DISABLE_COPY_MOVE(HttpClient)
 
 public:
-    enum class Credentials {
+    enum class Credentials
+    {
         // The token goes to the configured server's origin and nowhere else.
         ServerOrigin,
         // No token at all (the update download).

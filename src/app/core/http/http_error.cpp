@@ -5,8 +5,7 @@ HttpError::HttpError(Kind kind, QString message, QString detail)
     , m_kind(kind)
     , m_message(std::move(message))
     , m_detail(std::move(detail))
-{
-}
+{ }
 
 QString HttpError::userMessage() const
 {

@@ -10,7 +10,8 @@
 class HttpError final : public std::runtime_error
 {
 public:
-    enum class Kind {
+    enum class Kind
+    {
         // The server could not be reached, or the connection was refused or lost.
         Socket,
         // Nothing moved for longer than the request allows.

@@ -22,8 +22,7 @@ namespace Parsers {
 QJsonObject requireObject(const QJsonValue &data);
 
 // Data that must be an object, read by fromMap (which may itself throw, or give nothing).
-template<typename T, typename FromMap>
-Parser<T> object(FromMap fromMap)
+template <typename T, typename FromMap> Parser<T> object(FromMap fromMap)
 {
     return [fromMap](const QJsonValue &data) -> std::optional<T> { return fromMap(requireObject(data)); };
 }

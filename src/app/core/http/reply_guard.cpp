@@ -79,14 +79,14 @@ void ReplyGuard::onReceiving()
 
 void ReplyGuard::onRedirected(const QUrl &target)
 {
-    const bool allowed = m_redirects == Redirects::SameOrigin ? Urls::sameOrigin(m_origin, target)
-                                                              : Urls::isSecureOrLoopback(target);
+    const bool allowed
+        = m_redirects == Redirects::SameOrigin ? Urls::sameOrigin(m_origin, target) : Urls::isSecureOrLoopback(target);
     if (HttpLog::enabled())
         qCDebug(lcHttp).noquote() << "redirect" << HttpLog::safeAddress(m_reply->url()) << "->"
                                   << HttpLog::safeAddress(target) << (allowed ? "followed" : "refused");
     if (!allowed) {
         fail(HttpError(HttpError::Kind::Other, QString(),
-                       QStringLiteral("redirect refused: %1").arg(HttpLog::safeAddress(target))));
+            QStringLiteral("redirect refused: %1").arg(HttpLog::safeAddress(target))));
         return;
     }
     Q_EMIT m_reply->redirectAllowed();
@@ -97,9 +97,9 @@ void ReplyGuard::onSilence()
 {
     const auto limit = m_receiving ? m_limits.receive : m_limits.send;
     fail(HttpError(HttpError::Kind::Timeout, silenceText(m_receiving),
-                   QStringLiteral("no data for %1 ms while %2")
-                       .arg(limit.count())
-                       .arg(m_receiving ? QStringLiteral("receiving") : QStringLiteral("sending"))));
+        QStringLiteral("no data for %1 ms while %2")
+            .arg(limit.count())
+            .arg(m_receiving ? QStringLiteral("receiving") : QStringLiteral("sending"))));
 }
 
 void ReplyGuard::logAnswer() const
@@ -108,6 +108,6 @@ void ReplyGuard::logAnswer() const
     for (const auto &[name, value] : m_reply->rawHeaderPairs())
         headers << QString::fromLatin1(name) + QStringLiteral(": ") + QString::fromLatin1(value);
     qCDebug(lcHttp).noquote() << "answer" << m_reply->url().toDisplayString(QUrl::RemoveUserInfo) << "status"
-                              << m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()
-                              << "error" << m_reply->error() << "headers" << headers.join(QStringLiteral("; "));
+                              << m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() << "error"
+                              << m_reply->error() << "headers" << headers.join(QStringLiteral("; "));
 }

@@ -28,7 +28,8 @@ class ReplyGuard final : public QObject
     Q_DISABLE_COPY_MOVE(ReplyGuard)
 
 public:
-    enum class Redirects {
+    enum class Redirects
+    {
         // Only to the origin the request started at: a request that may carry the token never leaves it.
         SameOrigin,
         // Anywhere over https (plain http only between loopback addresses).

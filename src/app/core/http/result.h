@@ -6,8 +6,7 @@
 
 // The outcome of a server call. code 0 is success, -1 a failure on our side (no connection, a bad answer,
 // unreadable data); any other code is the server's own. msg is shown to the user unchanged.
-template<typename T>
-struct Result
+template <typename T> struct Result
 {
     int code = -1;
     QString msg;

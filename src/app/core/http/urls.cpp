@@ -2,8 +2,8 @@
 
 #include <QHostAddress>
 
-#include "core/config/config_prefs.h"
 #include "core/http/http_log.h"
+#include "core/setting/sp_utils.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ QString withoutTrailingSlash(QString text)
 
 QUrl Urls::serverBase()
 {
-    const QString stored = ConfigPrefs::text(QString::fromLatin1(serverKey), QString::fromLatin1(defaultServer));
+    const QString stored = SpUtils::getString(QString::fromLatin1(serverKey), QString::fromLatin1(defaultServer));
     const QUrl base(withoutTrailingSlash(stored), QUrl::StrictMode);
     if (!base.isValid() || base.host().isEmpty() || !isSecureOrLoopback(base) || !base.userInfo().isEmpty()
         || base.hasQuery() || base.hasFragment()) {
@@ -28,9 +28,9 @@ QUrl Urls::serverBase()
     return base;
 }
 
-void Urls::setServerBase(const QUrl &base)
+QCoro::Task<> Urls::setServerBase(QUrl base)
 {
-    ConfigPrefs::setText(QString::fromLatin1(serverKey), base.toString());
+    return SpUtils::putString(QString::fromLatin1(serverKey), base.toString());
 }
 
 QUrl Urls::api(const QString &path)
@@ -44,13 +44,13 @@ QUrl Urls::api(const QString &path)
 
 QUrl Urls::website()
 {
-    const QString stored = ConfigPrefs::text(QString::fromLatin1(websiteKey), QString::fromLatin1(defaultWebsite));
+    const QString stored = SpUtils::getString(QString::fromLatin1(websiteKey), QString::fromLatin1(defaultWebsite));
     return QUrl(withoutTrailingSlash(stored));
 }
 
-void Urls::setWebsite(const QUrl &site)
+QCoro::Task<> Urls::setWebsite(QUrl site)
 {
-    ConfigPrefs::setText(QString::fromLatin1(websiteKey), site.toString());
+    return SpUtils::putString(QString::fromLatin1(websiteKey), site.toString());
 }
 
 QUrl Urls::versionInfo()

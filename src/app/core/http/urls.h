@@ -3,6 +3,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <qcoro/qcorotask.h>
+
 // The addresses the program talks to. The server and the website are settings so a test can point them at a
 // server of its own; the server must be https, except on a loopback address.
 class Urls final
@@ -15,12 +17,12 @@ public:
 
     // The configured server, or an empty address when the setting holds one we refuse to talk to.
     static QUrl serverBase();
-    static void setServerBase(const QUrl &base);
+    static QCoro::Task<> setServerBase(QUrl base);
     // The server's address of one call: the base, "/plumeo/app/" and the path. Empty when the base is refused.
     static QUrl api(const QString &path);
 
     static QUrl website();
-    static void setWebsite(const QUrl &site);
+    static QCoro::Task<> setWebsite(QUrl site);
     // The page with the desktop version history.
     static QUrl versionInfo();
 
