@@ -1,0 +1,245 @@
+#include "core/font/font_setting_utils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+
+#include "core/font/font_list_order.h"
+#include "core/font/ttf_utils.h"
+#include "core/setting/setting_utils.h"
+#include "core/utils/file_utils.h"
+#include "core/utils/native_utils.h"
+#include "core/utils/path_utils.h"
+#include "core/utils/task_utils.h"
+#include "platform/file_dialog_service.h"
+#include "platform/platform_services.h"
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcFontSetting, "plumeo.font")
+
+const QLatin1String entrySeparator(": ");
+
+// Registered files by path, time and size, so choosing the same file again does not register it twice.
+QHash<QString, QStringList> &registeredFiles()
+{
+    static QHash<QString, QStringList> s_registered;
+    return s_registered;
+}
+
+QByteArray readFontBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FontFileError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    return file.readAll();
+}
+
+} // namespace
+
+Observable<QString> &FontSettingUtils::defaultFontFamily()
+{
+    static Observable<QString> s_value;
+    return s_value;
+}
+
+ObservableList<QString> &FontSettingUtils::defaultFontFamilyFallback()
+{
+    static ObservableList<QString> s_value;
+    return s_value;
+}
+
+Observable<QString> &FontSettingUtils::editorFontFamily()
+{
+    static Observable<QString> s_value;
+    return s_value;
+}
+
+ObservableList<QString> &FontSettingUtils::editorFontFamilyFallback()
+{
+    static ObservableList<QString> s_value;
+    return s_value;
+}
+
+const QHash<QString, QString> &FontSettingUtils::macFontMap()
+{
+    static const QHash<QString, QString> s_map = [] {
+        QHash<QString, QString> map;
+        for (const char16_t *same : {u"Arial Unicode MS", u"BiauKaiHK", u"BIZ UDGothic", u"BIZ UDMincho",
+                 u"GB18030 Bitmap", u"GungSeo", u"Hei", u"Hiragino Maru Gothic ProN", u"Hiragino Mincho ProN",
+                 u"Hiragino Sans", u"Kai", u"Klee", u"Osaka", u"PCMyungjo", u"Toppan Bunkyu Gothic",
+                 u"Toppan Bunkyu Midashi Gothic", u"Toppan Bunkyu Midashi Mincho", u"Toppan Bunkyu Mincho",
+                 u"Tsukushi A Round Gothic", u"Tsukushi B Round Gothic", u"YuGothic", u"YuKyokasho",
+                 u"YuKyokasho Yoko", u"Apple SD Gothic Neo", u"AppleGothic", u"AppleMyungjo"}) {
+            const QString name = QString::fromUtf16(same);
+            map.insert(name, name);
+        }
+        const std::pair<const char16_t *, const char16_t *> renamed[] = {
+            {u"Baoli SC", u"报隶-简"},
+            {u"Hannotate SC", u"手札体-简"},
+            {u"HanziPen SC", u"翩翩体-简"},
+            {u"Heiti SC", u"黑体-简"},
+            {u"Hiragino Sans GB", u"冬青黑体简体中文"},
+            {u"Kaiti SC", u"楷体-简"},
+            {u"Lantinghei SC", u"兰亭黑-简"},
+            {u"Libian SC", u"隶变-简"},
+            {u"LiHei Pro", u"儷黑 Pro"},
+            {u"LingWai SC", u"凌慧体-简"},
+            {u"LiSong Pro", u"儷宋 Pro"},
+            {u"SimSong", u"简宋"},
+            {u"Songti SC", u"宋体-简"},
+            {u"STFangsong", u"华文仿宋"},
+            {u"STHeiti", u"华文黑体"},
+            {u"STKaiti", u"华文楷体"},
+            {u"STSong", u"华文宋体"},
+            {u"Wawati SC", u"娃娃体-简"},
+            {u"Weibei SC", u"魏碑-简"},
+            {u"Xingkai SC", u"行楷-简"},
+            {u"Yuanti SC", u"圆体-简"},
+            {u"YuMincho", u"YuMincho +36p Kana"},
+            {u"Yuppy SC", u"雅痞-简"},
+            {u"Zapf Dingbats", u"雅痞-简"},
+            {u"Apple LiGothic", u"蘋果儷中黑"},
+            {u"Apple LiSung", u"蘋果儷細宋"},
+        };
+        for (const auto &[installed, shown] : renamed)
+            map.insert(QString::fromUtf16(installed), QString::fromUtf16(shown));
+        return map;
+    }();
+    return s_map;
+}
+
+QStringList FontSettingUtils::personalFontFolders()
+{
+    QStringList folders;
+    folders.append(qEnvironmentVariable("HOME") + QStringLiteral("/Library/Fonts/"));
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!dataHome.isEmpty())
+        folders.append(QDir(dataHome).filePath(QStringLiteral("fonts")));
+    return folders;
+}
+
+QCoro::Task<QStringList> FontSettingUtils::loadMacFontList()
+{
+    QStringList entries {QString::fromUtf16(defaultMacFont)};
+    const QStringList families = co_await NativeUtils::getMacFontList();
+    for (const QString &family : families) {
+        const auto it = macFontMap().constFind(family.trimmed());
+        if (it != macFontMap().constEnd())
+            entries.append(*it);
+    }
+    try {
+        const QStringList folders = personalFontFolders();
+        for (const QString &folder : folders) {
+            const QList<OvFont> fonts = co_await TtfUtils::loadFontList(folder);
+            for (const OvFont &font : fonts) {
+                if (!entries.contains(font.name))
+                    entries.append(font.name + entrySeparator + font.path);
+            }
+        }
+    } catch (const std::exception &e) {
+        qCDebug(lcFontSetting) << "reading personal fonts failed:" << e.what();
+    }
+    co_return entries;
+}
+
+QCoro::Task<QStringList> FontSettingUtils::loadFontList()
+{
+    QStringList entries {QString()};
+    entries.append(co_await loadMacFontList());
+    entries.removeDuplicates();
+    FontListOrder::sort(entries);
+    co_return entries;
+}
+
+QCoro::Task<> FontSettingUtils::initDefaultFontFamily()
+{
+    co_return;
+}
+
+QPair<QString, QString> FontSettingUtils::splitEntry(const QString &entry)
+{
+    const qsizetype at = entry.indexOf(entrySeparator);
+    if (at < 0)
+        return {entry, QString()};
+    return {entry.left(at), entry.mid(at + entrySeparator.size())};
+}
+
+QCoro::Task<> FontSettingUtils::initEditorFontFamily()
+{
+    const auto [family, path] = splitEntry(SettingUtils::editorFontFamily().getValue());
+    if (!path.isEmpty())
+        co_await loadFontFromFile(path, family);
+    editorFontFamily().set(family);
+    editorFontFamilyFallback().assign({});
+}
+
+QCoro::Task<QString> FontSettingUtils::loadFontFromFile(QString path, QString family)
+{
+    if (path.isEmpty())
+        co_return QString();
+    const QFileInfo info(path);
+    const QString key = TtfUtils::cacheKey(info);
+    QStringList registered = registeredFiles().value(key);
+    if (registered.isEmpty()) {
+        QByteArray bytes;
+        try {
+            bytes = co_await TaskUtils::onPool([path]() { return readFontBytes(path); });
+        } catch (const std::exception &e) {
+            qCDebug(lcFontSetting) << "cannot load font file" << path << e.what();
+            co_return QString();
+        }
+        const int id = QFontDatabase::addApplicationFontFromData(bytes);
+        if (id < 0) {
+            qCDebug(lcFontSetting) << "the text engine refused font file" << path;
+            co_return QString();
+        }
+        registered = QFontDatabase::applicationFontFamilies(id);
+        registeredFiles().insert(key, registered);
+    }
+    // The engine knows the file under the family names inside it; the entry asks for the name shown in the
+    // list, so that name is made to find the registered family.
+    QStringList substitutes;
+    for (const QString &name : registered) {
+        if (name != family)
+            substitutes.append(name);
+    }
+    if (!substitutes.isEmpty() && !QFontDatabase::families().contains(family))
+        QFont::insertSubstitutions(family, substitutes);
+    co_return family;
+}
+
+QCoro::Task<> FontSettingUtils::pickFontFile()
+{
+    const std::shared_ptr<FileDialogService> dialogs = PlatformServices::get<FileDialogService>();
+    if (!dialogs)
+        co_return;
+    const std::optional<QString> chosen
+        = co_await dialogs->openFile(QStringLiteral("选择字体文件"), {QStringLiteral("ttf")});
+    if (!chosen || chosen->isEmpty() || QFileInfo(*chosen).fileName().isEmpty())
+        co_return;
+    const QString target = QDir(PathUtils::appDir())
+                               .filePath(QStringLiteral("font/") + QFileInfo(*chosen).fileName());
+    const QString copy = FileUtils::copy(*chosen, target);
+    if (copy.isEmpty())
+        co_return;
+    QString name;
+    try {
+        name = co_await TtfUtils::nameFontFile(copy);
+    } catch (const std::exception &e) {
+        qCDebug(lcFontSetting) << "cannot name font file" << copy << e.what();
+        co_return;
+    }
+    co_await SettingUtils::editorFontFamily().setValue(name + entrySeparator + copy);
+    co_await initEditorFontFamily();
+}
+
+QCoro::Task<> FontSettingUtils::resetDefaultFontFamily()
+{
+    co_await SettingUtils::editorFontFamily().setValue(QString());
+    editorFontFamily().set(QString());
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+#include "core/utils/observable.h"
+
+// The font list of the editor's font picker and the font families the interface and the editor use. The list
+// mixes installed families (shown under the names of macFontMap) with the writer's own font files. The chosen
+// entry lives in the setting editorFontFamily: "" for the system font, a shown family name, or a font file as
+// its name, ": " and its path. GUI thread only.
+class FontSettingUtils final
+{
+public:
+    // The first entry of the machine's part of the list, offered even when the host reports no families.
+    static constexpr const char16_t *defaultMacFont = u"苹方-简";
+
+    // Family of the whole interface; "" is the system font (it stays so on this platform).
+    static Observable<QString> &defaultFontFamily();
+    static ObservableList<QString> &defaultFontFamilyFallback();
+    // Family of the editor, the reading mode and the chapter picture.
+    static Observable<QString> &editorFontFamily();
+    static ObservableList<QString> &editorFontFamilyFallback();
+
+    // Installed family name -> the name shown in the list (52 entries). Families not in it are not offered.
+    static const QHash<QString, QString> &macFontMap();
+
+    // Where the writer's own font files are looked for: $HOME/Library/Fonts/, then the user's font folder of
+    // the desktop ($XDG_DATA_HOME/fonts).
+    static QStringList personalFontFolders();
+
+    // The picker's entries: "" (the system font), then loadMacFontList without duplicates, sorted by
+    // FontListOrder. Throws when the host gives no list of families.
+    static QCoro::Task<QStringList> loadFontList();
+    // "苹方-简", the mapped installed families in the host's order, then the personal font files whose names are
+    // not in the list yet, as "name: path". Throws MethodChannelError when the host gives no list of families; a
+    // failure while reading font files only ends that part.
+    static QCoro::Task<QStringList> loadMacFontList();
+
+    // Nothing to set up for the interface font on this platform.
+    static QCoro::Task<> initDefaultFontFamily();
+    // Applies the setting editorFontFamily: registers its font file when it names one, then sets the editor's
+    // family to the entry's name and empties its fallback.
+    static QCoro::Task<> initEditorFontFamily();
+    // Registers the font file with the text engine and makes the family name find it. Returns the family, or ""
+    // when the path is empty or the file cannot be read or registered (logged).
+    static QCoro::Task<QString> loadFontFromFile(QString path, QString family);
+    // Lets the writer choose a .ttf file, copies it to the "font" folder of the application-support folder and
+    // makes it the editor font. Does nothing when the dialog is cancelled or the copy fails.
+    static QCoro::Task<> pickFontFile();
+    // Back to the system font.
+    static QCoro::Task<> resetDefaultFontFamily();
+
+    // Splits a stored entry into its name and, for a font file, its path (everything after the first ": ").
+    static QPair<QString, QString> splitEntry(const QString &entry);
+
+private:
+    FontSettingUtils() = delete;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+// The outcome of a file-system step: success, or the reason in words for the writer.
+struct [[nodiscard]] FileResult
+{
+    QString error;
+
+    bool isOk() const { return error.isEmpty(); }
+    static FileResult ok() { return FileResult(); }
+    static FileResult failure(QString why);
+};
+
+// Copying, creating and writing files, unpacking archives, and file names made from user text. Every writer
+// creates the missing folders of the path it writes, and replaces a file atomically (a failed write leaves the
+// old file as it was).
+class FileUtils final
+{
+public:
+    // Longest file name, in UTF-8 bytes, that toValidFileName gives: below the 255 bytes of common Linux file
+    // systems, with room left for an extension such as ".txt".
+    static constexpr int maxFileNameBytes = 240;
+
+    // Copies source to target, creating target's folders and replacing a file there. Returns target, or "" on
+    // any failure (logged).
+    static QString copy(const QString &source, const QString &target);
+    // Replaces whatever is at the path by an empty file, creating its folders.
+    static QCoro::Task<FileResult> createFile(QString path);
+    // Writes text as UTF-8 to folder/<valid name>.txt. Returns the path, or "" on any failure (logged).
+    static QString saveTxtFile(const QString &folder, const QString &name, const QString &text);
+    // Asks for a place with the save dialog and writes the text there as UTF-8; toasts "保存成功". None when the
+    // user cancels or the file cannot be written (then a toast says why).
+    static QCoro::Task<std::optional<QString>> saveTxtFileToPickDir(QString name, QString text);
+    // Writes bytes atomically, creating the folders. The error says why it failed.
+    static FileResult writeFile(const QString &path, const QByteArray &bytes);
+
+    // A file name from a book, volume or chapter name: the nine characters that file systems refuse become
+    // their full-width forms, line breaks become blanks, the empty name becomes "未知", and a name longer than
+    // maxFileNameBytes is shortened at a character boundary.
+    static QString toValidFileName(const QString &name);
+
+    // Unpacks a ZIP archive into the folder (created when missing), on the worker pool. Entries that would land
+    // outside the folder and symbolic links are skipped; archives that unpack to more than the limits of
+    // ZipExtractor fail.
+    static QCoro::Task<FileResult> unzip(QString archive, QString folder);
+
+private:
+    FileUtils() = delete;
+};

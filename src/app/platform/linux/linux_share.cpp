@@ -1,0 +1,51 @@
+#include "platform/linux/linux_share.h"
+
+#include <stdexcept>
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QUrl>
+
+#include "core/utils/id_utils.h"
+#include "core/utils/path_utils.h"
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcShare, "plumeo.platform.share")
+
+QString writeSharedBytes(const ShareItem &item)
+{
+    const QString folder = QDir(PathUtils::tempDir()).filePath(QStringLiteral("share"));
+    if (!QDir().mkpath(folder))
+        throw std::runtime_error(QStringLiteral("无法创建文件夹：%1").arg(folder).toStdString());
+    const QString type = item.type.isEmpty() ? QStringLiteral("bin") : item.type;
+    const QString path = QDir(folder).filePath(IdUtils::createUUID() + QLatin1Char('.') + type);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(item.bytes) != item.bytes.size() || !file.commit())
+        throw std::runtime_error(QStringLiteral("无法写入文件：%1").arg(file.errorString()).toStdString());
+    return path;
+}
+
+} // namespace
+
+QCoro::Task<> LinuxShare::share(QList<ShareItem> items, QString text)
+{
+    QStringList folders;
+    for (const ShareItem &item : items) {
+        const QString path = item.path.isEmpty() ? writeSharedBytes(item) : item.path;
+        const QFileInfo info(path);
+        if (!info.isFile())
+            throw std::runtime_error(QStringLiteral("文件不存在：%1").arg(path).toStdString());
+        if (!folders.contains(info.absolutePath()))
+            folders.append(info.absolutePath());
+    }
+    qCInfo(lcShare).noquote() << text << folders;
+    for (const QString &folder : folders) {
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+            throw std::runtime_error(QStringLiteral("无法打开文件夹：%1").arg(folder).toStdString());
+    }
+    co_return;
+}
