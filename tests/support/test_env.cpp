@@ -8,6 +8,7 @@
 #include "core/setting/setting_utils.h"
 #include "core/setting/sp_utils.h"
 #include "core/utils/id_utils.h"
+#include "core/utils/path_utils.h"
 #include "core/utils/time_utils.h"
 
 TestEnv::TestEnv()
@@ -28,6 +29,7 @@ TestEnv::TestEnv()
     SettingUtils::reloadAll();
     // No test asks a real time server; the clock-check tests start their own on 127.0.0.1.
     TimeUtils::setClockOffsetSource([]() -> QCoro::Task<std::optional<qint64>> { co_return std::nullopt; });
+    PathUtils::init();
 }
 
 TestEnv::~TestEnv()

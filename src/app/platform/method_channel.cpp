@@ -66,7 +66,7 @@ bool MethodChannel::hasHandler() const
 void MethodChannel::setMethodCallHandler(QObject *context, Handler handler) const
 {
     Q_ASSERT(context);
-    handlers().insert(m_name, Installed {context, std::move(handler)});
+    handlers().insert(m_name, Installed{context, std::move(handler)});
 }
 
 void MethodChannel::clearMethodCallHandler() const
@@ -88,7 +88,7 @@ QCoro::Task<QVariant> MethodChannel::invoke(QString channel, QString method, QVa
     }
     // Copy the handler: it may replace itself while it runs.
     const MethodChannel::Handler handler = installed->handler;
-    const MethodAnswer answer = handler(MethodCall {method, std::move(arguments)});
+    const MethodAnswer answer = handler(MethodCall{method, std::move(arguments)});
     switch (answer.kind()) {
     case MethodAnswer::Kind::Success:
         co_return answer.value();

@@ -27,7 +27,7 @@ void PlatformServices::putService(std::type_index type, const QString &name, std
             return;
         }
     }
-    entries().append(Entry {type, name, std::move(service)});
+    entries().append(Entry{type, name, std::move(service)});
 }
 
 std::shared_ptr<void> PlatformServices::getService(std::type_index type)

@@ -14,8 +14,8 @@ struct ShareItem
     // Extension of the in-memory bytes without the dot ("jpg"); unused for a file on disk.
     QString type;
 
-    static ShareItem file(QString path) { return ShareItem {std::move(path), {}, {}}; }
-    static ShareItem data(QByteArray bytes, QString type) { return ShareItem {{}, std::move(bytes), std::move(type)}; }
+    static ShareItem file(QString path) { return ShareItem{std::move(path), {}, {}}; }
+    static ShareItem data(QByteArray bytes, QString type) { return ShareItem{{}, std::move(bytes), std::move(type)}; }
 };
 
 // Hands files to the system's share facility together with a short text. Throws a std::exception with a

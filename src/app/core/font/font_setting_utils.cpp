@@ -11,12 +11,11 @@
 #include "core/font/font_list_order.h"
 #include "core/font/ttf_utils.h"
 #include "core/setting/setting_utils.h"
+#include "core/ui/ui_bridge.h"
 #include "core/utils/file_utils.h"
 #include "core/utils/native_utils.h"
 #include "core/utils/path_utils.h"
 #include "core/utils/task_utils.h"
-#include "platform/file_dialog_service.h"
-#include "platform/platform_services.h"
 
 namespace {
 
@@ -31,12 +30,21 @@ QHash<QString, QStringList> &registeredFiles()
     return s_registered;
 }
 
-QByteArray readFontBytes(const QString &path)
+struct ReadOutcome
+{
+    QByteArray bytes;
+    QString error;
+};
+
+ReadOutcome readFontBytes(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw FontFileError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    return file.readAll();
+        return ReadOutcome{QByteArray(), file.errorString()};
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return ReadOutcome{QByteArray(), file.errorString()};
+    return ReadOutcome{std::move(bytes), QString()};
 }
 
 } // namespace
@@ -69,12 +77,12 @@ const QHash<QString, QString> &FontSettingUtils::macFontMap()
 {
     static const QHash<QString, QString> s_map = [] {
         QHash<QString, QString> map;
-        for (const char16_t *same : {u"Arial Unicode MS", u"BiauKaiHK", u"BIZ UDGothic", u"BIZ UDMincho",
-                 u"GB18030 Bitmap", u"GungSeo", u"Hei", u"Hiragino Maru Gothic ProN", u"Hiragino Mincho ProN",
-                 u"Hiragino Sans", u"Kai", u"Klee", u"Osaka", u"PCMyungjo", u"Toppan Bunkyu Gothic",
-                 u"Toppan Bunkyu Midashi Gothic", u"Toppan Bunkyu Midashi Mincho", u"Toppan Bunkyu Mincho",
-                 u"Tsukushi A Round Gothic", u"Tsukushi B Round Gothic", u"YuGothic", u"YuKyokasho",
-                 u"YuKyokasho Yoko", u"Apple SD Gothic Neo", u"AppleGothic", u"AppleMyungjo"}) {
+        for (const char16_t *same :
+            {u"Arial Unicode MS", u"BiauKaiHK", u"BIZ UDGothic", u"BIZ UDMincho", u"GB18030 Bitmap", u"GungSeo", u"Hei",
+                u"Hiragino Maru Gothic ProN", u"Hiragino Mincho ProN", u"Hiragino Sans", u"Kai", u"Klee", u"Osaka",
+                u"PCMyungjo", u"Toppan Bunkyu Gothic", u"Toppan Bunkyu Midashi Gothic", u"Toppan Bunkyu Midashi Mincho",
+                u"Toppan Bunkyu Mincho", u"Tsukushi A Round Gothic", u"Tsukushi B Round Gothic", u"YuGothic",
+                u"YuKyokasho", u"YuKyokasho Yoko", u"Apple SD Gothic Neo", u"AppleGothic", u"AppleMyungjo"}) {
             const QString name = QString::fromUtf16(same);
             map.insert(name, name);
         }
@@ -125,7 +133,7 @@ QStringList FontSettingUtils::personalFontFolders()
 
 QCoro::Task<QStringList> FontSettingUtils::loadMacFontList()
 {
-    QStringList entries {QString::fromUtf16(defaultMacFont)};
+    QStringList entries{QString::fromUtf16(defaultMacFont)};
     const QStringList families = co_await NativeUtils::getMacFontList();
     for (const QString &family : families) {
         const auto it = macFontMap().constFind(family.trimmed());
@@ -149,7 +157,7 @@ QCoro::Task<QStringList> FontSettingUtils::loadMacFontList()
 
 QCoro::Task<QStringList> FontSettingUtils::loadFontList()
 {
-    QStringList entries {QString()};
+    QStringList entries{QString()};
     entries.append(co_await loadMacFontList());
     entries.removeDuplicates();
     FontListOrder::sort(entries);
@@ -186,14 +194,12 @@ QCoro::Task<QString> FontSettingUtils::loadFontFromFile(QString path, QString fa
     const QString key = TtfUtils::cacheKey(info);
     QStringList registered = registeredFiles().value(key);
     if (registered.isEmpty()) {
-        QByteArray bytes;
-        try {
-            bytes = co_await TaskUtils::onPool([path]() { return readFontBytes(path); });
-        } catch (const std::exception &e) {
-            qCDebug(lcFontSetting) << "cannot load font file" << path << e.what();
+        const ReadOutcome read = co_await TaskUtils::onPool([path]() { return readFontBytes(path); });
+        if (!read.error.isEmpty()) {
+            qCDebug(lcFontSetting) << "cannot load font file" << path << read.error;
             co_return QString();
         }
-        const int id = QFontDatabase::addApplicationFontFromData(bytes);
+        const int id = QFontDatabase::addApplicationFontFromData(read.bytes);
         if (id < 0) {
             qCDebug(lcFontSetting) << "the text engine refused font file" << path;
             co_return QString();
@@ -215,16 +221,12 @@ QCoro::Task<QString> FontSettingUtils::loadFontFromFile(QString path, QString fa
 
 QCoro::Task<> FontSettingUtils::pickFontFile()
 {
-    const std::shared_ptr<FileDialogService> dialogs = PlatformServices::get<FileDialogService>();
-    if (!dialogs)
+    const QString chosen = co_await UiBridge::instance().pickFile(
+        QStringLiteral("选择字体文件"), {QStringLiteral("字体文件 (*.ttf *.TTF)")});
+    if (chosen.isEmpty() || QFileInfo(chosen).fileName().isEmpty())
         co_return;
-    const std::optional<QString> chosen
-        = co_await dialogs->openFile(QStringLiteral("选择字体文件"), {QStringLiteral("ttf")});
-    if (!chosen || chosen->isEmpty() || QFileInfo(*chosen).fileName().isEmpty())
-        co_return;
-    const QString target = QDir(PathUtils::appDir())
-                               .filePath(QStringLiteral("font/") + QFileInfo(*chosen).fileName());
-    const QString copy = FileUtils::copy(*chosen, target);
+    const QString target = QDir(PathUtils::appDir()).filePath(QStringLiteral("font/") + QFileInfo(chosen).fileName());
+    const QString copy = FileUtils::copy(chosen, target);
     if (copy.isEmpty())
         co_return;
     QString name;

@@ -30,10 +30,8 @@ public:
     void require(qint64 offset, qint64 length) const
     {
         if (offset < 0 || length < 0 || offset > m_data.size() || length > m_data.size() - offset)
-            throw FontFileError(QStringLiteral("font data too short: %1 bytes at %2 of %3")
-                                    .arg(length)
-                                    .arg(offset)
-                                    .arg(m_data.size()));
+            throw FontFileError(
+                QStringLiteral("font data too short: %1 bytes at %2 of %3").arg(length).arg(offset).arg(m_data.size()));
     }
 
     quint16 u16(qint64 offset) const
@@ -84,6 +82,22 @@ QByteArray readWholeFile(const QString &path)
     return data;
 }
 
+// What the worker pool hands back: exceptions do not cross QtConcurrent with their type intact.
+struct ParseOutcome
+{
+    std::optional<QString> name;
+    QString error;
+};
+
+ParseOutcome parseFile(const QString &path)
+{
+    try {
+        return ParseOutcome{TtfUtils::readFontName(readWholeFile(path)), QString()};
+    } catch (const std::exception &e) {
+        return ParseOutcome{std::nullopt, QString::fromUtf8(e.what())};
+    }
+}
+
 } // namespace
 
 std::optional<QString> TtfUtils::utf16beToString(const QByteArray &bytes)
@@ -131,7 +145,7 @@ std::optional<QString> TtfUtils::readFontName(const QByteArray &data)
         else
             text = QString::fromLatin1(raw);
         if (text)
-            kept.append(NameRecord {language, *text});
+            kept.append(NameRecord{language, *text});
     }
     if (kept.isEmpty())
         return std::nullopt;
@@ -154,7 +168,10 @@ std::optional<QString> TtfUtils::readFontName(const QByteArray &data)
 
 QCoro::Task<std::optional<QString>> TtfUtils::parseFontName(QString path)
 {
-    co_return co_await TaskUtils::onPool([path]() { return readFontName(readWholeFile(path)); });
+    const ParseOutcome outcome = co_await TaskUtils::onPool([path]() { return parseFile(path); });
+    if (!outcome.error.isEmpty())
+        throw FontFileError(outcome.error);
+    co_return outcome.name;
 }
 
 QString TtfUtils::cacheKey(const QFileInfo &file)
@@ -199,7 +216,7 @@ QCoro::Task<QList<OvFont>> TtfUtils::loadFontList(QString folder)
     for (const QFileInfo &file : files) {
         try {
             const QString name = co_await nameFontFile(file.filePath());
-            fonts.append(OvFont {name, file.filePath()});
+            fonts.append(OvFont{name, file.filePath()});
         } catch (const std::exception &e) {
             qCDebug(lcFont) << "skipped font file" << file.filePath() << e.what();
         }

@@ -150,8 +150,8 @@ QCoro::Task<std::optional<QString>> FileUtils::saveTxtFileToPickDir(QString name
         qCWarning(lcFile) << "saveTxtFileToPickDir: no file dialog service";
         co_return std::nullopt;
     }
-    const std::optional<QString> path
-        = co_await dialogs->savePath(fileName + QStringLiteral(".txt"), QStringLiteral("txt"), QStringLiteral("text/plain"));
+    const std::optional<QString> path = co_await dialogs->savePath(
+        fileName + QStringLiteral(".txt"), QStringLiteral("txt"), QStringLiteral("text/plain"));
     if (!path || path->isEmpty())
         co_return std::nullopt;
     if (FileResult written = writeFile(*path, text.toUtf8()); !written.isOk()) {

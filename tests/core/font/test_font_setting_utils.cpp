@@ -1,0 +1,225 @@
+#include "test_font_setting_utils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QTest>
+
+#include "core/font/font_list_order.h"
+#include "core/font/font_setting_utils.h"
+#include "core/font/ttf_utils.h"
+#include "core/setting/setting_utils.h"
+#include "core/setting/sp_utils.h"
+#include "core/utils/native_utils.h"
+#include "core/utils/path_utils.h"
+#include "platform/method_channel.h"
+#include "ttf_builder.h"
+
+using namespace TtfBuilder;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Starts the program's settings again from what is on disk, as a restart does.
+void restartSettings()
+{
+    SpUtils::init();
+    SettingUtils::reloadAll();
+    FontSettingUtils::editorFontFamily().set(QStringLiteral("stale"));
+}
+
+} // namespace
+
+void TestFontSettingUtils::init()
+{
+    m_env = std::make_unique<TestEnv>();
+    m_ui = std::make_unique<UiRecorder>();
+    m_home = qgetenv("HOME");
+    qputenv("HOME", QDir(m_env->root()).filePath(QStringLiteral("home")).toUtf8());
+    m_calls.clear();
+    answerFamilies({});
+}
+
+void TestFontSettingUtils::cleanup()
+{
+    NativeUtils::channel().clearMethodCallHandler();
+    qputenv("HOME", m_home);
+    m_ui.reset();
+    m_env.reset();
+}
+
+void TestFontSettingUtils::answerFamilies(const QStringList &families)
+{
+    NativeUtils::channel().setMethodCallHandler(this, [this, families](const MethodCall &call) {
+        m_calls.append(call.method);
+        if (call.method == QLatin1String("getMacFontList"))
+            return MethodAnswer::success(QVariant(families));
+        return MethodAnswer::notImplemented();
+    });
+}
+
+QString TestFontSettingUtils::fontFolder() const
+{
+    return QDir(m_env->root()).filePath(QStringLiteral("home/Library/Fonts"));
+}
+
+void TestFontSettingUtils::pickerListIsMappedDedupedAndSorted()
+{
+    answerFamilies({QStringLiteral(" Songti SC "), QStringLiteral("Kaiti SC"), QStringLiteral("Heiti SC"),
+        QStringLiteral("Arial Unicode MS"), QStringLiteral("DejaVu Sans"), QStringLiteral("Zapf Dingbats"),
+        QStringLiteral("Yuppy SC"), QStringLiteral("Apple LiSung"), QStringLiteral("Hiragino Sans GB"),
+        QStringLiteral("AppleGothic"), QStringLiteral("Noto Sans CJK SC")});
+    const qint64 size = TtfUtils::minFontFileSize;
+    const QString own = fontFolder() + QStringLiteral("/own.ttf");
+    writeFile(own, padded(nameOnlyFont({windowsName(2052, QStringLiteral("思源宋体"))}), size));
+    // A copy of an installed family under its shown name is not offered twice.
+    writeFile(fontFolder() + QStringLiteral("/copy.ttf"),
+        padded(nameOnlyFont({windowsName(2052, QStringLiteral("黑体-简"))}), size));
+    // The desktop's own font folder is read too.
+    const QString desktop = QDir(m_env->dataHome()).filePath(QStringLiteral("fonts/desk.otf"));
+    writeFile(desktop, padded(nameOnlyFont({windowsName(1033, QStringLiteral("Bitter"))}), size));
+
+    const QStringList machine = await(FontSettingUtils::loadMacFontList());
+    QCOMPARE(machine,
+        QStringList({QStringLiteral("苹方-简"), QStringLiteral("宋体-简"), QStringLiteral("楷体-简"),
+            QStringLiteral("黑体-简"), QStringLiteral("Arial Unicode MS"), QStringLiteral("雅痞-简"),
+            QStringLiteral("雅痞-简"), QStringLiteral("蘋果儷細宋"), QStringLiteral("冬青黑体简体中文"),
+            QStringLiteral("AppleGothic"), QStringLiteral("思源宋体: ") + own, QStringLiteral("Bitter: ") + desktop}));
+
+    const QStringList list = await(FontSettingUtils::loadFontList());
+    QCOMPARE(list,
+        QStringList({QString(), QStringLiteral("冬青黑体简体中文"), QStringLiteral("黑体-简"),
+            QStringLiteral("楷体-简"), QStringLiteral("苹方-简"), QStringLiteral("蘋果儷細宋"),
+            QStringLiteral("思源宋体: ") + own, QStringLiteral("宋体-简"), QStringLiteral("雅痞-简"),
+            QStringLiteral("AppleGothic"), QStringLiteral("Arial Unicode MS"), QStringLiteral("Bitter: ") + desktop}));
+    QCOMPARE(m_calls, QStringList({QStringLiteral("getMacFontList"), QStringLiteral("getMacFontList")}));
+}
+
+void TestFontSettingUtils::defaultEntryWithoutInstalledFamilies()
+{
+    QCOMPARE(await(FontSettingUtils::loadFontList()), QStringList({QString(), QStringLiteral("苹方-简")}));
+}
+
+void TestFontSettingUtils::hostFailuresReachTheCaller()
+{
+    const auto kindOf = [](QCoro::Task<QStringList> task) {
+        try {
+            await(std::move(task));
+        } catch (const MethodChannelError &e) {
+            return int(e.kind());
+        }
+        return -1;
+    };
+    NativeUtils::channel().clearMethodCallHandler();
+    QCOMPARE(kindOf(FontSettingUtils::loadFontList()), int(MethodChannelError::Kind::MissingHandler));
+
+    NativeUtils::channel().setMethodCallHandler(this, [](const MethodCall &) {
+        return MethodAnswer::success(QVariantList{QStringLiteral("Kai"), 3});
+    });
+    QCOMPARE(kindOf(FontSettingUtils::loadFontList()), int(MethodChannelError::Kind::BadAnswer));
+
+    NativeUtils::channel().setMethodCallHandler(
+        this, [](const MethodCall &) { return MethodAnswer::success(QStringLiteral("Kai")); });
+    QCOMPARE(kindOf(FontSettingUtils::loadMacFontList()), int(MethodChannelError::Kind::BadAnswer));
+
+    // A handler whose owner is gone no longer answers.
+    {
+        QObject owner;
+        NativeUtils::channel().setMethodCallHandler(
+            &owner, [](const MethodCall &) { return MethodAnswer::success(QStringList()); });
+        QVERIFY(NativeUtils::channel().hasHandler());
+    }
+    QCOMPARE(kindOf(NativeUtils::getMacFontList()), int(MethodChannelError::Kind::MissingHandler));
+}
+
+void TestFontSettingUtils::sortOrder_data()
+{
+    QTest::addColumn<QStringList>("input");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("pinyin of the first character")
+        << QStringList({QStringLiteral("宋体-简"), QStringLiteral("楷体-简"), QStringLiteral("黑体-简")})
+        << QStringList({QStringLiteral("黑体-简"), QStringLiteral("楷体-简"), QStringLiteral("宋体-简")});
+    QTest::newRow("same pinyin by code units")
+        << QStringList({QStringLiteral("蘋果儷細宋"), QStringLiteral("苹方-简"), QStringLiteral("平")})
+        << QStringList({QStringLiteral("平"), QStringLiteral("苹方-简"), QStringLiteral("蘋果儷細宋")});
+    QTest::newRow("same first character by whole entry")
+        << QStringList({QStringLiteral("华文黑体"), QStringLiteral("华文仿宋")})
+        << QStringList({QStringLiteral("华文仿宋"), QStringLiteral("华文黑体")});
+    QTest::newRow("empty first, ideographs before Latin")
+        << QStringList({QStringLiteral("Zed"), QStringLiteral("apple"), QString(), QStringLiteral("Apple"),
+               QStringLiteral("圆体-简")})
+        << QStringList({QString(), QStringLiteral("圆体-简"), QStringLiteral("Apple"), QStringLiteral("Zed"),
+               QStringLiteral("apple")});
+    // 丶 (U+4E36) is inside the range, 〇 (U+3007) and 龦 (U+9FA6) are not.
+    QTest::newRow("ideograph range") << QStringList({QStringLiteral("〇体"), QStringLiteral("龦"),
+        QStringLiteral("丶")}) << QStringList({QStringLiteral("丶"), QStringLiteral("〇体"), QStringLiteral("龦")});
+}
+
+void TestFontSettingUtils::sortOrder()
+{
+    QFETCH(QStringList, input);
+    QFETCH(QStringList, expected);
+    FontListOrder::sort(input);
+    QCOMPARE(input, expected);
+}
+
+void TestFontSettingUtils::chosenFontFileIsUsedAfterRestart()
+{
+    const QString source = QDir(m_env->root()).filePath(QStringLiteral("downloads/SiYuan.ttf"));
+    // The Chinese name is only the full name: the text engine files the font under its English family.
+    writeFile(source,
+        loadableFont({windowsName(1033, QStringLiteral("Plumeo Probe Serif")),
+            windowsName(2052, QStringLiteral("思源宋体"), 4)}));
+    m_ui->bridge().pickedFile = source;
+
+    await(FontSettingUtils::pickFontFile());
+    const QString copy = QDir(PathUtils::appDir()).filePath(QStringLiteral("font/SiYuan.ttf"));
+    QVERIFY(QFile::exists(copy));
+    QCOMPARE(SettingUtils::editorFontFamily().getValue(), QStringLiteral("思源宋体: ") + copy);
+    QCOMPARE(FontSettingUtils::editorFontFamily().value(), QStringLiteral("思源宋体"));
+
+    restartSettings();
+    QCOMPARE(SettingUtils::editorFontFamily().getValue(), QStringLiteral("思源宋体: ") + copy);
+    await(FontSettingUtils::initEditorFontFamily());
+    QCOMPARE(FontSettingUtils::editorFontFamily().value(), QStringLiteral("思源宋体"));
+    QVERIFY(FontSettingUtils::editorFontFamilyFallback().isEmpty());
+    // The shown name finds the registered file.
+    QCOMPARE(QFontInfo(QFont(QStringLiteral("思源宋体"))).family(), QStringLiteral("Plumeo Probe Serif"));
+}
+
+void TestFontSettingUtils::resetGoesBackToTheSystemFont()
+{
+    await(SettingUtils::editorFontFamily().setValue(QStringLiteral("楷体-简")));
+    await(FontSettingUtils::initEditorFontFamily());
+    QCOMPARE(FontSettingUtils::editorFontFamily().value(), QStringLiteral("楷体-简"));
+
+    await(FontSettingUtils::resetDefaultFontFamily());
+    QCOMPARE(FontSettingUtils::editorFontFamily().value(), QString());
+    restartSettings();
+    await(FontSettingUtils::initEditorFontFamily());
+    QCOMPARE(FontSettingUtils::editorFontFamily().value(), QString());
+    QCOMPARE(SettingUtils::editorFontFamily().getValue(), QString());
+}
+
+void TestFontSettingUtils::brokenFontFileLeavesTheNameWithoutRegistering()
+{
+    const QString path = QDir(m_env->root()).filePath(QStringLiteral("a: b/broken.ttf"));
+    writeFile(path, QByteArray("not a font"));
+    QCOMPARE(await(FontSettingUtils::loadFontFromFile(path, QStringLiteral("坏字体"))), QString());
+    QCOMPARE(await(FontSettingUtils::loadFontFromFile(QString(), QStringLiteral("坏字体"))), QString());
+
+    // The path after the first ": " is taken whole, even when it holds ": " itself.
+    await(SettingUtils::editorFontFamily().setValue(QStringLiteral("坏字体: ") + path));
+    QCOMPARE(FontSettingUtils::splitEntry(SettingUtils::editorFontFamily().getValue()).second, path);
+    await(FontSettingUtils::initEditorFontFamily());
+    QCOMPARE(FontSettingUtils::editorFontFamily().value(), QStringLiteral("坏字体"));
+}
