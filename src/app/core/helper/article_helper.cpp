@@ -1,0 +1,263 @@
+#include "core/helper/article_helper.h"
+
+#include "core/database/app_db.h"
+#include "core/database/article/article_dao.h"
+#include "core/event/event_bus_utils.h"
+#include "core/helper/article_save_queue.h"
+#include "core/helper/article_trash.h"
+#include "core/helper/helper_support.h"
+#include "core/helper/history_helper.h"
+#include "core/helper/recycle_helper.h"
+#include "core/helper/row_sql.h"
+#include "core/helper/stat_helper.h"
+#include "core/sync/sync_utils.h"
+#include "core/utils/id_utils.h"
+#include "core/utils/task_utils.h"
+#include "core/utils/time_utils.h"
+
+namespace {
+
+void copyFields(const Article &from, Article &to, ArticleFields fields)
+{
+    if (fields & ArticleField::Name)
+        to.name = from.name;
+    if (fields & ArticleField::Type)
+        to.type = from.type;
+    if (fields & ArticleField::Brief)
+        to.brief = from.brief;
+    if (fields & ArticleField::BookId)
+        to.bookId = from.bookId;
+    if (fields & ArticleField::VolumeId)
+        to.volumeId = from.volumeId;
+    if (fields & ArticleField::Seq)
+        to.seq = from.seq;
+}
+
+// Announces a saved change of one article.
+void announceUpdate(const RowSql::Patched<Article> &patched, bool fireEvent)
+{
+    if (!patched.changed())
+        return;
+    if (fireEvent)
+        EventBusUtils::fire(EventArticleUpdate{*patched.after});
+    SyncUtils::modifySync(false);
+}
+
+// One text save, run by the save queue strictly after the previous save of the same article.
+QCoro::Task<> storeText(QString articleId, QString text)
+{
+    const qint64 readTime = TimeUtils::now();
+    const std::optional<Article> stored = co_await AppDb::run([articleId, readTime](QSqlDatabase &db) {
+        return SqlUtils::inTransaction(db, [&] {
+            std::optional<Article> article = RowSql::find<Article>(db, articleId);
+            // A deleted article keeps no new snapshots: nothing would ever remove them.
+            if (article && !article->isDeleted())
+                HistoryHelper::checkAndInsertOn(db, false, *article, readTime);
+            return article;
+        });
+    });
+    if (!stored)
+        co_return;
+
+    const HelperSupport::WordCounts counts = co_await HelperSupport::countWords(text);
+
+    const qint64 now = TimeUtils::now();
+    const RowSql::Patched<Article> patched = co_await AppDb::run([articleId, text, counts, now](QSqlDatabase &db) {
+        return RowSql::patch<Article>(db, articleId, now, [&](Article &article) {
+            article.text = text;
+            article.wordsNumText = counts.text;
+            article.wordsNumAll = counts.all;
+        });
+    });
+    if (!patched.before)
+        co_return;
+    announceUpdate(patched, true);
+    // The change is taken against the row as the previous save left it, read in the same job as the write.
+    if (patched.after->isChapter()) {
+        co_await StatHelper::updateToday(patched.after->wordsNumText - patched.before->wordsNumText,
+            patched.after->wordsNumAll - patched.before->wordsNumAll);
+    }
+}
+
+} // namespace
+
+const QString ArticleHelper::newArticleText = QStringLiteral("\u3000\u3000");
+
+Article ArticleHelper::insertOn(QSqlDatabase &db, const QString &type, const QString &name, const QString &bookId,
+    const QString &volumeId, qint64 now)
+{
+    Article article;
+    RowSql::stampNew(article, IdUtils::createUUID(), now);
+    article.name = name;
+    article.type = type;
+    article.bookId = bookId;
+    article.volumeId = volumeId;
+    article.text = newArticleText;
+    article.seq = RowSql::maxSeq<Article>(db) + 1;
+    RowSql::insert(db, article);
+    return article;
+}
+
+QCoro::Task<std::optional<Article>> ArticleHelper::insert(
+    QString type, QString name, QString bookId, QString volumeId, bool fireEvent)
+{
+    const qint64 now = TimeUtils::now();
+    const std::optional<Article> article = co_await AppDb::run([type, name, bookId, volumeId, now](QSqlDatabase &db) {
+        const Article inserted = insertOn(db, type, name, bookId, volumeId, now);
+        return RowSql::find<Article>(db, inserted.id);
+    });
+    if (article && fireEvent)
+        EventBusUtils::fire(EventArticleAdd{*article});
+    co_return article;
+}
+
+QCoro::Task<std::optional<Article>> ArticleHelper::update(Article article, bool fireEvent, ArticleFields fields)
+{
+    const qint64 now = TimeUtils::now();
+    const RowSql::Patched<Article> patched = co_await AppDb::run([article, fields, now](QSqlDatabase &db) {
+        return RowSql::patch<Article>(
+            db, article.id, now, [&](Article &stored) { copyFields(article, stored, fields); });
+    });
+    announceUpdate(patched, fireEvent);
+    co_return patched.after;
+}
+
+QCoro::Task<> ArticleHelper::updateText(QString articleId, QString text)
+{
+    co_await ArticleSaveQueue::save(std::move(articleId), std::move(text), &storeText);
+}
+
+QCoro::Task<> ArticleHelper::waitForSaves(QString articleId)
+{
+    co_await ArticleSaveQueue::waitFor(std::move(articleId));
+}
+
+QCoro::Task<> ArticleHelper::flushPendingSaves()
+{
+    co_await ArticleSaveQueue::flush();
+}
+
+QCoro::Task<> ArticleHelper::updateTitle(QString articleId, QString name)
+{
+    const qint64 now = TimeUtils::now();
+    const RowSql::Patched<Article> patched = co_await AppDb::run([articleId, name, now](QSqlDatabase &db) {
+        return RowSql::patch<Article>(db, articleId, now, [&](Article &stored) { stored.name = name; });
+    });
+    announceUpdate(patched, true);
+}
+
+QCoro::Task<std::optional<Article>> ArticleHelper::moveToVolume(Article article, QString volumeId, bool isFirst)
+{
+    const qint64 now = TimeUtils::now();
+    const RowSql::Patched<Article> patched
+        = co_await AppDb::run([id = article.id, volumeId, isFirst, now](QSqlDatabase &db) {
+              return SqlUtils::inTransaction(db, [&] {
+                  const qint64 seq = isFirst ? RowSql::minSeq<Article>(db) - 1 : RowSql::maxSeq<Article>(db) + 1;
+                  return RowSql::patch<Article>(db, id, now, [&](Article &stored) {
+                      stored.volumeId = volumeId;
+                      stored.seq = seq;
+                  });
+              });
+          });
+    if (!patched.before)
+        co_return std::nullopt;
+    announceUpdate(patched, false);
+    EventBusUtils::fire(EventMoveToVolume{*patched.after});
+    SyncUtils::modifySync(true);
+    co_return patched.after;
+}
+
+QCoro::Task<QList<Article>> ArticleHelper::sort(QList<Article> articles)
+{
+    QStringList ids;
+    for (qsizetype i = 0; i < articles.size(); ++i) {
+        articles[i].seq = i;
+        ids << articles.at(i).id;
+    }
+    const qint64 now = TimeUtils::now();
+    const int changed = co_await AppDb::run([ids, now](QSqlDatabase &db) {
+        return SqlUtils::inTransaction(db, [&] { return RowSql::writePositions<Article>(db, ids, now); });
+    });
+    if (changed > 0)
+        SyncUtils::modifySync(false);
+    if (!articles.isEmpty())
+        EventBusUtils::fire(EventArticleSort{articles.first().bookId, articles.first().type});
+    co_return articles;
+}
+
+QCoro::Task<bool> ArticleHelper::remove(Article article, bool fireEvent)
+{
+    // The bin keeps the text the writer saw last.
+    co_await ArticleSaveQueue::waitFor(article.id);
+    const qint64 now = TimeUtils::now();
+    const std::optional<Article> binned = co_await AppDb::run([id = article.id, now](QSqlDatabase &db) {
+        return SqlUtils::inTransaction(db, [&] { return ArticleTrash::binArticle(db, id, now); });
+    });
+    if (!binned)
+        co_return false;
+    TaskUtils::fireAndForget(StatHelper::updateToday(0, 0), QStringLiteral("statistics after a deletion"));
+    if (fireEvent) {
+        EventBusUtils::fire(EventArticleDelete{*binned});
+        RecycleHelper::refreshPage();
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> ArticleHelper::replaceWithBook(QString bookId, QString from, QString to)
+{
+    if (from.isEmpty())
+        co_return false;
+    // Replace in what the writer typed last, not in a text that a waiting save is about to overwrite.
+    co_await ArticleSaveQueue::flush();
+    const QList<Article> articles = co_await AppDb::articleDao().queryArticlesNoOrder(bookId);
+    for (const Article &listed : articles) {
+        Article article = listed;
+        if (article.name.contains(from)) {
+            co_await updateTitle(article.id, QString(article.name).replace(from, to));
+            if (const std::optional<Article> reread = co_await queryById(article.id))
+                article = *reread;
+        }
+        if (article.text.contains(from))
+            co_await updateText(article.id, QString(article.text).replace(from, to));
+    }
+    co_return true;
+}
+
+QCoro::Task<std::optional<Article>> ArticleHelper::queryById(QString id)
+{
+    co_return co_await AppDb::articleDao().query(id);
+}
+
+QCoro::Task<QList<SimpleArticle>> ArticleHelper::querySimpleArticles(QString type, QString bookId, QString volumeId)
+{
+    co_return co_await AppDb::articleDao().querySimpleArticles(type, bookId, volumeId);
+}
+
+QCoro::Task<QList<Article>> ArticleHelper::queryArticles(QString type, QString bookId, QString volumeId)
+{
+    co_return co_await AppDb::articleDao().queryArticles(type, bookId, volumeId);
+}
+
+QCoro::Task<QList<Article>> ArticleHelper::searchKey(std::optional<QString> bookId, QString key, QString type)
+{
+    co_return co_await AppDb::articleDao().searchKey(bookId, key, type);
+}
+
+QString ArticleHelper::getTypeStr(const QString &type)
+{
+    if (type == ArticleType::chapter)
+        return QStringLiteral("章节");
+    if (type == ArticleType::relate)
+        return QStringLiteral("相关");
+    if (type == ArticleType::note)
+        return QStringLiteral("笔记");
+    return QString();
+}
+
+QString ArticleHelper::queryArticleInfo(const Article &article)
+{
+    return getTypeStr(article.type) + QStringLiteral("名：") + article.name + QStringLiteral("\n总字数：")
+        + QString::number(article.getWordsNumBySetting(HelperSupport::isOnlyTextMode()))
+        + QStringLiteral("字\n创建时间：") + HelperSupport::msToStr(article.createTime) + QStringLiteral("\n修改时间：")
+        + HelperSupport::msToStr(article.updateTime);
+}

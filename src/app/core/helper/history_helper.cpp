@@ -1,0 +1,80 @@
+#include "core/helper/history_helper.h"
+
+#include "core/database/app_db.h"
+#include "core/database/history/history_dao.h"
+#include "core/database/sql_utils.h"
+#include "core/helper/row_sql.h"
+#include "core/sync/sync_helper.h"
+#include "core/utils/id_utils.h"
+#include "core/utils/time_utils.h"
+
+namespace {
+
+bool isBlank(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c != QChar(0x3000))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool HistoryHelper::checkAndInsertOn(QSqlDatabase &db, bool force, const Article &article, qint64 now)
+{
+    const QList<History> newest = RowSql::select<History>(db,
+        QStringLiteral(" WHERE articleId = ? AND ") + SqlUtils::live
+            + QStringLiteral(" ORDER BY createTime DESC LIMIT 1"),
+        {article.id});
+    if (!newest.isEmpty()) {
+        if (!force && now - newest.first().createTime < snapshotInterval)
+            return false;
+        if (newest.first().text == article.text)
+            return false;
+    }
+    if (isBlank(article.text))
+        return false;
+
+    History history;
+    RowSql::stampNew(history, IdUtils::createUUID(), now);
+    history.articleId = article.id;
+    history.text = article.text;
+    history.wordsNumText = article.wordsNumText;
+    history.wordsNumAll = article.wordsNumAll;
+    RowSql::insert(db, history);
+    SqlUtils::exec(db,
+        QStringLiteral("DELETE FROM tb_history WHERE articleId = ? AND %1 AND id NOT IN "
+                       "(SELECT id FROM tb_history WHERE articleId = ? AND %1 ORDER BY createTime DESC LIMIT %2)")
+            .arg(QString::fromLatin1(SqlUtils::live))
+            .arg(HistoryDao::keepCount),
+        {article.id, article.id});
+    return true;
+}
+
+QCoro::Task<bool> HistoryHelper::checkAndInsert(bool force, Article article)
+{
+    const qint64 now = TimeUtils::now();
+    co_return co_await AppDb::run([force, article, now](QSqlDatabase &db) {
+        return SqlUtils::inTransaction(db, [&] { return checkAndInsertOn(db, force, article, now); });
+    });
+}
+
+QCoro::Task<QList<History>> HistoryHelper::queryList(QString articleId)
+{
+    co_return co_await AppDb::historyDao().queryList(articleId);
+}
+
+QCoro::Task<> HistoryHelper::remove(History history)
+{
+    co_await SyncHelper::deleteTableRecord<History>(history.id);
+}
+
+void HistoryHelper::removeAllOn(QSqlDatabase &db, const QString &articleId, qint64 now)
+{
+    SqlUtils::exec(
+        db, QStringLiteral("DELETE FROM tb_history WHERE articleId = ? AND sync = ?"), {articleId, SyncMark::add});
+    SqlUtils::exec(db,
+        QStringLiteral("UPDATE tb_history SET sync = ?, updateTime = ? WHERE articleId = ? AND ") + SqlUtils::live,
+        {SyncMark::del, now, articleId});
+}

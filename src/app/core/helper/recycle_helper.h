@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include "core/database/article/article.h"
+#include "core/database/book/book.h"
+#include "core/database/recycle/recycle.h"
+
+// Deleted articles, kept for 30 days, restorable into a book.
+class RecycleHelper final
+{
+public:
+    static constexpr qint64 retention = 2'592'000'000; // 30 days
+    static constexpr qint64 oneDay = 86'400'000;
+
+    // A new bin row with the article's name, text, type and both counts.
+    static QCoro::Task<std::optional<Recycle>> insert(Article article, QString bookName);
+    static Recycle insertOn(QSqlDatabase &db, const Article &article, const QString &bookName, qint64 now);
+
+    // Live rows not yet expired, newest first.
+    static QCoro::Task<QList<Recycle>> queryAll();
+    // Today's local midnight minus 30 days: rows last changed before it have expired.
+    static qint64 getDeadlineTime();
+    // Whole days a row has left; negative once past its deadline.
+    static qint64 getSurplusDays(const Recycle &recycle);
+
+    static QCoro::Task<> remove(Recycle recycle);
+    // remove() on each row in list order, as one database operation.
+    static QCoro::Task<> deleteList(QList<Recycle> recycles);
+    // Every live row, whatever its age.
+    static QCoro::Task<> clearAll();
+    // Purges expired rows, then asks for a sync (also when nothing expired).
+    static QCoro::Task<> deleteExpired();
+
+    // Restores rows as articles of the given type ("chapter" or "relate") outside every volume of the book, after
+    // every other article; each restored row leaves the bin, a row that could not be restored stays. Rows that
+    // are no longer in the bin are skipped. Then asks for a sync. Returns the number restored.
+    static QCoro::Task<int> recovery(QList<Recycle> recycles, Book book, QString type);
+
+    // Tells the recycle-bin page, if there is one, to reload its list (RecycleNotifier).
+    static void refreshPage();
+
+private:
+    RecycleHelper() = delete;
+};

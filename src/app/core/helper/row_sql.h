@@ -1,0 +1,141 @@
+#pragma once
+
+#include <optional>
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include "core/database/base.h"
+#include "core/database/row_codec.h"
+#include "core/database/sql_utils.h"
+
+// Row statements for code that already runs on the database thread (inside AppDb::run). The domain operations
+// put a read and its write into one job, so nothing issued in between can slip between them.
+namespace RowSql {
+
+template <typename Row> QString table()
+{
+    return QString::fromLatin1(Row::tableName);
+}
+
+// "SELECT * FROM table" + tail (code-only text), values bound in order.
+template <typename Row> QList<Row> select(QSqlDatabase &db, const QString &tail, const QVariantList &binds = {})
+{
+    return SqlUtils::selectRows<Row>(db, QStringLiteral("SELECT * FROM ") + table<Row>() + tail, binds);
+}
+
+// The row with that id whatever its mark.
+template <typename Row> std::optional<Row> find(QSqlDatabase &db, const QString &id)
+{
+    const QList<Row> rows = select<Row>(db, QStringLiteral(" WHERE id = ?"), {id});
+    return rows.isEmpty() ? std::optional<Row>() : std::optional<Row>(rows.first());
+}
+
+template <typename Row> void insert(QSqlDatabase &db, const Row &row)
+{
+    const QStringList names = RowCodec::columnNames<Row>();
+    QStringList marks;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        marks << QStringLiteral("?");
+    SqlUtils::exec(db,
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(table<Row>(), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+        RowCodec::values(row));
+}
+
+// Writes every column by id; true when a row changed.
+template <typename Row> bool write(QSqlDatabase &db, const Row &row)
+{
+    QStringList sets;
+    for (const QString &name : RowCodec::columnNames<Row>())
+        sets << name + QStringLiteral(" = ?");
+    QVariantList binds = RowCodec::values(row);
+    binds << row.id;
+    return SqlUtils::exec(db,
+               QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(table<Row>(), sets.join(QStringLiteral(", "))),
+               binds)
+               .numRowsAffected()
+        > 0;
+}
+
+template <typename Row> void erase(QSqlDatabase &db, const QString &id)
+{
+    SqlUtils::exec(db, QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table<Row>()), {id});
+}
+
+// MAX and MIN of seq over the whole table, "del" rows included; 0 for an empty table.
+template <typename Row> qint64 maxSeq(QSqlDatabase &db)
+{
+    return SqlUtils::selectInt(db, QStringLiteral("SELECT MAX(seq) FROM ") + table<Row>());
+}
+
+template <typename Row> qint64 minSeq(QSqlDatabase &db)
+{
+    return SqlUtils::selectInt(db, QStringLiteral("SELECT MIN(seq) FROM ") + table<Row>());
+}
+
+// A new row's head: mark "add", both times now.
+inline void stampNew(Base &row, const QString &id, qint64 now)
+{
+    row.id = id;
+    row.sync = SyncMark::add;
+    row.createTime = now;
+    row.updateTime = now;
+}
+
+// Saving a changed row: "" becomes "update"; "add", "update" and "del" stay as they are.
+inline void markChanged(Base &row, qint64 now)
+{
+    if (row.sync.isEmpty())
+        row.sync = SyncMark::update;
+    row.updateTime = now;
+}
+
+template <typename Row> struct Patched
+{
+    std::optional<Row> before; // the stored row, none when the id is not stored
+    std::optional<Row> after;  // the row as written; equal to before when nothing changed
+
+    bool changed() const { return before && after && !(*before == *after); }
+};
+
+// Applies change(Row &) to the stored row and writes it back only when a stored field changed; the mark follows
+// the stored row, never the caller's copy, so a deleted row stays deleted.
+template <typename Row, typename F> Patched<Row> patch(QSqlDatabase &db, const QString &id, qint64 now, F change)
+{
+    Patched<Row> result;
+    result.before = find<Row>(db, id);
+    if (!result.before)
+        return result;
+    Row row = *result.before;
+    change(row);
+    row.id = result.before->id;
+    row.sync = result.before->sync;
+    row.createTime = result.before->createTime;
+    row.updateTime = result.before->updateTime;
+    if (row == *result.before) {
+        result.after = row;
+        return result;
+    }
+    markChanged(row, now);
+    write(db, row);
+    result.after = row;
+    return result;
+}
+
+// Writes each listed row's position (0, 1, ...) into seq where the stored seq differs; rows that are not stored
+// are skipped. Returns how many rows changed.
+template <typename Row> int writePositions(QSqlDatabase &db, const QStringList &ids, qint64 now)
+{
+    int changed = 0;
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        if (patch<Row>(db, ids.at(i), now, [i](Row &row) { row.seq = i; }).changed())
+            ++changed;
+    }
+    return changed;
+}
+
+} // namespace RowSql

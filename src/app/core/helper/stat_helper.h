@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+
+#include <QSqlDatabase>
+
+#include <qcoro/qcorotask.h>
+
+#include "core/database/stat/stat.h"
+
+// One statistics row per local day: the totals of all live chapters at the day's last update, and the words
+// written that day.
+class StatHelper final
+{
+public:
+    // A single change that adds more than this many words (a paste) counts as no input.
+    static constexpr qint64 inputLimit = 20;
+
+    // Adds one chapter save's change of the two word numbers to today's row and refreshes its totals; a deletion
+    // or the start passes 0, 0. Negative deltas and an all-words delta above the limit count as 0, 0. Each call
+    // is one database operation, so calls never interleave and a day never gets two rows. Returns today's row.
+    static QCoro::Task<std::optional<Stat>> updateToday(qint64 textDelta, qint64 allDelta);
+
+    // Over all live chapters: words by the word-count setting, and their number; the number of live books.
+    static QCoro::Task<qint64> queryWordCount();
+    static QCoro::Task<qint64> queryChapterCount();
+    static QCoro::Task<qint64> queryBookCount();
+
+private:
+    StatHelper() = delete;
+};

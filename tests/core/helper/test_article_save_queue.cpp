@@ -1,0 +1,103 @@
+#include "test_article_save_queue.h"
+
+#include <QTest>
+
+#include "core/helper/article_helper.h"
+#include "core/helper/article_save_queue.h"
+#include "core/helper/helper_support.h"
+#include "core/utils/task_utils.h"
+
+namespace {
+
+// 200,000 characters: 166,665 words and 33,333 symbols after the indentation.
+QString longText()
+{
+    return QStringLiteral("　　") + QStringLiteral("春眠不觉晓，处处闻啼鸟。").repeated(16'667).left(199'998);
+}
+
+} // namespace
+
+void TestArticleSaveQueue::init()
+{
+    m_f = std::make_unique<HelperFixture>();
+}
+
+void TestArticleSaveQueue::cleanup()
+{
+    await(ArticleHelper::flushPendingSaves());
+    HelperSupport::setCountDelay({});
+    m_f.reset();
+}
+
+void TestArticleSaveQueue::overlappingSavesEndWithTheLastIssued_data()
+{
+    QTest::addColumn<bool>("longFirst");
+    QTest::newRow("short, then long") << false;
+    QTest::newRow("long, then short") << true;
+}
+
+void TestArticleSaveQueue::overlappingSavesEndWithTheLastIssued()
+{
+    QFETCH(bool, longFirst);
+    const Article chapter = m_f->small.chapters[0];
+    // Nine fixture words to start from: the short text adds two, within the input limit.
+    const QString shortText = QStringLiteral("　　一二三四五六七八九十一");
+    const QString first = longFirst ? longText() : shortText;
+    const QString last = longFirst ? shortText : longText();
+
+    // The long text's count finishes last: without ordering its save would land last as well.
+    HelperSupport::setCountDelay([](qsizetype length) { return length > 1000 ? 50 : 0; });
+    QCoro::Task<> firstSave = ArticleHelper::updateText(chapter.id, first);
+    QCoro::Task<> lastSave = ArticleHelper::updateText(chapter.id, last);
+    await(std::move(firstSave));
+    await(std::move(lastSave));
+
+    const Article stored = *HelperFixture::stored<Article>(chapter.id);
+    QCOMPARE(stored.text.size(), last.size());
+    QVERIFY(stored.text == last);
+    const qint64 words = longFirst ? 11 : 166'665;
+    QCOMPARE(stored.wordsNumText, words);
+    QCOMPARE(stored.wordsNumAll, longFirst ? 11 : 199'998);
+    const Stat today = *await(AppDb::statDao().queryByDate(TimeUtils::today()));
+    QCOMPARE(today.wordsAllTotal, await(AppDb::statDao().queryWordCount(false)));
+    QCOMPARE(today.wordsAllInput, longFirst ? 0 : 2);
+
+    m_f->events->settle();
+    const QList<EventArticleUpdate> updates = m_f->events->all<EventArticleUpdate>();
+    QCOMPARE(updates.size(), 2);
+    QVERIFY(updates.last().article.text == last);
+}
+
+void TestArticleSaveQueue::waitingSaveIsReplacedByTheNewest()
+{
+    const QString id = m_f->small.chapters[4].id;
+    QCoro::Task<> a = ArticleHelper::updateText(id, QStringLiteral("　　甲"));
+    QCoro::Task<> b = ArticleHelper::updateText(id, QStringLiteral("　　乙"));
+    QCoro::Task<> c = ArticleHelper::updateText(id, QStringLiteral("　　丙"));
+    QVERIFY(!ArticleSaveQueue::isIdle(id));
+    // b's text never reaches the database, yet b completes: a newer text took its place.
+    await(std::move(b));
+    await(std::move(a));
+    await(std::move(c));
+    QVERIFY(ArticleSaveQueue::isIdle(id));
+
+    m_f->events->settle();
+    QStringList stored;
+    for (const EventArticleUpdate &event : m_f->events->all<EventArticleUpdate>())
+        stored << event.article.text;
+    QCOMPARE(stored, (QStringList{QStringLiteral("　　甲"), QStringLiteral("　　丙")}));
+}
+
+void TestArticleSaveQueue::flushFinishesEverySave()
+{
+    const QString one = m_f->small.chapters[0].id;
+    const QString two = m_f->small.notes[0].id;
+    TaskUtils::fireAndForget(ArticleHelper::updateText(one, QStringLiteral("　　一")), QStringLiteral("save"));
+    TaskUtils::fireAndForget(ArticleHelper::updateText(two, QStringLiteral("　　二")), QStringLiteral("save"));
+    TaskUtils::fireAndForget(ArticleHelper::updateText(one, QStringLiteral("　　三")), QStringLiteral("save"));
+    await(ArticleHelper::waitForSaves(two));
+    QCOMPARE(HelperFixture::stored<Article>(two)->text, QStringLiteral("　　二"));
+    await(ArticleHelper::flushPendingSaves());
+    QVERIFY(ArticleSaveQueue::isIdle());
+    QCOMPARE(HelperFixture::stored<Article>(one)->text, QStringLiteral("　　三"));
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+#include <QObject>
+
+#include "helper_fixture.h"
+
+class TestArticleSaveQueue : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void overlappingSavesEndWithTheLastIssued_data();
+    void overlappingSavesEndWithTheLastIssued();
+    void waitingSaveIsReplacedByTheNewest();
+    void flushFinishesEverySave();
+
+private:
+    std::unique_ptr<HelperFixture> m_f;
+};
