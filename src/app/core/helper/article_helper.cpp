@@ -59,14 +59,14 @@ QCoro::Task<> storeText(QString articleId, QString text)
     if (!stored)
         co_return;
 
-    const HelperSupport::WordCounts counts = co_await HelperSupport::countWords(text);
+    const WordsBean counts = co_await HelperSupport::countWords(text);
 
     const qint64 now = TimeUtils::now();
     const RowSql::Patched<Article> patched = co_await AppDb::run([articleId, text, counts, now](QSqlDatabase &db) {
         return RowSql::patch<Article>(db, articleId, now, [&](Article &article) {
             article.text = text;
-            article.wordsNumText = counts.text;
-            article.wordsNumAll = counts.all;
+            article.wordsNumText = counts.wordsNumText();
+            article.wordsNumAll = counts.wordsNumAll();
         });
     });
     if (!patched.before)
@@ -258,6 +258,6 @@ QString ArticleHelper::queryArticleInfo(const Article &article)
 {
     return getTypeStr(article.type) + QStringLiteral("名：") + article.name + QStringLiteral("\n总字数：")
         + QString::number(article.getWordsNumBySetting(HelperSupport::isOnlyTextMode()))
-        + QStringLiteral("字\n创建时间：") + HelperSupport::msToStr(article.createTime) + QStringLiteral("\n修改时间：")
-        + HelperSupport::msToStr(article.updateTime);
+        + QStringLiteral("字\n创建时间：") + TimeUtils::msToStr(article.createTime) + QStringLiteral("\n修改时间：")
+        + TimeUtils::msToStr(article.updateTime);
 }

@@ -196,6 +196,6 @@ QCoro::Task<QString> BookHelper::queryBookInfo(Book book)
         + QStringLiteral("\n标签：") + book.flag + QStringLiteral("\n分卷：") + QString::number(volumes.size())
         + QStringLiteral("卷\n章节：") + QString::number(chapters) + QStringLiteral("章\n作品相关：")
         + QString::number(relates) + QStringLiteral("个\n总字数：") + QString::number(words)
-        + QStringLiteral("字\n创建时间：") + HelperSupport::msToStr(book.createTime) + QStringLiteral("\n修改时间：")
-        + HelperSupport::msToStr(book.updateTime);
+        + QStringLiteral("字\n创建时间：") + TimeUtils::msToStr(book.createTime) + QStringLiteral("\n修改时间：")
+        + TimeUtils::msToStr(book.updateTime);
 }

@@ -94,6 +94,5 @@ QString GroupHelper::queryGroupInfo(const Group &group)
 {
     return QStringLiteral("分组：") + group.name + QStringLiteral("\n作品：") + QString::number(group.bookCount)
         + QStringLiteral("本\n总字数：") + QString::number(group.wordsCount) + QStringLiteral("字\n创建时间：")
-        + HelperSupport::msToStr(group.createTime) + QStringLiteral("\n修改时间：")
-        + HelperSupport::msToStr(group.updateTime);
+        + TimeUtils::msToStr(group.createTime) + QStringLiteral("\n修改时间：") + TimeUtils::msToStr(group.updateTime);
 }

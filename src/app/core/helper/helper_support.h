@@ -6,27 +6,19 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "core/beans/words_bean.h"
+
 // The few services of other modules that the domain operations lean on, in one place.
 namespace HelperSupport {
-
-// The two stored word numbers of a text: text words, and text words plus symbols.
-struct WordCounts
-{
-    qint64 text = 0;
-    qint64 all = 0;
-};
 
 // Whether shown word numbers count text only (the setting isOnlyTextMode).
 bool isOnlyTextMode();
 
 // Counts a text on the worker pool.
-QCoro::Task<WordCounts> countWords(QString text);
+QCoro::Task<WordsBean> countWords(QString text);
 // Tests make counts of some texts slow (milliseconds for a text length) to see that nothing depends on the
 // order in which counts finish; an empty function restores full speed.
 void setCountDelay(std::function<int(qsizetype length)> delay);
-
-// Local date and time as "yyyy-MM-dd HH:mm:ss".
-QString msToStr(qint64 millis);
 
 // Forgets a deleted book's quick phrases.
 void clearQuickWords(const QString &bookId);

@@ -110,6 +110,6 @@ QCoro::Task<QString> VolumeHelper::queryVolumeInfo(Volume volume)
         = co_await AppDb::articleDao().queryWordsOfVolume(volume.bookId, volume.id, HelperSupport::isOnlyTextMode());
     co_return QStringLiteral("分卷名：") + volume.name + QStringLiteral("\n章节数：") + QString::number(chapters.size())
         + QStringLiteral("章\n总字数：") + QString::number(words) + QStringLiteral("字\n创建时间：")
-        + HelperSupport::msToStr(volume.createTime) + QStringLiteral("\n修改时间：")
-        + HelperSupport::msToStr(volume.updateTime);
+        + TimeUtils::msToStr(volume.createTime) + QStringLiteral("\n修改时间：")
+        + TimeUtils::msToStr(volume.updateTime);
 }
