@@ -17,7 +17,9 @@
 #include "core/helper/row_sql.h"
 #include "core/helper/stat_helper.h"
 #include "core/sync/sync_utils.h"
+#include "core/utils/file_utils.h"
 #include "core/utils/id_utils.h"
+#include "core/utils/path_utils.h"
 #include "core/utils/task_utils.h"
 #include "core/utils/time_utils.h"
 
@@ -100,11 +102,11 @@ QCoro::Task<> BookHelper::remove(Book book)
 
 QString BookHelper::copyCover(const QString &path)
 {
-    if (!HelperSupport::isLocalFile(path))
+    if (!PathUtils::isLocalFile(path))
         return path;
-    const QString target = QDir(HelperSupport::appDir())
-                               .filePath(QStringLiteral("cover/") + IdUtils::createUUID() + QStringLiteral(".jpg"));
-    return HelperSupport::copyFile(path, target);
+    const QString target
+        = QDir(PathUtils::appDir()).filePath(QStringLiteral("cover/") + IdUtils::createUUID() + QStringLiteral(".jpg"));
+    return FileUtils::copy(path, target);
 }
 
 QCoro::Task<std::optional<Book>> BookHelper::moveToGroup(Book book, QString groupId)

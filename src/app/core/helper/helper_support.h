@@ -23,13 +23,4 @@ void setCountDelay(std::function<int(qsizetype length)> delay);
 // Forgets a deleted book's quick phrases.
 void clearQuickWords(const QString &bookId);
 
-// True for a path on this machine: not empty and not an address.
-bool isLocalFile(const QString &path);
-
-// Copies a file to target, creating missing folders; the target path, or "" when the copy failed.
-QString copyFile(const QString &source, const QString &target);
-
-// The application-support folder.
-QString appDir();
-
 } // namespace HelperSupport
