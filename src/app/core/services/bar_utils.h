@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Bottom and top insets of the window. A desktop window has no navigation bar and no on-screen keyboard, so
+// everything here stays 0 there, except the status-bar height of 24.
+class BarUtils final
+{
+public:
+    // The stored bottom inset of a navigation bar ("navHeight").
+    static qreal navBarHeight();
+    static void setNavBarHeight(qreal height);
+
+    // Records the bottom padding of a metrics change, per orientation.
+    static void notePadding(qreal bottomPadding, bool landscape);
+    // In portrait, the largest bottom padding seen in portrait; in landscape, the larger of the largest seen in
+    // landscape and navBarHeight.
+    static qreal getNavBarHeight();
+    static qreal getNavBarHeightSmall() { return getNavBarHeight() * 0.7; }
+    static qreal getStatusBarHeight() { return 24; }
+
+    static void resetForTests();
+
+private:
+    BarUtils() = delete;
+};

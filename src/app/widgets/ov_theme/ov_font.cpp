@@ -1,0 +1,35 @@
+#include "widgets/ov_theme/ov_font.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+qreal logicalDpi()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    return dpi > 0 ? dpi : 96.0;
+}
+
+} // namespace
+
+QFont OvFont::px(qreal pixels, int weight)
+{
+    QFont font = QGuiApplication::font();
+    font.setPointSizeF(pixels * 72.0 / logicalDpi());
+    font.setWeight(QFont::Weight(weight));
+    return font;
+}
+
+QFont OvFont::scaled(qreal pixels, int weight)
+{
+    return px(autoScale(pixels), weight);
+}
+
+qreal OvFont::pixelSizeOf(const QFont &font)
+{
+    if (font.pixelSize() > 0)
+        return font.pixelSize();
+    return font.pointSizeF() * logicalDpi() / 72.0;
+}

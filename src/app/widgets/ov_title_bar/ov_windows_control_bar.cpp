@@ -1,0 +1,108 @@
+#include "widgets/ov_title_bar/ov_windows_control_bar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "widgets/ov_assets/ov_assets.h"
+#include "widgets/ov_theme/ov_theme_utils.h"
+
+namespace {
+
+// One window button: its icon, a hover shade (red for close).
+class WindowButton final : public QWidget
+{
+public:
+    WindowButton(QString icon, bool danger, bool lightStyle, std::function<void()> onTap, QWidget *parent)
+        : QWidget(parent)
+        , m_icon(std::move(icon))
+        , m_danger(danger)
+        , m_lightStyle(lightStyle)
+        , m_onTap(std::move(onTap))
+    {
+        setFixedSize(OvWindowsControlBar::buttonWidth, OvWindowsControlBar::buttonHeight);
+        setAttribute(Qt::WA_Hover);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const OvBaseTheme c = OvThemeUtils::getColors(this);
+        QColor tint = m_lightStyle ? c.text33 : c.titleBarText;
+        if (underMouse()) {
+            if (m_danger) {
+                p.fillRect(rect(), c.danger);
+                tint = Qt::white;
+            } else {
+                p.fillRect(rect(), m_lightStyle ? c.hoverF4 : QColor(255, 255, 255, 40));
+            }
+        }
+        const QRectF icon(QPointF((width() - 16) / 2.0, (height() - 16) / 2.0), QSizeF(16, 16));
+        OvAssets::paint(p, icon, m_icon, tint);
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
+            m_onTap();
+    }
+
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+
+private:
+    QString m_icon;
+    bool m_danger;
+    bool m_lightStyle;
+    std::function<void()> m_onTap;
+};
+
+} // namespace
+
+OvWindowsControlBar::OvWindowsControlBar(bool lightStyle, QWidget *parent)
+    : OvStatelessView(parent)
+    , m_lightStyle(lightStyle)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QWidget *OvWindowsControlBar::onBuild()
+{
+    QWidget *w = window();
+    if (!m_watching && w != this) {
+        m_watching = true;
+        w->installEventFilter(this);
+    }
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const QPointer<QWidget> target = w;
+    layout->addWidget(new WindowButton(QStringLiteral("assets/icons/ic_window_minimize.svg"), false, m_lightStyle,
+                                       [target] { if (target) target->showMinimized(); }, row));
+    const bool maximised = w->isMaximized() || w->isFullScreen();
+    layout->addWidget(new WindowButton(maximised ? QStringLiteral("assets/icons/ic_window_restore.svg")
+                                                 : QStringLiteral("assets/icons/ic_window_maximize.svg"),
+                                       false, m_lightStyle,
+                                       [target] {
+                                           if (!target)
+                                               return;
+                                           if (target->isMaximized())
+                                               target->showNormal();
+                                           else
+                                               target->showMaximized();
+                                       },
+                                       row));
+    layout->addWidget(new WindowButton(QStringLiteral("assets/icons/ic_window_close.svg"), true, m_lightStyle,
+                                       [target] { if (target) target->close(); }, row));
+    return row;
+}
+
+bool OvWindowsControlBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window() && event->type() == QEvent::WindowStateChange)
+        markNeedsBuild();
+    return OvStatelessView::eventFilter(watched, event);
+}

@@ -1,0 +1,135 @@
+#include "widgets/ov_tooltip/ov_tooltip.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+#include <QWidget>
+
+#include "widgets/ov_navigator/ov_navigator.h"
+#include "widgets/ov_theme/ov_font.h"
+
+namespace {
+
+class TooltipBubble final : public QLabel
+{
+public:
+    explicit TooltipBubble(const QString &text)
+    {
+        setTextFormat(Qt::PlainText);
+        setText(text);
+        setFont(OvFont::scaled(12));
+        setAlignment(Qt::AlignCenter);
+        setContentsMargins(8, 4, 8, 4);
+        setMinimumHeight(24);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        QPalette p = palette();
+        p.setColor(QPalette::WindowText, Qt::white);
+        setPalette(p);
+        setObjectName(QStringLiteral("ovTooltip"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 179)); // black at opacity 0.7
+        p.drawRoundedRect(QRectF(rect()), 5, 5);
+        p.end();
+        QLabel::paintEvent(event);
+    }
+};
+
+} // namespace
+
+OvTooltip::OvTooltip(QWidget *target, const QString &text, int verticalOffset)
+    : QObject(target)
+    , m_target(target)
+    , m_text(text)
+    , m_offset(verticalOffset)
+    , m_wait(new QTimer(this))
+{
+    m_wait->setSingleShot(true);
+    m_wait->setInterval(waitMs);
+    connect(m_wait, &QTimer::timeout, this, &OvTooltip::showNow);
+    target->installEventFilter(this);
+}
+
+OvTooltip::~OvTooltip()
+{
+    hide();
+}
+
+void OvTooltip::setText(const QString &text)
+{
+    m_text = text;
+    if (m_bubble) {
+        if (text.isEmpty()) {
+            hide();
+        } else {
+            m_bubble->setText(text);
+            place();
+        }
+    }
+}
+
+void OvTooltip::showNow()
+{
+    m_wait->stop();
+    if (m_text.isEmpty() || !m_target->isVisible())
+        return;
+    OvNavigator *nav = OvNavigator::of(m_target);
+    if (!nav)
+        return;
+    if (!m_bubble) {
+        auto *bubble = new TooltipBubble(m_text);
+        m_bubble = bubble;
+        nav->addOverlay(bubble, OvOverlayLayer::Tooltip);
+    }
+    place();
+    m_bubble->show();
+}
+
+void OvTooltip::hide()
+{
+    m_wait->stop();
+    if (m_bubble) {
+        m_bubble->hide();
+        m_bubble->deleteLater();
+        m_bubble = nullptr;
+    }
+}
+
+void OvTooltip::place()
+{
+    QWidget *layer = m_bubble ? m_bubble->parentWidget() : nullptr;
+    if (!layer)
+        return;
+    m_bubble->adjustSize();
+    const QSize size = m_bubble->size();
+    const QPoint centre = m_target->mapTo(layer, m_target->rect().center());
+    int x = centre.x() - size.width() / 2;
+    x = std::clamp(x, 0, std::max(0, layer->width() - size.width()));
+    m_bubble->move(x, centre.y() + m_offset);
+}
+
+bool OvTooltip::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_target) {
+        switch (event->type()) {
+        case QEvent::Enter:
+            m_wait->start();
+            break;
+        case QEvent::Leave:
+        case QEvent::MouseButtonPress:
+        case QEvent::Hide:
+            hide();
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,12 @@
+#include "widgets/ov_view/ov_stateful_view.h"
+
+OvStatefulView::OvStatefulView(QWidget *parent)
+    : OvViewBase(parent)
+{
+}
+
+void OvStatefulView::beforeFirstBuild()
+{
+    onInit();
+    didChangeDependencies();
+}
