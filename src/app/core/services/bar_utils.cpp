@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "core/services/orientation_utils.h"
+#include "core/setting/setting_utils.h"
+#include "core/utils/task_utils.h"
 
 namespace {
 
 struct Bars
 {
-    qreal navBarHeight = 0;
     qreal largestPortrait = 0;
     qreal largestLandscape = 0;
 };
@@ -21,14 +22,27 @@ Bars &bars()
 
 } // namespace
 
+DoubleSetting &BarUtils::navBarHeightSetting()
+{
+    // Kept for the program's lifetime, like the settings of SettingUtils.
+    static DoubleSetting *setting = [] {
+        auto *s = new DoubleSetting(QStringLiteral("navHeight"), 0.0);
+        SettingUtils::addReload([s] { s->reload(); });
+        return s;
+    }();
+    return *setting;
+}
+
 qreal BarUtils::navBarHeight()
 {
-    return bars().navBarHeight;
+    return navBarHeightSetting().getValue();
 }
 
 void BarUtils::setNavBarHeight(qreal height)
 {
-    bars().navBarHeight = height;
+    if (navBarHeightSetting().getValue() == height)
+        return;
+    TaskUtils::fireAndForget(navBarHeightSetting().setValue(height), QStringLiteral("store the navigation-bar height"));
 }
 
 void BarUtils::notePadding(qreal bottomPadding, bool landscape)
@@ -41,7 +55,7 @@ qreal BarUtils::getNavBarHeight()
 {
     if (OrientationUtils::orientation().value() == Orientation::portrait)
         return bars().largestPortrait;
-    return std::max(bars().largestLandscape, bars().navBarHeight);
+    return std::max(bars().largestLandscape, navBarHeight());
 }
 
 void BarUtils::resetForTests()

@@ -1,5 +1,7 @@
 #include "core/services/orientation_utils.h"
 
+#include "core/setting/setting_utils.h"
+
 namespace {
 
 AllowedOrientations &allowedSlot()
@@ -23,7 +25,7 @@ void OrientationUtils::updateFromSize(QSizeF size)
 
 void OrientationUtils::setOrientationMode()
 {
-    applyOrientationMode(QStringLiteral("system"));
+    applyOrientationMode(SettingUtils::orientationMode().getValue());
 }
 
 void OrientationUtils::applyOrientationMode(const QString &mode)

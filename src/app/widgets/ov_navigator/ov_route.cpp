@@ -111,16 +111,19 @@ void OvRoute::paintEvent(QPaintEvent *)
 
 void OvRoute::mousePressEvent(QMouseEvent *event)
 {
-    // Reaches the route itself only outside its content: a press on the barrier.
+    // A press the content let through (a label ignores presses) is still a press on the content.
     event->accept();
-    if (m_kind != OvRouteKind::Page)
+    const bool onContent = m_content && m_content->geometry().contains(event->position().toPoint());
+    if (m_kind != OvRouteKind::Page && !onContent)
         barrierPressed();
 }
 
 bool OvRoute::eventFilter(QObject *watched, QEvent *event)
 {
-    // A blurred pop-up's content covers the route; a press on its own background is a press on the barrier.
-    if (watched == m_content && event->type() == QEvent::MouseButtonPress) {
+    // A blurred pop-up's content covers the route; a press on its own background, not on anything in it, is a
+    // press on the barrier.
+    if (watched == m_content && event->type() == QEvent::MouseButtonPress
+        && !m_content->childAt(static_cast<QMouseEvent *>(event)->position().toPoint())) {
         barrierPressed();
         return true;
     }

@@ -6,6 +6,7 @@
 
 #include "widgets/ov_popup/popup_utils.h"
 #include "widgets/ov_theme/ov_font.h"
+#include "widgets/ov_theme/ov_text_paint.h"
 #include "widgets/ov_theme/ov_theme_utils.h"
 
 namespace {
@@ -40,10 +41,11 @@ protected:
         else if (m_item.isDanger)
             color = QColor::fromRgba(0xFFF55B5C);
         p.setPen(color);
-        p.setFont(OvFont::px(13.5));
-        const QRect text = rect().adjusted(rowPadding, 0, -rowPadding, 0);
-        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   p.fontMetrics().elidedText(m_item.title, Qt::ElideRight, text.width()));
+        OvTextPaint::Style style;
+        style.font = OvFont::px(13.5);
+        style.maxLines = 1;
+        style.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        OvTextPaint::draw(p, QRectF(rect().adjusted(rowPadding, 0, -rowPadding, 0)), m_item.title, style);
     }
 
     void mousePressEvent(QMouseEvent *event) override

@@ -1,5 +1,7 @@
 #include "widgets/ov_theme/ov_font.h"
 
+#include <cmath>
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -32,4 +34,10 @@ qreal OvFont::pixelSizeOf(const QFont &font)
     if (font.pixelSize() > 0)
         return font.pixelSize();
     return font.pointSizeF() * logicalDpi() / 72.0;
+}
+
+bool OvFont::isFractional(const QFont &font)
+{
+    const qreal px = pixelSizeOf(font);
+    return std::abs(px - std::round(px)) > 1e-3;
 }

@@ -2,8 +2,11 @@
 
 #include <QFont>
 
-// Fonts at the fractional logical-pixel sizes the interface uses (13.5 px, 14.725 px ...). QFont::setPixelSize
-// takes whole pixels only; a point size converted at the screen's logical DPI keeps the fraction.
+// Fonts at the fractional logical-pixel sizes the interface uses (13.5 px, 14.725 px ...).
+//
+// Qt matches and renders a QFont at a whole pixel size, whatever its point size says; the font made here keeps the
+// exact size in its point size, so that OvTextPaint can draw it at that size (through a scaled painter). Stock
+// widgets given such a font show it at the nearest whole pixel size.
 class OvFont final
 {
 public:
@@ -13,8 +16,10 @@ public:
     static QFont scaled(qreal pixels, int weight = 400);
     // The interface scale applied to a length.
     static constexpr qreal autoScale(qreal value) { return value * 0.95; }
-    // The logical pixel size a font renders at.
+    // The logical pixel size the font was asked for.
     static qreal pixelSizeOf(const QFont &font);
+    // Whether Qt alone would draw the font at a size other than the one asked for.
+    static bool isFractional(const QFont &font);
 
 private:
     OvFont() = delete;

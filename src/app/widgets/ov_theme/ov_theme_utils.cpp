@@ -3,34 +3,13 @@
 #include <QApplication>
 #include <QStyleFactory>
 
+#include "core/setting/setting_utils.h"
+#include "core/setting/sp_utils.h"
 #include "widgets/ov_theme/ov_theme_scope.h"
 
 namespace {
 
-// Where the mode and the chosen preset come from; the preference store takes their place once it exists.
-Observable<QString> &modeText()
-{
-    static Observable<QString> mode(QStringLiteral("system"));
-    return mode;
-}
-
-QString &storedPresetName()
-{
-    static QString name;
-    return name;
-}
-
-QCoro::Task<> storePresetName(QString name)
-{
-    storedPresetName() = std::move(name);
-    co_return;
-}
-
-QCoro::Task<> storeModeLight()
-{
-    modeText().set(QStringLiteral("light"));
-    co_return;
-}
+const QString appThemeKey = QStringLiteral("appTheme");
 
 // The platform's palette as it was before the theme replaced it.
 bool &systemPaletteIsDark()
@@ -44,8 +23,8 @@ bool &systemPaletteIsDark()
 
 OvBaseTheme effectiveTheme()
 {
-    const QString mode = modeText().value();
-    const bool dark = mode == QLatin1String("dark") || (mode != QLatin1String("light") && OvThemeUtils::isSystemDark());
+    const ThemeMode mode = SettingUtils::themeMode().getValue();
+    const bool dark = mode == ThemeMode::Dark || (mode == ThemeMode::System && OvThemeUtils::isSystemDark());
     if (dark)
         return OvDarkTheme();
     return OvThemeUtils::currentLightTheme().value();
@@ -57,14 +36,38 @@ const QList<OvLightTheme> &OvThemeUtils::themes()
 {
     static const QList<OvLightTheme> presets = [] {
         const std::pair<const char *, quint32> table[] = {
-            {"默认", 0xFF1BB28B},   {"太空灰", 0xFF6A7798}, {"蔷薇粉", 0xFFFD7A99}, {"浪漫紫", 0xFF937CCC},
-            {"格调红", 0xFFE55051}, {"薄荷青", 0xFF3DB3BC}, {"宝石蓝", 0xFF3073C0}, {"活力橙", 0xFFFB9B3D},
-            {"炫酷黑", 0xFF393A3F}, {"琉璃紫", 0xFF7189C5}, {"咖啡褐", 0xFFA68483}, {"抹茶绿", 0xFF8CBB65},
-            {"洋葱粉", 0xFFC77EB5}, {"翡翠绿", 0xFF61935F}, {"珊瑚红", 0xFFF07358}, {"尼罗蓝", 0xFF235787},
-            {"海鸥灰", 0xFF7E8A97}, {"豆瓣绿", 0xFF8AA07B}, {"豆沙粉", 0xFFEF9B9B}, {"田园绿", 0xFF71B8B2},
-            {"羊驼棕", 0xFFCBAF87}, {"香叶红", 0xFFF37C74}, {"香芋紫", 0xFF9281B6}, {"冰川蓝", 0xFF5689D7},
-            {"火岩棕", 0xFF847A8A}, {"古铜黑", 0xFF222831}, {"橄榄绿", 0xFF457E77}, {"胭脂红", 0xFFE84A5F},
-            {"云杉绿", 0xFF0A4958}, {"釉底红", 0xFFCF3B4A}, {"孔雀蓝", 0xFF374174}, {"鸦青灰", 0xFF383E56},
+            {"默认", 0xFF1BB28B},
+            {"太空灰", 0xFF6A7798},
+            {"蔷薇粉", 0xFFFD7A99},
+            {"浪漫紫", 0xFF937CCC},
+            {"格调红", 0xFFE55051},
+            {"薄荷青", 0xFF3DB3BC},
+            {"宝石蓝", 0xFF3073C0},
+            {"活力橙", 0xFFFB9B3D},
+            {"炫酷黑", 0xFF393A3F},
+            {"琉璃紫", 0xFF7189C5},
+            {"咖啡褐", 0xFFA68483},
+            {"抹茶绿", 0xFF8CBB65},
+            {"洋葱粉", 0xFFC77EB5},
+            {"翡翠绿", 0xFF61935F},
+            {"珊瑚红", 0xFFF07358},
+            {"尼罗蓝", 0xFF235787},
+            {"海鸥灰", 0xFF7E8A97},
+            {"豆瓣绿", 0xFF8AA07B},
+            {"豆沙粉", 0xFFEF9B9B},
+            {"田园绿", 0xFF71B8B2},
+            {"羊驼棕", 0xFFCBAF87},
+            {"香叶红", 0xFFF37C74},
+            {"香芋紫", 0xFF9281B6},
+            {"冰川蓝", 0xFF5689D7},
+            {"火岩棕", 0xFF847A8A},
+            {"古铜黑", 0xFF222831},
+            {"橄榄绿", 0xFF457E77},
+            {"胭脂红", 0xFFE84A5F},
+            {"云杉绿", 0xFF0A4958},
+            {"釉底红", 0xFFCF3B4A},
+            {"孔雀蓝", 0xFF374174},
+            {"鸦青灰", 0xFF383E56},
         };
         QList<OvLightTheme> list;
         for (const auto &[name, color] : table)
@@ -76,7 +79,7 @@ const QList<OvLightTheme> &OvThemeUtils::themes()
 
 OvLightTheme OvThemeUtils::getTheme()
 {
-    const QString name = storedPresetName();
+    const QString name = SpUtils::getString(appThemeKey, QString());
     for (const OvLightTheme &preset : themes()) {
         if (preset.name == name)
             return preset;
@@ -86,16 +89,21 @@ OvLightTheme OvThemeUtils::getTheme()
 
 Observable<OvBaseTheme> &OvThemeUtils::currentLightTheme()
 {
-    static Observable<OvBaseTheme> current(getTheme());
-    return current;
+    // Kept for the program's lifetime, like the settings, so no view outlives it.
+    static Observable<OvBaseTheme> *current = [] {
+        auto *theme = new Observable<OvBaseTheme>(getTheme());
+        SettingUtils::addReload([theme] { theme->set(getTheme()); });
+        return theme;
+    }();
+    return *current;
 }
 
 QCoro::Task<> OvThemeUtils::setLightTheme(QString name)
 {
-    co_await storePresetName(std::move(name));
+    co_await SpUtils::putString(appThemeKey, std::move(name));
     currentLightTheme().set(getTheme());
     if (isDarkMode())
-        co_await storeModeLight();
+        co_await SettingUtils::themeMode().setValue(ThemeMode::Light);
 }
 
 bool OvThemeUtils::isSystemDark()
@@ -106,6 +114,11 @@ bool OvThemeUtils::isSystemDark()
     if (forced == "0")
         return false;
     return systemPaletteIsDark();
+}
+
+void OvThemeUtils::systemAppearanceChanged()
+{
+    appTheme().set(effectiveTheme());
 }
 
 bool OvThemeUtils::isDarkMode()
@@ -119,7 +132,7 @@ Observable<OvBaseTheme> &OvThemeUtils::appTheme()
         auto *t = new Observable<OvBaseTheme>(effectiveTheme());
         const auto refresh = [t] { t->set(effectiveTheme()); };
         QObject::connect(&currentLightTheme(), &ObservableBase::changed, t, refresh);
-        QObject::connect(&modeText(), &ObservableBase::changed, t, refresh);
+        QObject::connect(&SettingUtils::themeMode().observable(), &ObservableBase::changed, t, refresh);
         return t;
     }();
     return *theme;
@@ -141,6 +154,6 @@ void OvThemeUtils::install()
     if (!connected) {
         connected = true;
         QObject::connect(&appTheme(), &ObservableBase::changed, qApp,
-                         [] { QApplication::setPalette(appTheme().value().palette()); });
+            [] { QApplication::setPalette(appTheme().value().palette()); });
     }
 }

@@ -28,6 +28,8 @@ public:
     static bool isDarkMode();
     // Whether the system asks for dark colours. PLUMEO_SYSTEM_DARK=1 or 0 overrides the platform's palette.
     static bool isSystemDark();
+    // Shows the set the system now asks for, when the mode follows the system.
+    static void systemAppearanceChanged();
 
     // The set shown at the root of the window; changes with the preset and the theme mode.
     static Observable<OvBaseTheme> &appTheme();

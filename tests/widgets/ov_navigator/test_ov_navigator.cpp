@@ -1,0 +1,311 @@
+#include <memory>
+
+#include <QLabel>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "core/logic/logic_registry.h"
+#include "core/logic/logic_utils.h"
+#include "support/test_env.h"
+#include "support/test_window.h"
+#include "widgets/ov_navigator/app.h"
+#include "widgets/ov_navigator/navigator_key.h"
+#include "widgets/ov_navigator/ov_navigator.h"
+#include "widgets/ov_navigator/route_observer.h"
+#include "widgets/ov_popup/popup_utils.h"
+#include "widgets/ov_toast/toast_utils.h"
+#include "widgets/ov_view/ov_stateful_view.h"
+
+Q_DECLARE_METATYPE(OvRouteKind)
+
+namespace {
+
+QStringList &journal()
+{
+    static QStringList list;
+    return list;
+}
+
+class ScreenLogic final : public LogicBase
+{
+protected:
+    void onClose() override { journal().append(QStringLiteral("logic:close")); }
+};
+
+// A screen that makes its logic object in its constructor, as every screen with behaviour does.
+class SampleScreen final : public OvStatefulView
+{
+public:
+    SampleScreen()
+        : m_logic(LogicUtils::put(new ScreenLogic, this))
+    { }
+    ScreenLogic *logic() const { return m_logic; }
+
+protected:
+    QWidget *onBuild() override { return new QLabel(QStringLiteral("屏幕")); }
+    void onDispose() override { journal().append(QStringLiteral("view:dispose")); }
+
+private:
+    ScreenLogic *m_logic;
+};
+
+QLabel *card(const QString &text, QSize size = QSize(200, 100))
+{
+    auto *label = new QLabel(text);
+    label->setFixedSize(size);
+    return label;
+}
+
+QStringList routeNames(const OvNavigator *nav)
+{
+    QStringList names;
+    for (const OvRoute *r : nav->routes())
+        names << r->content()->objectName();
+    return names;
+}
+
+QWidget *named(QWidget *w, const QString &name)
+{
+    w->setObjectName(name);
+    return w;
+}
+
+} // namespace
+
+class TestOvNavigator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void closingTargetsTheNamedLayer();
+    void pagesCoverWhatLiesBelow();
+    void escapeClosesOnlyDismissibleFloatingLayers_data();
+    void escapeClosesOnlyDismissibleFloatingLayers();
+    void barrierPressClosesOnlyDismissibleLayers();
+    void closingAScreenReleasesItsOwnLogic();
+    void replaceAllLeavesOnlyTheNewPage();
+    void blurredPopupShowsWhatLiesBelow();
+    void rootStaticsSurviveARestart();
+    void toastsShowOneAtATimeAboveTheBottom();
+
+private:
+    std::unique_ptr<TestEnv> m_env;
+    std::unique_ptr<TestWindow> m_window;
+};
+
+void TestOvNavigator::init()
+{
+    m_env = std::make_unique<TestEnv>();
+    m_window = std::make_unique<TestWindow>();
+    journal().clear();
+}
+
+void TestOvNavigator::cleanup()
+{
+    m_window.reset();
+    LogicRegistry::instance().clear();
+    TestWindow::settle();
+    m_env.reset();
+}
+
+void TestOvNavigator::closingTargetsTheNamedLayer()
+{
+    OvNavigator *nav = m_window->navigator();
+    auto *pageA = named(card(QStringLiteral("A")), QStringLiteral("a"));
+    OvRoute *a = nav->pushPage(pageA);
+    nav->pushPage(named(card(QStringLiteral("B")), QStringLiteral("b")));
+    OvRoute *dialog = nav->pushLayer(OvRouteKind::CenterDialog, named(card(QStringLiteral("D")), QStringLiteral("d")));
+    QSignalSpy closedA(a, &OvRoute::closed);
+    QSignalSpy removed(nav, &OvNavigator::routeRemoved);
+
+    // The back action from a widget in the bottom page closes that page, not the dialog on top.
+    OvNavigator::back(pageA, QStringLiteral("done"));
+    QCOMPARE(routeNames(nav), (QStringList{"b", "d"}));
+    QCOMPARE(closedA.size(), 1);
+    QCOMPARE(closedA.first().first().toString(), QStringLiteral("done"));
+    QCOMPARE(removed.size(), 1);
+    QVERIFY(a->isRemoved());
+    QPointer<OvRoute> gone = a;
+    TestWindow::settle();
+    QVERIFY(gone.isNull());
+
+    // Removing the same route twice, or a route of nobody, changes nothing.
+    nav->removeRoute(dialog);
+    nav->removeRoute(dialog);
+    QCOMPARE(routeNames(nav), QStringList{"b"});
+}
+
+void TestOvNavigator::pagesCoverWhatLiesBelow()
+{
+    OvNavigator *nav = m_window->navigator();
+    OvRoute *first = nav->pushPage(card(QStringLiteral("1")));
+    OvRoute *second = nav->pushPage(card(QStringLiteral("2")));
+    QVERIFY(!first->isVisible());
+    OvRoute *dialog = nav->pushLayer(OvRouteKind::CenterDialog, card(QStringLiteral("D")));
+    QVERIFY(second->isVisible());
+    QVERIFY(dialog->isVisible());
+    // The dialog's card is centred; its layer covers the window.
+    QCOMPARE(dialog->geometry(), nav->rect());
+    QCOMPARE(dialog->content()->geometry().center(), nav->rect().center());
+    nav->removeRoute(second);
+    QVERIFY(first->isVisible());
+}
+
+void TestOvNavigator::escapeClosesOnlyDismissibleFloatingLayers_data()
+{
+    QTest::addColumn<OvRouteKind>("kind");
+    QTest::addColumn<bool>("dismissible");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("page") << OvRouteKind::Page << true << false;
+    QTest::newRow("dialog") << OvRouteKind::CenterDialog << true << true;
+    QTest::newRow("guarded dialog") << OvRouteKind::CenterDialog << false << false;
+    QTest::newRow("sheet") << OvRouteKind::BottomSheet << true << true;
+    QTest::newRow("blurred pop-up") << OvRouteKind::BlurPopup << true << true;
+}
+
+void TestOvNavigator::escapeClosesOnlyDismissibleFloatingLayers()
+{
+    QFETCH(OvRouteKind, kind);
+    QFETCH(bool, dismissible);
+    QFETCH(bool, closes);
+    OvNavigator *nav = m_window->navigator();
+    nav->pushPage(card(QStringLiteral("底页")));
+    OvRouteOptions options;
+    options.dismissible = dismissible;
+    auto *content = card(QStringLiteral("层"));
+    content->setFocusPolicy(Qt::StrongFocus);
+    nav->pushLayer(kind, content, options);
+    content->setFocus();
+    const auto before = nav->routes().size();
+
+    // An open pop-up menu goes first, and alone.
+    PopupUtils::showList(content, {{QStringLiteral("一项"), {}}}, QPoint(10, 10));
+    QVERIFY(PopupUtils::isShowing());
+    QTest::keyClick(content, Qt::Key_Escape);
+    QVERIFY(!PopupUtils::isShowing());
+    QCOMPARE(nav->routes().size(), before);
+
+    QTest::keyClick(content, Qt::Key_Escape);
+    QCOMPARE(nav->routes().size(), closes ? before - 1 : before);
+    QCOMPARE(nav->routes().size() >= 1, true);
+}
+
+void TestOvNavigator::barrierPressClosesOnlyDismissibleLayers()
+{
+    OvNavigator *nav = m_window->navigator();
+    nav->pushPage(card(QStringLiteral("底页")));
+    OvRouteOptions guarded;
+    guarded.dismissible = false;
+    OvRoute *fixed = nav->pushLayer(OvRouteKind::CenterDialog, card(QStringLiteral("固定")), guarded);
+    QTest::mouseClick(fixed, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(!fixed->isRemoved());
+
+    OvRoute *open = nav->pushLayer(OvRouteKind::CenterDialog, card(QStringLiteral("可关")));
+    QTest::mouseClick(open->content(), Qt::LeftButton);
+    QVERIFY(!open->isRemoved());
+    QTest::mouseClick(open, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(open->isRemoved());
+    QVERIFY(!fixed->isRemoved());
+    QCOMPARE(nav->topRoute(), fixed);
+}
+
+void TestOvNavigator::closingAScreenReleasesItsOwnLogic()
+{
+    OvNavigator *nav = m_window->navigator();
+    auto *first = new SampleScreen;
+    auto *second = new SampleScreen;
+    QVERIFY(first->logic() != second->logic());
+    QPointer<ScreenLogic> firstLogic = first->logic();
+    const QString secondTag = second->logic()->tag();
+    OvRoute *firstRoute = nav->pushLayer(OvRouteKind::CenterDialog, first);
+    nav->pushLayer(OvRouteKind::CenterDialog, second);
+    QTRY_VERIFY(first->isBuilt());
+
+    nav->removeRoute(firstRoute);
+    // The view goes first, then its logic; the other opening keeps its own.
+    QCOMPARE(journal(), (QStringList{"view:dispose", "logic:close"}));
+    QCOMPARE(LogicUtils::find<ScreenLogic>(firstLogic->tag()), nullptr);
+    QVERIFY(LogicUtils::find<ScreenLogic>(secondTag));
+    TestWindow::settle();
+    QVERIFY(firstLogic.isNull());
+}
+
+void TestOvNavigator::replaceAllLeavesOnlyTheNewPage()
+{
+    OvNavigator *nav = m_window->navigator();
+    nav->pushPage(named(card(QStringLiteral("启动")), QStringLiteral("start")));
+    nav->pushLayer(OvRouteKind::CenterDialog, named(card(QStringLiteral("同意")), QStringLiteral("consent")));
+    nav->replaceAll(named(card(QStringLiteral("主窗口")), QStringLiteral("main")));
+    QCOMPARE(routeNames(nav), QStringList{"main"});
+    QVERIFY(nav->topRoute()->isVisible());
+}
+
+void TestOvNavigator::blurredPopupShowsWhatLiesBelow()
+{
+    OvNavigator *nav = m_window->navigator();
+    auto *below = card(QStringLiteral("底"), nav->size());
+    below->setAutoFillBackground(true);
+    QPalette p = below->palette();
+    p.setColor(QPalette::Window, Qt::red);
+    below->setPalette(p);
+    nav->pushPage(below);
+    auto *holder = new QWidget;
+    auto *inner = card(QStringLiteral("卡片"));
+    inner->setParent(holder);
+    inner->move(300, 250);
+    OvRoute *blur = nav->pushLayer(OvRouteKind::BlurPopup, holder);
+    TestWindow::settle();
+    // The red page shows through the blur under the 0x80000000 barrier: about half as red.
+    const QColor seen = m_window->window()->grab().toImage().pixelColor(100, 100);
+    QVERIFY2(seen.red() > 100 && seen.red() < 160 && seen.green() < 20, qPrintable(seen.name()));
+    // A press on the card stays with it; one on the pop-up's own background is a press on its barrier.
+    QTest::mouseClick(inner, Qt::LeftButton);
+    QVERIFY(!blur->isRemoved());
+    QTest::mouseClick(holder, Qt::LeftButton, {}, QPoint(20, 20));
+    QVERIFY(blur->isRemoved());
+}
+
+void TestOvNavigator::rootStaticsSurviveARestart()
+{
+    RouteObserver *observer = &App::routeObserver();
+    NavigatorKey *key = App::navigatorKey();
+    QCOMPARE(App::navigatorKey(), key);
+    QCOMPARE(key->currentState(), m_window->navigator());
+    QCOMPARE(App::vsync(), m_window->window());
+    App::renewNavigatorKey();
+    QVERIFY(App::navigatorKey() != key);
+    QCOMPARE(App::navigatorKey()->currentState(), nullptr);
+    QCOMPARE(&App::routeObserver(), observer);
+}
+
+void TestOvNavigator::toastsShowOneAtATimeAboveTheBottom()
+{
+    OvNavigator *nav = m_window->navigator();
+    nav->pushPage(card(QStringLiteral("页")));
+    ToastUtils::show(QStringLiteral("第一条"));
+    QPointer<QLabel> first = ToastUtils::current();
+    QVERIFY(first);
+    ToastUtils::showLong(QStringLiteral("第二条"));
+    QLabel *second = ToastUtils::current();
+    QCOMPARE(second->text(), QStringLiteral("第二条"));
+    TestWindow::settle();
+    QVERIFY(first.isNull());
+    QCOMPARE(nav->findChildren<QLabel *>(QStringLiteral("ovToast")).size(), 1);
+    QCOMPARE(second->geometry().bottom() + 1, nav->height() - ToastUtils::aboveKeyboard);
+    QVERIFY(std::abs(second->geometry().center().x() - nav->width() / 2) <= 1);
+    // Text from anywhere is shown as it is, never as markup.
+    QCOMPARE(second->textFormat(), Qt::PlainText);
+
+    // Toasts stay above every layer, dialogs opened later included.
+    OvRoute *dialog = nav->pushLayer(OvRouteKind::CenterDialog, card(QStringLiteral("对话框")));
+    QVERIFY(nav->children().indexOf(second) > nav->children().indexOf(dialog));
+
+    ToastUtils::show(QStringLiteral("很快消失"));
+    QTRY_VERIFY_WITH_TIMEOUT(ToastUtils::current() == nullptr, ToastUtils::shortMs + 1000);
+}
+
+QTEST_MAIN(TestOvNavigator)
+#include "test_ov_navigator.moc"

@@ -1,0 +1,22 @@
+#include "gallery.h"
+
+namespace {
+
+QMap<QString, GalleryScene> &registry()
+{
+    static QMap<QString, GalleryScene> scenes;
+    return scenes;
+}
+
+} // namespace
+
+bool Gallery::add(const QString &name, QSize size, std::function<void(GalleryFrame &)> build)
+{
+    registry().insert(name, GalleryScene{size, std::move(build)});
+    return true;
+}
+
+const QMap<QString, GalleryScene> &Gallery::scenes()
+{
+    return registry();
+}
