@@ -2,6 +2,7 @@
 # make test  installs what is missing, builds and runs every test
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
 # Clang: GCC 12 destroys lambda temporaries inside co_await expressions twice.
 CMAKE_FLAGS = -G Ninja -DCMAKE_CXX_COMPILER=clang++-16
@@ -11,8 +12,9 @@ CMAKE_FLAGS = -G Ninja -DCMAKE_CXX_COMPILER=clang++-16
 deps:
 	@bash scripts/install-deps.sh
 
+# The everyday build is lightly optimised and has no debug information: it is what CI builds on two cores.
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O1 -DPLUMEO_BENCH=OFF
 
 configure: deps $(BUILD)/build.ninja
 
@@ -30,8 +32,10 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 bash scripts/run-tests.sh $(ASAN_BUILD)
 
-bench: build
-	bash scripts/run-bench.sh $(BUILD)
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DPLUMEO_BENCH=ON
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	bash scripts/run-bench.sh $(BENCH_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
