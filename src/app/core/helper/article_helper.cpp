@@ -43,40 +43,44 @@ void announceUpdate(const RowSql::Patched<Article> &patched, bool fireEvent)
     SyncUtils::modifySync(false);
 }
 
-// One text save, run by the save queue strictly after the previous save of the same article.
+struct TextSave
+{
+    RowSql::Patched<Article> patched;
+    std::optional<Stat> today;
+};
+
+// One text save, run by the save queue strictly after the previous save of the same article. The count comes
+// first; the snapshot of the replaced text, the row and today's statistics are then written in one transaction,
+// so the statistics change is taken against the row exactly as the previous save left it.
 QCoro::Task<> storeText(QString articleId, QString text)
 {
-    const qint64 readTime = TimeUtils::now();
-    const std::optional<Article> stored = co_await AppDb::run([articleId, readTime](QSqlDatabase &db) {
-        return SqlUtils::inTransaction(db, [&] {
-            std::optional<Article> article = RowSql::find<Article>(db, articleId);
-            // A deleted article keeps no new snapshots: nothing would ever remove them.
-            if (article && !article->isDeleted())
-                HistoryHelper::checkAndInsertOn(db, false, *article, readTime);
-            return article;
-        });
-    });
-    if (!stored)
-        co_return;
-
     const WordsBean counts = co_await HelperSupport::countWords(text);
-
     const qint64 now = TimeUtils::now();
-    const RowSql::Patched<Article> patched = co_await AppDb::run([articleId, text, counts, now](QSqlDatabase &db) {
-        return RowSql::patch<Article>(db, articleId, now, [&](Article &article) {
-            article.text = text;
-            article.wordsNumText = counts.wordsNumText();
-            article.wordsNumAll = counts.wordsNumAll();
+    const qint64 today = TimeUtils::dayStart(now);
+    const TextSave save = co_await AppDb::run([articleId, text, counts, now, today](QSqlDatabase &db) {
+        return SqlUtils::inTransaction(db, [&] {
+            TextSave result;
+            const std::optional<Article> stored = RowSql::find<Article>(db, articleId);
+            if (!stored)
+                return result;
+            // A deleted article keeps no new snapshots: nothing would ever remove them.
+            if (!stored->isDeleted())
+                HistoryHelper::checkAndInsertOn(db, false, *stored, now);
+            result.patched = RowSql::patchStored(db, *stored, now, [&](Article &article) {
+                article.text = text;
+                article.wordsNumText = counts.wordsNumText();
+                article.wordsNumAll = counts.wordsNumAll();
+            });
+            const Article &before = *result.patched.before;
+            const Article &after = *result.patched.after;
+            if (after.isChapter()) {
+                result.today = StatHelper::updateTodayOn(
+                    db, after.wordsNumText - before.wordsNumText, after.wordsNumAll - before.wordsNumAll, today, now);
+            }
+            return result;
         });
     });
-    if (!patched.before)
-        co_return;
-    announceUpdate(patched, true);
-    // The change is taken against the row as the previous save left it, read in the same job as the write.
-    if (patched.after->isChapter()) {
-        co_await StatHelper::updateToday(patched.after->wordsNumText - patched.before->wordsNumText,
-            patched.after->wordsNumAll - patched.before->wordsNumAll);
-    }
+    announceUpdate(save.patched, true);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "core/helper/history_helper.h"
 
+#include <QSqlRecord>
+
 #include "core/database/app_db.h"
 #include "core/database/history/history_dao.h"
 #include "core/database/sql_utils.h"
@@ -23,14 +25,18 @@ bool isBlank(const QString &text)
 
 bool HistoryHelper::checkAndInsertOn(QSqlDatabase &db, bool force, const Article &article, qint64 now)
 {
-    const QList<History> newest = RowSql::select<History>(db,
-        QStringLiteral(" WHERE articleId = ? AND ") + SqlUtils::live
+    // Only the newest snapshot's time and id are read: its text (which can be a million characters) only when
+    // it has to be compared.
+    const QList<QSqlRecord> newest = SqlUtils::select(db,
+        QStringLiteral("SELECT id, createTime FROM tb_history WHERE articleId = ? AND ") + SqlUtils::live
             + QStringLiteral(" ORDER BY createTime DESC LIMIT 1"),
         {article.id});
     if (!newest.isEmpty()) {
-        if (!force && now - newest.first().createTime < snapshotInterval)
+        if (!force && now - newest.first().value(1).toLongLong() < snapshotInterval)
             return false;
-        if (newest.first().text == article.text)
+        const QList<QSqlRecord> text = SqlUtils::select(
+            db, QStringLiteral("SELECT text FROM tb_history WHERE id = ?"), {newest.first().value(0)});
+        if (!text.isEmpty() && text.first().value(0).toString() == article.text)
             return false;
     }
     if (isBlank(article.text))

@@ -102,21 +102,19 @@ template <typename Row> struct Patched
     bool changed() const { return before && after && !(*before == *after); }
 };
 
-// Applies change(Row &) to the stored row and writes it back only when a stored field changed; the mark follows
-// the stored row, never the caller's copy, so a deleted row stays deleted.
-template <typename Row, typename F> Patched<Row> patch(QSqlDatabase &db, const QString &id, qint64 now, F change)
+// Applies change(Row &) to a row just read from the table and writes it back only when a stored field changed;
+// the mark follows the stored row, never the caller's copy, so a deleted row stays deleted.
+template <typename Row, typename F> Patched<Row> patchStored(QSqlDatabase &db, const Row &stored, qint64 now, F change)
 {
     Patched<Row> result;
-    result.before = find<Row>(db, id);
-    if (!result.before)
-        return result;
-    Row row = *result.before;
+    result.before = stored;
+    Row row = stored;
     change(row);
-    row.id = result.before->id;
-    row.sync = result.before->sync;
-    row.createTime = result.before->createTime;
-    row.updateTime = result.before->updateTime;
-    if (row == *result.before) {
+    row.id = stored.id;
+    row.sync = stored.sync;
+    row.createTime = stored.createTime;
+    row.updateTime = stored.updateTime;
+    if (row == stored) {
         result.after = row;
         return result;
     }
@@ -124,6 +122,15 @@ template <typename Row, typename F> Patched<Row> patch(QSqlDatabase &db, const Q
     write(db, row);
     result.after = row;
     return result;
+}
+
+// The same for the row stored under the id; nothing happens when it is not stored.
+template <typename Row, typename F> Patched<Row> patch(QSqlDatabase &db, const QString &id, qint64 now, F change)
+{
+    const std::optional<Row> stored = find<Row>(db, id);
+    if (!stored)
+        return Patched<Row>();
+    return patchStored(db, *stored, now, std::move(change));
 }
 
 // Writes each listed row's position (0, 1, ...) into seq where the stored seq differs; rows that are not stored

@@ -1,5 +1,9 @@
 #include "core/helper/stat_helper.h"
 
+#include <utility>
+
+#include <QSqlRecord>
+
 #include "core/database/app_db.h"
 #include "core/database/article/article.h"
 #include "core/database/sql_utils.h"
@@ -11,22 +15,27 @@
 
 namespace {
 
-qint64 chapterWords(QSqlDatabase &db, const char *column)
+// Text words and all words of every live chapter, in one pass over the table.
+std::pair<qint64, qint64> chapterWords(QSqlDatabase &db)
 {
-    return SqlUtils::selectInt(db,
-        QStringLiteral("SELECT SUM(%1) FROM tb_article WHERE type = ? AND ").arg(QLatin1String(column))
+    const QList<QSqlRecord> rows = SqlUtils::select(db,
+        QStringLiteral("SELECT SUM(wordsNumText), SUM(wordsNumAll) FROM tb_article WHERE type = ? AND ")
             + SqlUtils::live,
         {ArticleType::chapter});
+    if (rows.isEmpty())
+        return {0, 0};
+    return {rows.first().value(0).toLongLong(), rows.first().value(1).toLongLong()};
 }
 
-std::optional<Stat> updateTodayOn(QSqlDatabase &db, qint64 textDelta, qint64 allDelta, qint64 today, qint64 now)
+} // namespace
+
+Stat StatHelper::updateTodayOn(QSqlDatabase &db, qint64 textDelta, qint64 allDelta, qint64 today, qint64 now)
 {
-    if (textDelta < 0 || allDelta < 0 || allDelta > StatHelper::inputLimit) {
+    if (textDelta < 0 || allDelta < 0 || allDelta > inputLimit) {
         textDelta = 0;
         allDelta = 0;
     }
-    const qint64 textTotal = chapterWords(db, "wordsNumText");
-    const qint64 allTotal = chapterWords(db, "wordsNumAll");
+    const auto [textTotal, allTotal] = chapterWords(db);
 
     const QList<Stat> rows = RowSql::select<Stat>(
         db, QStringLiteral(" WHERE date = ? AND ") + SqlUtils::live + QStringLiteral(" LIMIT 1"), {today});
@@ -53,14 +62,13 @@ std::optional<Stat> updateTodayOn(QSqlDatabase &db, qint64 textDelta, qint64 all
     return stat;
 }
 
-} // namespace
-
 QCoro::Task<std::optional<Stat>> StatHelper::updateToday(qint64 textDelta, qint64 allDelta)
 {
     const qint64 now = TimeUtils::now();
     const qint64 today = TimeUtils::dayStart(now);
     co_return co_await AppDb::run([textDelta, allDelta, today, now](QSqlDatabase &db) {
-        return SqlUtils::inTransaction(db, [&] { return updateTodayOn(db, textDelta, allDelta, today, now); });
+        return std::optional<Stat>(
+            SqlUtils::inTransaction(db, [&] { return updateTodayOn(db, textDelta, allDelta, today, now); }));
     });
 }
 

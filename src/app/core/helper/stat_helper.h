@@ -20,6 +20,8 @@ public:
     // or the start passes 0, 0. Negative deltas and an all-words delta above the limit count as 0, 0. Each call
     // is one database operation, so calls never interleave and a day never gets two rows. Returns today's row.
     static QCoro::Task<std::optional<Stat>> updateToday(qint64 textDelta, qint64 allDelta);
+    // The same inside a database job, for the day starting at today.
+    static Stat updateTodayOn(QSqlDatabase &db, qint64 textDelta, qint64 allDelta, qint64 today, qint64 now);
 
     // Over all live chapters: words by the word-count setting, and their number; the number of live books.
     static QCoro::Task<qint64> queryWordCount();

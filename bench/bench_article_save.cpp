@@ -1,0 +1,113 @@
+// One chapter save end to end: ArticleHelper::updateText on chapters of 10k, 100k and 1M characters, with its
+// history check, word count on the pool, row update, today's statistics and the update event.
+#include <benchmark/benchmark.h>
+
+#include <exception>
+#include <optional>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/database/app_db.h"
+#include "core/helper/article_helper.h"
+#include "core/helper/book_helper.h"
+
+namespace {
+
+QString readProse(int chars)
+{
+    const QString dir = qEnvironmentVariable("PLUMEO_BENCH_TEXTS");
+    QFile file(QDir(dir).filePath(QStringLiteral("prose_%1.txt").arg(chars)));
+    if (dir.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+QCoro::Task<> drive(QCoro::Task<> task, std::exception_ptr &error, QEventLoop &loop, bool &done)
+{
+    try {
+        co_await task;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    done = true;
+    loop.quit();
+}
+
+// Runs a task to its end on a local event loop (benchmark only).
+void runToEnd(QCoro::Task<> task)
+{
+    QEventLoop loop;
+    std::exception_ptr error;
+    bool done = false;
+    drive(std::move(task), error, loop, done);
+    if (!done)
+        loop.exec();
+    if (error)
+        std::rethrow_exception(error);
+}
+
+template <typename T> T runToEnd(QCoro::Task<T> task)
+{
+    std::optional<T> result;
+    runToEnd([](QCoro::Task<T> inner, std::optional<T> &out) -> QCoro::Task<> { out.emplace(co_await inner); }(
+                                                                 std::move(task), result));
+    return std::move(*result);
+}
+
+// Peak resident memory of the process so far, in MiB.
+double peakMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+void BM_ArticleSave(benchmark::State &state)
+{
+    const QString prose = readProse(int(state.range(0)));
+    if (prose.isEmpty()) {
+        state.SkipWithError("set PLUMEO_BENCH_TEXTS to a folder made by bench/gen_prose.py (scripts/run-bench.sh)");
+        return;
+    }
+    QTemporaryDir dir;
+    runToEnd(AppDb::open(QDir(dir.path()).filePath(QStringLiteral("bench.db"))));
+    const Book book
+        = *runToEnd(BookHelper::insert(QStringLiteral("书"), QString(), QString(), QString(), false, false));
+    const Article chapter
+        = *runToEnd(ArticleHelper::insert(ArticleType::chapter, QStringLiteral("章"), book.id, QString(), false));
+    // Two versions that differ by one character, so every save really stores and counts.
+    const QString texts[2] = {prose, prose.left(prose.size() - 1) + QStringLiteral("字")};
+    runToEnd(ArticleHelper::updateText(chapter.id, texts[1]));
+
+    qint64 i = 0;
+    for (auto _ : state)
+        runToEnd(ArticleHelper::updateText(chapter.id, texts[i++ % 2]));
+
+    state.counters["chars"] = double(prose.size());
+    state.counters["peak_MiB"] = peakMiB();
+    runToEnd(AppDb::close());
+}
+
+} // namespace
+
+BENCHMARK(BM_ArticleSave)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
