@@ -64,6 +64,17 @@ QCoro::Task<QString> RecordingUiBridge::pickFile(QString title, QStringList)
     co_return pickedFile;
 }
 
+QCoro::Task<> RecordingUiBridge::input(QString title, QString, QString text, QString, InputHandler onConfirm)
+{
+    log << QStringLiteral("input:%1|%2").arg(title, text);
+    while (!inputAnswers.isEmpty()) {
+        const QString answer = inputAnswers.takeFirst();
+        log << QStringLiteral("inputConfirm:") + answer;
+        if (co_await onConfirm(answer))
+            break;
+    }
+}
+
 UiRecorder::UiRecorder()
 {
     auto bridge = std::make_unique<RecordingUiBridge>();

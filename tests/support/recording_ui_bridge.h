@@ -10,13 +10,16 @@
 // A UiBridge for tests: records every call in order and answers from a script. Messages close at once.
 //
 // Log entries: "toast:<text>", "toastLong:<text>", "message:<title>|<message>", "confirm:<title>|<message>",
-// "loading:<message>", "loadingMessage:<message>", "dismiss:<message>", "pick:<title>".
+// "loading:<message>", "loadingMessage:<message>", "dismiss:<message>", "pick:<title>", "input:<title>|<text>",
+// "inputConfirm:<text>".
 class RecordingUiBridge final : public UiBridge
 {
 public:
     QStringList log;
     // Answers of confirm() in turn; no when the list is empty.
     QList<bool> confirmAnswers;
+    // Texts confirmed in an input dialog in turn, until its handler closes it or the list runs out.
+    QStringList inputAnswers;
     // What pickFile() answers.
     QString pickedFile;
     // Loading dialogs shown and not yet dismissed.
@@ -27,6 +30,8 @@ public:
     QCoro::Task<bool> confirm(QString title, QString message, QString confirmButton, bool isDanger) override;
     std::unique_ptr<UiLoading> showLoading(const QString &message, bool isDismissible) override;
     QCoro::Task<QString> pickFile(QString title, QStringList nameFilters) override;
+    QCoro::Task<> input(
+        QString title, QString hint, QString text, QString confirmButton, InputHandler onConfirm) override;
 };
 
 // Puts a RecordingUiBridge in force for its lifetime: make it in init(), drop it in cleanup().

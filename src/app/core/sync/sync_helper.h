@@ -9,9 +9,19 @@
 
 #include "core/database/app_db.h"
 #include "core/helper/row_sql.h"
+#include "core/sync/sync_table_data.h"
 #include "core/utils/time_utils.h"
 
-// Bookkeeping of the sync marks shared by the domain operations and the synchronisation.
+// One exchange's message, and the rows exactly as they were read for it (the message empties the texts of
+// deleted articles and recycle-bin rows; the stored rows keep them).
+struct SyncRequest
+{
+    SyncFrom message;
+    SyncTableData sent;
+};
+
+// Bookkeeping of the sync marks shared by the domain operations and the synchronisation: what to send, what
+// was sent, and how the server's answer is applied.
 class SyncHelper final
 {
 public:
@@ -41,6 +51,37 @@ public:
         co_return co_await AppDb::run([id, now](QSqlDatabase &db) { return deleteRecord<Row>(db, id, now); });
     }
 
+    // True as soon as one of the six tables, asked in order, holds a row with a sync mark.
+    static QCoro::Task<bool> checkDbNeedPush();
+
+    // Reads, in one database operation, the changed rows and the state of every row of the six tables.
+    static QCoro::Task<SyncRequest> collect();
+
+    // Clears the mark of every sent row that is still stored exactly as it was sent. A row changed after it was
+    // read for the message keeps its mark, so the next exchange sends it. Database thread.
+    template <typename Row> static void resetSyncOn(QSqlDatabase &db, const QList<Row> &sent);
+
+    // Applies the server's rows of one table in the answer's order, each stored in step with the server:
+    // "del" removes the row, "add" inserts it (an id already stored throws DbError), "update" overwrites it by id
+    // (a missing id is skipped; a chapter whose text changes first keeps its stored text as a forced snapshot);
+    // any other instruction is skipped. A stored row that carries a mark again (changed while the exchange
+    // was in flight) is left as it is. Database thread.
+    template <typename Row> static void syncToLocalOn(QSqlDatabase &db, const QList<Row> &rows, qint64 now);
+
+    // The marks of all sent rows reset, then the answer applied, table by table in order, as one database
+    // operation. A failure stops at its row; what was written before it stays.
+    static QCoro::Task<> applyExchange(SyncTableData sent, SyncTableData answer);
+
 private:
     SyncHelper() = delete;
 };
+
+template <typename Row> void SyncHelper::resetSyncOn(QSqlDatabase &db, const QList<Row> &sent)
+{
+    for (const Row &row : sent) {
+        const std::optional<Row> stored = RowSql::find<Row>(db, row.id);
+        if (stored && RowCodec::values(*stored) == RowCodec::values(row))
+            SqlUtils::exec(
+                db, QStringLiteral("UPDATE %1 SET sync = '' WHERE id = ?").arg(RowSql::table<Row>()), {row.id});
+    }
+}

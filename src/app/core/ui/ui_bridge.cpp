@@ -52,6 +52,12 @@ std::unique_ptr<UiBridge> &current()
 
 } // namespace
 
+QCoro::Task<> UiBridge::input(QString title, QString, QString, QString, InputHandler)
+{
+    qCInfo(lcUi) << "input (nothing confirmed):" << title;
+    co_return;
+}
+
 UiBridge &UiBridge::instance()
 {
     return *current();

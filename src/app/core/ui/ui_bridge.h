@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QString>
@@ -52,6 +53,13 @@ public:
     // Shows a loading dialog at once and returns without waiting. The dialog lives until dismiss() or until the
     // returned object is dropped (or, when dismissible, until the user closes it).
     virtual std::unique_ptr<UiLoading> showLoading(const QString &message, bool isDismissible) = 0;
+    // One line of input with "取消" and a confirm button, prefilled with text. Each press of the confirm button
+    // hands the text as typed to onConfirm, whose answer says whether the dialog closes; a handler that rejects
+    // the text reports why itself and the dialog stays open. Completes when the dialog is closed. Until a bridge
+    // that can show it is installed, nothing is confirmed.
+    using InputHandler = std::function<QCoro::Task<bool>(QString text)>;
+    virtual QCoro::Task<> input(
+        QString title, QString hint, QString text, QString confirmButton, InputHandler onConfirm);
     // A file-open picker; the chosen file's path, or the empty text when nothing was chosen.
     // nameFilters as for QFileDialog ("备份文件 (*.ov)").
     virtual QCoro::Task<QString> pickFile(QString title, QStringList nameFilters) = 0;

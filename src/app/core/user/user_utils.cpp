@@ -1,0 +1,364 @@
+#include "core/user/user_utils.h"
+
+#include <QJsonDocument>
+#include <QLoggingCategory>
+
+#include <qcoro/qcorotimer.h>
+
+#include "core/config/app_utils.h"
+#include "core/database/app_db.h"
+#include "core/database/db_error.h"
+#include "core/helper/article_helper.h"
+#include "core/http/api.h"
+#include "core/http/http_client.h"
+#include "core/setting/sp_utils.h"
+#include "core/sync/sync_helper.h"
+#include "core/sync/sync_utils.h"
+#include "core/ui/ui_bridge.h"
+#include "core/user/credential_store.h"
+#include "core/utils/open_utils.h"
+#include "core/utils/task_utils.h"
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcUser, "plumeo.user")
+
+using namespace std::chrono_literals;
+
+// The secrets of this run's user, so a credential store that cannot be used still leaves the session working
+// until the program ends (they are never written anywhere else).
+struct Secrets
+{
+    qint64 userId = -1;
+    QString token;
+    QString password;
+};
+
+Secrets s_secrets;
+bool s_loaded = false;
+bool s_signingOut = false;
+quint64 s_session = 1;
+// Counts every write of the record; a read that started before one does not put an older record back.
+quint64 s_writes = 0;
+UserUtils::AvatarPicker s_avatarPicker;
+
+Observable<std::optional<User>> &current()
+{
+    static Observable<std::optional<User>> s_user;
+    return s_user;
+}
+
+QString storedJson(const User &user)
+{
+    QJsonObject map = user.toMap();
+    map.remove(QStringLiteral("token"));
+    map.remove(QStringLiteral("password"));
+    return QString::fromUtf8(QJsonDocument(map).toJson(QJsonDocument::Compact));
+}
+
+// Writes one secret; an empty value removes it.
+QCoro::Task<bool> storeSecret(QString key, QString value)
+{
+    const CredentialResult result
+        = value.isEmpty() ? co_await CredentialStore::remove(key) : co_await CredentialStore::write(key, value);
+    co_return result.status != CredentialResult::Status::Failed;
+}
+
+QCoro::Task<QString> readSecret(QString key, qint64 userId, QString Secrets::*cached)
+{
+    const CredentialResult result = co_await CredentialStore::read(key);
+    if (result.isOk())
+        co_return result.value;
+    if (result.status == CredentialResult::Status::Failed && s_secrets.userId == userId)
+        co_return QString(s_secrets.*cached); // a copy: co_return of an lvalue moves from it
+    co_return QString();
+}
+
+QCoro::Task<bool> submitNickName(QString text)
+{
+    const Result<QString> result = co_await Api::updateNickName(text);
+    if (!result.isSuccess()) {
+        UiBridge::toast(result.msg);
+        co_return false;
+    }
+    UiBridge::toast(QStringLiteral("修改成功"));
+    TaskUtils::fireAndForget(UserUtils::refreshUser(), QStringLiteral("user refresh"));
+    co_return true;
+}
+
+QCoro::Task<QString> pickWithBridge()
+{
+    co_return co_await UiBridge::instance().pickFile(
+        QStringLiteral("选择头像"), {QStringLiteral("图片 (*.png *.jpg *.jpeg)")});
+}
+
+} // namespace
+
+Observable<std::optional<User>> &UserUtils::user()
+{
+    if (!s_loaded)
+        TaskUtils::fireAndForget(load(), QStringLiteral("user load"));
+    return current();
+}
+
+bool UserUtils::hasLogin()
+{
+    return !s_signingOut && current().value().has_value();
+}
+
+QString UserUtils::token()
+{
+    const std::optional<User> &user = current().value();
+    return user ? user->token : QString();
+}
+
+quint64 UserUtils::session()
+{
+    return s_session;
+}
+
+void UserUtils::installTokenProvider()
+{
+    HttpClient::setTokenProvider([] { return UserUtils::token(); });
+}
+
+QCoro::Task<> UserUtils::load()
+{
+    if (s_loaded)
+        co_return;
+    co_await reload();
+}
+
+QCoro::Task<> UserUtils::reload()
+{
+    s_loaded = true;
+    installTokenProvider();
+    const quint64 writes = s_writes;
+    const QString text = SpUtils::getString(QString::fromLatin1(prefKey), QString());
+    std::optional<User> user = co_await getUserFromLocal();
+    if (writes != s_writes)
+        co_return;
+    if (user)
+        s_secrets = Secrets{user->id, user->token, user->password};
+    else
+        s_secrets = Secrets{};
+    current().set(user);
+    ++s_session;
+    // An older record kept its secrets in the plain preference: move them to the credential store now.
+    const std::optional<User> plain = User::fromJsonStr(text);
+    if (user && plain && (!plain->token.isEmpty() || !plain->password.isEmpty())) {
+        try {
+            co_await saveUserToLocal(*user);
+        } catch (const std::exception &e) {
+            qCWarning(lcUser) << "moving the secrets out of the preference failed:" << e.what();
+        }
+    }
+}
+
+QCoro::Task<std::optional<User>> UserUtils::getUserFromLocal()
+{
+    std::optional<User> user = User::fromJsonStr(SpUtils::getString(QString::fromLatin1(prefKey), QString()));
+    if (!user)
+        co_return std::nullopt;
+    if (!user->token.isEmpty() || !user->password.isEmpty())
+        co_return user;
+    user->token = co_await readSecret(QString::fromLatin1(tokenKey), user->id, &Secrets::token);
+    user->password = co_await readSecret(QString::fromLatin1(passwordKey), user->id, &Secrets::password);
+    co_return user;
+}
+
+QCoro::Task<bool> UserUtils::saveUserToLocal(User user)
+{
+    const std::optional<User> &before = current().value();
+    if (!before || before->id != user.id || s_signingOut)
+        ++s_session;
+    s_signingOut = false;
+    s_loaded = true;
+    const quint64 writes = ++s_writes;
+    s_secrets = Secrets{user.id, user.token, user.password};
+
+    co_await SpUtils::putString(QString::fromLatin1(prefKey), storedJson(user));
+    bool stored = co_await storeSecret(QString::fromLatin1(tokenKey), user.token);
+    // A sign-out that started meanwhile has removed (or will remove) everything; nothing more goes back in.
+    if (writes != s_writes)
+        co_return false;
+    stored = co_await storeSecret(QString::fromLatin1(passwordKey), user.password) && stored;
+    if (writes != s_writes)
+        co_return false;
+    if (!stored)
+        qCWarning(lcUser) << "the credential store refused the secrets; the sign-in lasts for this run only";
+
+    std::optional<User> local = co_await getUserFromLocal();
+    if (writes != s_writes)
+        co_return false;
+    current().set(std::move(local));
+    co_return stored;
+}
+
+QCoro::Task<> UserUtils::refreshUser()
+{
+    co_await load();
+    if (!hasLogin())
+        co_return;
+    const quint64 session = s_session;
+    const User before = *current().value();
+    const Result<QJsonObject> result = co_await Api::getUserInfo();
+    if (session != s_session || !hasLogin() || !result.isSuccess())
+        co_return;
+    std::optional<User> fresh = User::fromMap(*result.data);
+    if (!fresh || fresh->id != before.id)
+        co_return;
+    // The record may come without the secrets; the ones of this sign-in stay.
+    if (fresh->token.isEmpty())
+        fresh->token = before.token;
+    if (fresh->password.isEmpty())
+        fresh->password = before.password;
+    try {
+        co_await saveUserToLocal(*fresh);
+    } catch (const std::exception &e) {
+        qCWarning(lcUser) << "storing the refreshed user failed:" << e.what();
+        co_return;
+    }
+    if (fresh->frozen && session == s_session)
+        co_await exitLoginByDeleteAccount();
+}
+
+QCoro::Task<> UserUtils::_exitLogin()
+{
+    // From here on nobody counts as signed in, and every answer still on its way writes nothing.
+    s_signingOut = true;
+    ++s_session;
+    ++s_writes;
+    SyncUtils::stopSyncService();
+    try {
+        co_await ArticleHelper::flushPendingSaves();
+        co_await AppDb::clearAllTables();
+        co_await SpUtils::remove(QString::fromLatin1(prefKey));
+    } catch (...) {
+        s_signingOut = false;
+        SyncUtils::startSyncService();
+        throw;
+    }
+    const bool tokenGone = co_await storeSecret(QString::fromLatin1(tokenKey), QString());
+    const bool passwordGone = co_await storeSecret(QString::fromLatin1(passwordKey), QString());
+    if (!tokenGone || !passwordGone)
+        qCWarning(lcUser) << "the credential store kept a secret after the sign-out";
+    s_secrets = Secrets{};
+    current().set(std::nullopt);
+    s_signingOut = false;
+    AppUtils::restartApp();
+}
+
+QCoro::Task<> UserUtils::exitLoginByDeleteAccount()
+{
+    co_await _exitLogin();
+    co_await QCoro::sleepFor(500ms);
+    co_await UiBridge::instance().showMessage(
+        QStringLiteral("提示"), QStringLiteral("此账号已注销！"), QStringLiteral("知道了"), false);
+}
+
+QCoro::Task<> UserUtils::checkSyncAndExitLogin()
+{
+    const bool confirmed = co_await UiBridge::instance().confirm(
+        QStringLiteral("退出登录"), QStringLiteral("确定要退出登录吗？"), QStringLiteral("确定"), false);
+    if (!confirmed)
+        co_return;
+    if (SyncUtils::isSyncing().value()) {
+        UiBridge::toast(QStringLiteral("正在同步，请稍后重试"));
+        co_return;
+    }
+    bool pending = true;
+    {
+        const auto loading = UiBridge::instance().showLoading(QStringLiteral("正在检查同步数据，并退出登录……"), false);
+        co_await QCoro::sleepFor(300ms);
+        co_await ArticleHelper::flushPendingSaves();
+        co_await SyncUtils::pushSync(false);
+        pending = co_await SyncHelper::checkDbNeedPush();
+        loading->dismiss();
+    }
+    if (pending) {
+        co_await UiBridge::instance().showMessage(QStringLiteral("退出登录失败"),
+            QStringLiteral("您有本地修改信息未同步至云端，请先同步后重试"), QStringLiteral("知道了"), true);
+        co_return;
+    }
+    try {
+        co_await _exitLogin();
+    } catch (const std::exception &e) {
+        qCWarning(lcUser) << "sign-out failed:" << e.what();
+        const auto *db = dynamic_cast<const DbError *>(&e);
+        UiBridge::toast(db ? db->userMessage() : QString::fromUtf8(e.what()));
+        co_return;
+    }
+    co_await QCoro::sleepFor(500ms);
+    UiBridge::toast(QStringLiteral("退出登录成功"));
+}
+
+QString UserUtils::getLoginType()
+{
+    if (!hasLogin())
+        return QStringLiteral("未登录");
+    const User &user = *current().value();
+    if (!user.qqUnionid.isEmpty())
+        return QStringLiteral("QQ");
+    if (!user.wxUnionid.isEmpty())
+        return QStringLiteral("微信");
+    if (!user.phone.isEmpty()) {
+        if (user.phone.size() < 4)
+            return QStringLiteral("手机号") + user.phone;
+        return QStringLiteral("手机号") + user.phone.left(3) + QStringLiteral("****") + user.phone.right(4);
+    }
+    if (!user.appleUid.isEmpty())
+        return QStringLiteral("Apple");
+    return QStringLiteral("未知");
+}
+
+void UserUtils::copyUserId()
+{
+    if (!hasLogin()) {
+        UiBridge::toast(QStringLiteral("请先登录"));
+        return;
+    }
+    ClipboardUtils::copy(QString::number(current().value()->id));
+    UiBridge::toast(QStringLiteral("复制成功"));
+}
+
+QCoro::Task<> UserUtils::changeLoginType()
+{
+    const QString text = QStringLiteral("1.多种登录方式互相独立，暂不支持同时绑定，如需变更绑定请联系客服处理。\n"
+                                        "2.联系客服可以通过官方邮箱（")
+        + QString::fromLatin1(supportEmail)
+        + QStringLiteral("）或微信公众号（墨舟），我们会在最多7个工作日内为您处理，并在处理完成后及时回复处理结果。");
+    co_await UiBridge::instance().showMessage(QStringLiteral("变更登录方式"), text, QStringLiteral("确定"), true);
+}
+
+QCoro::Task<> UserUtils::modifyNickName()
+{
+    const std::optional<User> &user = current().value();
+    co_await UiBridge::instance().input(QStringLiteral("修改昵称"), QStringLiteral("请输入昵称"),
+        user ? user->nickName : QString(), QStringLiteral("确认修改"),
+        [](QString text) { return submitNickName(std::move(text)); });
+}
+
+QCoro::Task<> UserUtils::modifyAvatar()
+{
+    const QString picture = co_await (s_avatarPicker ? s_avatarPicker() : pickWithBridge());
+    if (picture.isEmpty())
+        co_return;
+    const Result<QString> uploaded = co_await Api::uploadFile(picture);
+    if (!uploaded.isSuccess()) {
+        UiBridge::toast(QStringLiteral("头像上传失败：") + uploaded.msg);
+        co_return;
+    }
+    const Result<QString> changed = co_await Api::updateAvatar(*uploaded.data);
+    if (!changed.isSuccess()) {
+        UiBridge::toast(changed.msg);
+        co_return;
+    }
+    UiBridge::toast(QStringLiteral("修改成功"));
+    co_await refreshUser();
+}
+
+void UserUtils::setAvatarPicker(AvatarPicker picker)
+{
+    s_avatarPicker = std::move(picker);
+}
