@@ -8,7 +8,9 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "core/beans/ov_node.h"
 #include "core/database/book/book.h"
+#include "core/utils/observable.h"
 
 // The fields of a book that BookHelper::update may write; the others keep their stored values.
 enum class BookField
@@ -69,6 +71,14 @@ public:
 
     // The details text of a book.
     static QCoro::Task<QString> queryBookInfo(Book book);
+
+    // The catalogue tree: each live volume with its chapters, volumes whose id is among expandedIds expanded,
+    // then the chapters outside every volume. No chapter text is read.
+    static QCoro::Task<QList<OvNode>> queryCatalogNodes(QString bookId, QStringList expandedIds);
+    // The related notes of the book, one leaf each.
+    static QCoro::Task<QList<OvNode>> queryRelateNodes(QString bookId);
+    // The ids of the expanded nodes, in list order.
+    static QStringList getExpandNodeIds(const ObservableList<OvNode> &nodes);
 
 private:
     BookHelper() = delete;

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QMetaObject>
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+#include "core/beans/ov_node.h"
+#include "core/database/article/article.h"
+#include "core/database/book/book.h"
+#include "core/event/events.h"
+#include "core/logic/logic_base.h"
+#include "core/setting/quick_words_setting.h"
+#include "core/utils/observable.h"
+#include "pages/catalog_view/catalog_scene.h"
+
+class QKeyEvent;
+class CatalogLogic;
+class FindBarLogic;
+class TabController;
+class TagLogic;
+
+// The book open in the editing screen: its row, its two catalogue trees, the catalogues that show them, the open
+// chapter tabs and the selected one. Follows every data change on the event bus and keeps the open tabs of each
+// book in the preference store. Registered by type by the editing screen; everything else finds it there.
+// GUI thread.
+class BookLogic final : public LogicBase
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(BookLogic)
+
+public:
+    static constexpr int maxTabs = 10;
+
+    // The preference keys of a book's open tabs and of its selected tab.
+    static QString tabIdsKey(const QString &bookId);
+    static QString tabCurIdKey(const QString &bookId);
+
+    explicit BookLogic(const Book &book, QObject *parent = nullptr);
+    ~BookLogic() override;
+
+    Observable<Book> &book() { return m_book; }
+    QString bookId() const { return m_book.value().id; }
+    // Volumes with their chapters, then the chapters outside every volume.
+    ObservableList<OvNode> &catalogNodes() { return m_catalogNodes; }
+    ObservableList<OvNode> &relateNodes() { return m_relateNodes; }
+
+    // One catalogue per place, made on first use and kept for the life of the book.
+    CatalogLogic *bookCatalogLogic();
+    CatalogLogic *editorCatalogLogic();
+    CatalogLogic *readerCatalogLogic();
+    CatalogLogic *catalogLogic(CatalogScene scene);
+
+    // The volume last chosen for a new or moved chapter ("" = outside every volume).
+    Observable<QString> &selectVolumeId() { return m_selectVolumeId; }
+    QuickWordsSetting &quickWords();
+    FindBarLogic *findBarLogic() const { return m_findBarLogic; }
+    // Replaced as a whole by setTabController.
+    TabController *tagPageTabController();
+    Observable<TagLogic *> &curTagLogic() { return m_curTagLogic; }
+    // The open tabs in bar order, at most maxTabs, with distinct articles.
+    ObservableList<TagLogic *> &tagLogics() { return m_tagLogics; }
+    Observable<bool> &isShowQuickWords() { return m_isShowQuickWords; }
+    Observable<bool> &isShowLeftArea() { return m_isShowLeftArea; }
+    ObservableList<QString> &fontFamilies() { return m_fontFamilies; }
+
+    QCoro::Task<> refreshBook();
+    QCoro::Task<> refreshCatalogNodes();
+    QCoro::Task<> refreshRelateNodes();
+
+    // The catalogue nodes in order, each volume followed by its chapters, then the related notes.
+    std::optional<OvNode> getNode(const QString &id) const;
+    // The tab of the article, or null.
+    TagLogic *tabOf(const QString &articleId) const;
+
+    // Selects the article's tab, opening it when needed (the leftmost tab closes past maxTabs). With clear, every
+    // other tab closes first.
+    void openTabPage(const Article &article, bool clear);
+    // Only the article's id is used. Closing the selected tab selects its left neighbour.
+    void closeTabPage(const Article &article);
+    void closeAllTabPage();
+    // Moves the tab at from to position to (counted before the removal); the selected tab stays selected.
+    void sortTagViews(int from, int to);
+    // A new tab controller over the tabs, selecting the index.
+    void setTabController(int index);
+
+    // Stores the open tabs and the selected one; callers do not wait for it.
+    QCoro::Task<> recordLastOpenStatus();
+    // Reopens the tabs stored for this book: at most maxTabs, each article once, only live articles of this book.
+    QCoro::Task<> recoverLastOpenStatus();
+
+    // The find-bar keys; never consumes the event.
+    bool keyHandler(const QKeyEvent &event);
+
+protected:
+    void onInit() override;
+    void onClose() override;
+
+private:
+    void initEventBus();
+    void onEvent(const Event &event);
+    bool isThisBook(const QString &bookId) const { return bookId == m_book.value().id; }
+    void reveal(const QString &id);
+    void removeTabAt(qsizetype index);
+    void onTabIndexChanged(int index);
+
+    QCoro::Task<> onVolumeChanged(QString volumeId);
+    QCoro::Task<> onVolumeDeleted();
+    QCoro::Task<> onArticleAdded(Article article);
+    QCoro::Task<> onArticleUpdated(Article article);
+    QCoro::Task<> onMovedToVolume(Article article);
+    QCoro::Task<> onArticleDeleted(Article article);
+    QCoro::Task<> onArticleSorted(QString type);
+    QCoro::Task<> onSyncSuccess();
+    QCoro::Task<> checkTabsAfterSync();
+    QCoro::Task<> loadFontFamilies();
+
+    Observable<Book> m_book;
+    ObservableList<OvNode> m_catalogNodes;
+    ObservableList<OvNode> m_relateNodes;
+    CatalogLogic *m_bookCatalogLogic = nullptr;
+    CatalogLogic *m_editorCatalogLogic = nullptr;
+    CatalogLogic *m_readerCatalogLogic = nullptr;
+    Observable<QString> m_selectVolumeId;
+    std::unique_ptr<QuickWordsSetting> m_quickWords;
+    FindBarLogic *m_findBarLogic = nullptr;
+    TabController *m_tabController = nullptr;
+    Observable<TagLogic *> m_curTagLogic{nullptr};
+    ObservableList<TagLogic *> m_tagLogics;
+    Observable<bool> m_isShowQuickWords{false};
+    QMetaObject::Connection m_eventSubscription;
+    Observable<bool> m_isShowLeftArea{true};
+    ObservableList<QString> m_fontFamilies;
+
+    // A rebuild issued later wins even when an earlier one finishes after it.
+    quint64 m_catalogGeneration = 0;
+    quint64 m_relateGeneration = 0;
+};
