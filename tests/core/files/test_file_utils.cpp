@@ -37,7 +37,7 @@ public:
     QCoro::Task<std::optional<QString>> savePath(QString name, QString extension, QString mime) override
     {
         asked << name << extension << mime;
-        co_return answer;
+        co_return std::optional<QString>(answer);
     }
 };
 
