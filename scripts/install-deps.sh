@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential clang-16 cmake ninja-build pkg-config git
+  libclang-rt-16-dev
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev
   qt6-charts-dev qt6-webengine-dev qt6-httpserver-dev qt6-translations-l10n
   qt6-l10n-tools qt6-tools-dev-tools

@@ -13,7 +13,8 @@ TestWindow::TestWindow(QSize size)
     m_window.resize(size);
     m_navigator = RootNavigator::install(&m_window);
     m_window.show();
-    QTest::qWaitForWindowExposed(&m_window);
+    if (!QTest::qWaitForWindowExposed(&m_window))
+        qWarning("the test window was never exposed");
 }
 
 TestWindow::~TestWindow()

@@ -8,7 +8,7 @@
 #include "widgets/ov_navigator/ov_navigator.h"
 #include "widgets/ov_page/ov_page.h"
 #include "widgets/ov_popup/popup_utils.h"
-#include "widgets/ov_theme/ov_font.h"
+#include "widgets/ov_theme/ov_font_utils.h"
 #include "widgets/ov_theme/ov_theme_utils.h"
 #include "widgets/ov_title_bar/ov_title_bar.h"
 #include "widgets/ov_title_bar/ov_title_bar_icon_menu.h"
@@ -25,7 +25,7 @@ QLabel *bodyText(const QString &text)
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setFont(OvFont::scaled(15));
+    label->setFont(OvFontUtils::scaled(15));
     label->setContentsMargins(24, 20, 24, 20);
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, OvThemeUtils::appTheme().value().text33);

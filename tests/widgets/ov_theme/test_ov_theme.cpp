@@ -5,10 +5,11 @@
 #include <QStyle>
 #include <QTest>
 
+#include "core/font/font_setting_utils.h"
 #include "core/setting/setting_utils.h"
 #include "core/setting/sp_utils.h"
 #include "support/test_env.h"
-#include "widgets/ov_theme/ov_font.h"
+#include "widgets/ov_theme/ov_font_utils.h"
 #include "widgets/ov_theme/ov_text_paint.h"
 #include "widgets/ov_theme/ov_theme_utils.h"
 
@@ -296,21 +297,29 @@ void TestOvTheme::stockWidgetsTakeThePaletteOfTheSetShown()
     await(SettingUtils::themeMode().setValue(ThemeMode::Light));
     QCOMPARE(QApplication::palette().color(QPalette::Base).rgba(), 0xFFFFFFFFu);
     QCOMPARE(QApplication::palette().color(QPalette::Highlight), OvThemeUtils::currentLightTheme().value().theme);
+
+    // The interface font family goes to every widget, and the empty family gives the system's font back.
+    const QString systemFamily = QApplication::font().family();
+    FontSettingUtils::defaultFontFamily().set(QStringLiteral("Noto Serif CJK SC"));
+    QCOMPARE(QApplication::font().families().first(), QStringLiteral("Noto Serif CJK SC"));
+    QCOMPARE(OvFontUtils::px(15).families().first(), QStringLiteral("Noto Serif CJK SC"));
+    FontSettingUtils::defaultFontFamily().set(QString());
+    QCOMPARE(QApplication::font().family(), systemFamily);
 }
 
 void TestOvTheme::fontsKeepFractionalPixelSizes()
 {
-    QCOMPARE(OvFont::pixelSizeOf(OvFont::px(14.725)), 14.725);
-    QCOMPARE(OvFont::pixelSizeOf(OvFont::scaled(15)), 14.25);
-    QVERIFY(OvFont::isFractional(OvFont::px(13.5)));
-    QVERIFY(!OvFont::isFractional(OvFont::px(14)));
-    QCOMPARE(OvFont::px(15, 700).weight(), QFont::Bold);
+    QCOMPARE(OvFontUtils::pixelSizeOf(OvFontUtils::px(14.725)), 14.725);
+    QCOMPARE(OvFontUtils::pixelSizeOf(OvFontUtils::scaled(15)), 14.25);
+    QVERIFY(OvFontUtils::isFractional(OvFontUtils::px(13.5)));
+    QVERIFY(!OvFontUtils::isFractional(OvFontUtils::px(14)));
+    QCOMPARE(OvFontUtils::px(15, 700).weight(), QFont::Bold);
 
     // Painted text at a half-pixel size really comes out between its whole neighbours.
     const QString text = QStringLiteral("字字字字字字字字字字");
     const auto width = [&text](qreal px) {
         OvTextPaint::Style style;
-        style.font = OvFont::px(px);
+        style.font = OvFontUtils::px(px);
         return OvTextPaint::measure(text, 10000, style).width();
     };
     const qreal lower = width(13);
@@ -321,7 +330,7 @@ void TestOvTheme::fontsKeepFractionalPixelSizes()
 
     // Line height is a factor of the exact size.
     OvTextPaint::Style style;
-    style.font = OvFont::px(17);
+    style.font = OvFontUtils::px(17);
     style.lineHeight = 1.1;
     QCOMPARE(OvTextPaint::measure(QStringLiteral("标题"), 500, style).height(), 17 * 1.1);
 }

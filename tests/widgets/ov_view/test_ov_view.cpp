@@ -170,8 +170,11 @@ void TestOvView::clickHandlerThatChangesItsObservableSurvives()
 
     for (int i = 1; i <= 3; ++i) {
         QPointer<QPushButton> current = buttons.last();
+        const int builds = region->buildCount();
         QTest::mouseClick(current, Qt::LeftButton);
-        QVERIFY(current); // not deleted from inside its own handler
+        // The rebuild waits for the event loop: nothing is replaced while the click is being handled.
+        QCOMPARE(region->buildCount(), builds);
+        QVERIFY(current);
         QCOMPARE(current->text(), QStringLiteral("pressed"));
         QTRY_COMPARE(buttons.size(), i + 1);
         TestWindow::settle();

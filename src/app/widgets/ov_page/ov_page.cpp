@@ -1,13 +1,14 @@
 #include "widgets/ov_page/ov_page.h"
 
-#include <QCoreApplication>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/config/app_utils.h"
 #include "core/services/bar_utils.h"
 #include "core/services/keyboard_utils.h"
 #include "core/services/orientation_utils.h"
+#include "core/utils/task_utils.h"
 #include "core/utils/time_utils.h"
 #include "widgets/ov_navigator/app.h"
 #include "widgets/ov_navigator/ov_navigator.h"
@@ -20,12 +21,6 @@ qint64 &lastHint()
 {
     static qint64 time = 0;
     return time;
-}
-
-std::function<void()> &exitHandler()
-{
-    static std::function<void()> handler;
-    return handler;
 }
 
 constexpr int keyboardSettleMs = 300;
@@ -130,17 +125,11 @@ bool OvPage::handleBackRequest()
     if (now - lastHint() >= doubleBackMs) {
         lastHint() = now;
         ToastUtils::show(QStringLiteral("再按一次退出"));
-    } else if (exitHandler()) {
-        exitHandler()();
-    } else if (auto *app = QCoreApplication::instance()) {
-        QTimer::singleShot(0, app, &QCoreApplication::quit);
+    } else {
+        // Pending changes are sent first when someone is signed in.
+        TaskUtils::fireAndForget(AppUtils::exitApp(true), QStringLiteral("quit after the second back"));
     }
     return false;
-}
-
-void OvPage::setExitHandler(std::function<void()> handler)
-{
-    exitHandler() = std::move(handler);
 }
 
 qint64 OvPage::lastHintTime()

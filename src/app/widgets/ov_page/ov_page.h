@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include <QColor>
@@ -50,9 +49,6 @@ public:
     // The back-request rule of doubleBackExitApp; returns whether the route may go (never, for such a page).
     bool handleBackRequest();
 
-    // How the program quits after the second back request (with pending changes sent first). Until the
-    // application installs its own, the event loop is simply left.
-    static void setExitHandler(std::function<void()> handler);
     // The time of the last quit hint; program-wide.
     static qint64 lastHintTime();
     static void resetLastHintTime();

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "widgets/ov_popup/popup_utils.h"
-#include "widgets/ov_theme/ov_font.h"
+#include "widgets/ov_theme/ov_font_utils.h"
 #include "widgets/ov_theme/ov_text_paint.h"
 #include "widgets/ov_theme/ov_theme_utils.h"
 
@@ -42,7 +42,7 @@ protected:
             color = QColor::fromRgba(0xFFF55B5C);
         p.setPen(color);
         OvTextPaint::Style style;
-        style.font = OvFont::px(13.5);
+        style.font = OvFontUtils::px(13.5);
         style.maxLines = 1;
         style.alignment = Qt::AlignLeft | Qt::AlignVCenter;
         OvTextPaint::draw(p, QRectF(rect().adjusted(rowPadding, 0, -rowPadding, 0)), m_item.title, style);

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
-#include "widgets/ov_theme/ov_font.h"
+#include "widgets/ov_theme/ov_font_utils.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ Geometry geometryOf(const QFont &font)
 {
     Geometry g;
     g.font = font;
-    g.pixelSize = OvFont::pixelSizeOf(font);
-    if (OvFont::isFractional(font)) {
+    g.pixelSize = OvFontUtils::pixelSizeOf(font);
+    if (OvFontUtils::isFractional(font)) {
         const int big = std::max(1, int(std::lround(g.pixelSize * 8)));
         g.font.setPixelSize(big);
         g.factor = g.pixelSize / big;

@@ -1,8 +1,10 @@
 #include "widgets/ov_theme/ov_theme_utils.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QStyleFactory>
 
+#include "core/font/font_setting_utils.h"
 #include "core/setting/setting_utils.h"
 #include "core/setting/sp_utils.h"
 #include "widgets/ov_theme/ov_theme_scope.h"
@@ -19,6 +21,17 @@ bool &systemPaletteIsDark()
         return p.color(QPalette::Window).lightness() < p.color(QPalette::WindowText).lightness();
     }();
     return dark;
+}
+
+// The interface font family and its fallbacks; an empty family keeps the system's font.
+void applyInterfaceFont()
+{
+    static const QFont systemFont = QApplication::font();
+    QFont font = systemFont;
+    const QString family = FontSettingUtils::defaultFontFamily().value();
+    if (!family.isEmpty())
+        font.setFamilies(QStringList{family} + FontSettingUtils::defaultFontFamilyFallback().value());
+    QApplication::setFont(font);
 }
 
 OvBaseTheme effectiveTheme()
@@ -150,10 +163,14 @@ void OvThemeUtils::install()
     systemPaletteIsDark(); // read the platform's palette before ours replaces it
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(appTheme().value().palette());
-    static bool connected = false;
-    if (!connected) {
-        connected = true;
+    applyInterfaceFont();
+    static QPointer<QCoreApplication> connectedTo;
+    if (connectedTo != qApp) {
+        connectedTo = qApp;
         QObject::connect(&appTheme(), &ObservableBase::changed, qApp,
             [] { QApplication::setPalette(appTheme().value().palette()); });
+        QObject::connect(&FontSettingUtils::defaultFontFamily(), &ObservableBase::changed, qApp, &applyInterfaceFont);
+        QObject::connect(
+            &FontSettingUtils::defaultFontFamilyFallback(), &ObservableBase::changed, qApp, &applyInterfaceFont);
     }
 }

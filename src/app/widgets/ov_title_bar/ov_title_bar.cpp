@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "widgets/ov_navigator/ov_navigator.h"
-#include "widgets/ov_theme/ov_font.h"
+#include "widgets/ov_theme/ov_font_utils.h"
 #include "widgets/ov_theme/ov_text_paint.h"
 #include "widgets/ov_theme/ov_theme_utils.h"
 #include "widgets/ov_title_bar/ov_drag_to_move.h"
@@ -17,7 +17,7 @@ namespace {
 OvTextPaint::Style titleStyle()
 {
     OvTextPaint::Style style;
-    style.font = OvFont::px(OvTitleBar::titleSize);
+    style.font = OvFontUtils::px(OvTitleBar::titleSize);
     style.lineHeight = OvTitleBar::titleLineHeight;
     style.maxLines = 2;
     style.alignment = Qt::AlignCenter;
@@ -45,10 +45,7 @@ public:
         new OvDragToMove(this);
     }
 
-    QRect titleRect() const
-    {
-        return rect().adjusted(OvTitleBar::titleClearance, 0, -OvTitleBar::titleClearance, 0);
-    }
+    QRect titleRect() const { return rect().adjusted(OvTitleBar::titleClearance, 0, -OvTitleBar::titleClearance, 0); }
 
     QStringList titleLines() const { return OvTextPaint::lines(m_title, titleRect().width(), titleStyle()); }
 
@@ -61,8 +58,8 @@ protected:
         }
         if (m_actions) {
             const QSize s = m_actions->sizeHint();
-            m_actions->setGeometry(width() - OvTitleBar::edgeInset - s.width(), (height() - s.height()) / 2,
-                                   s.width(), s.height());
+            m_actions->setGeometry(
+                width() - OvTitleBar::edgeInset - s.width(), (height() - s.height()) / 2, s.width(), s.height());
         }
     }
 

@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "widgets/ov_theme/ov_font.h"
+#include "widgets/ov_theme/ov_font_utils.h"
 
 namespace {
 
@@ -14,8 +14,8 @@ constexpr int padRight = 10;
 
 } // namespace
 
-OvTitleBarTextMenu::OvTitleBarTextMenu(const QString &text, std::function<void()> onTap, bool lightStyle,
-                                       QWidget *parent)
+OvTitleBarTextMenu::OvTitleBarTextMenu(
+    const QString &text, std::function<void()> onTap, bool lightStyle, QWidget *parent)
     : OvStatelessView(parent)
     , m_text(text)
     , m_onTap(std::move(onTap))
@@ -28,7 +28,7 @@ OvTitleBarTextMenu::OvTitleBarTextMenu(const QString &text, std::function<void()
 
 QSize OvTitleBarTextMenu::sizeHint() const
 {
-    const QFontMetricsF fm(OvFont::px(14));
+    const QFontMetricsF fm(OvFontUtils::px(14));
     return {int(std::ceil(fm.horizontalAdvance(m_text))) + padLeft + padRight, boxHeight};
 }
 
@@ -41,7 +41,7 @@ QColor OvTitleBarTextMenu::textColor() const
 void OvTitleBarTextMenu::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setFont(OvFont::px(14));
+    p.setFont(OvFontUtils::px(14));
     p.setPen(textColor());
     p.drawText(rect().adjusted(padLeft, 0, -padRight, 0), Qt::AlignCenter | Qt::TextSingleLine, m_text);
 }

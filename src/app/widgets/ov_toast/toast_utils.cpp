@@ -8,7 +8,7 @@
 
 #include "core/services/keyboard_utils.h"
 #include "widgets/ov_navigator/ov_navigator.h"
-#include "widgets/ov_theme/ov_font.h"
+#include "widgets/ov_theme/ov_font_utils.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ public:
         setText(text);
         setWordWrap(true);
         setAlignment(Qt::AlignCenter);
-        setFont(OvFont::px(15));
+        setFont(OvFontUtils::px(15));
         setContentsMargins(16, 8, 16, 8);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         QPalette p = palette();
@@ -102,8 +102,7 @@ private:
         if (hint.width() > most)
             hint = QSize(most, m_toast->heightForWidth(most));
         const int bottom = window.height() - int(KeyboardUtils::height().value()) - ToastUtils::aboveKeyboard;
-        m_toast->setGeometry((window.width() - hint.width()) / 2, bottom - hint.height(), hint.width(),
-                             hint.height());
+        m_toast->setGeometry((window.width() - hint.width()) / 2, bottom - hint.height(), hint.width(), hint.height());
     }
 
     OvNavigator *m_navigator;

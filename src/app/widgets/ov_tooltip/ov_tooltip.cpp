@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "widgets/ov_navigator/ov_navigator.h"
-#include "widgets/ov_theme/ov_font.h"
+#include "widgets/ov_theme/ov_font_utils.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ public:
     {
         setTextFormat(Qt::PlainText);
         setText(text);
-        setFont(OvFont::scaled(12));
+        setFont(OvFontUtils::scaled(12));
         setAlignment(Qt::AlignCenter);
         setContentsMargins(8, 4, 8, 4);
         setMinimumHeight(24);

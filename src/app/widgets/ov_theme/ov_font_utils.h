@@ -7,7 +7,7 @@
 // Qt matches and renders a QFont at a whole pixel size, whatever its point size says; the font made here keeps the
 // exact size in its point size, so that OvTextPaint can draw it at that size (through a scaled painter). Stock
 // widgets given such a font show it at the nearest whole pixel size.
-class OvFont final
+class OvFontUtils final
 {
 public:
     // The interface font at the given logical pixel size and weight (400 regular, 500 medium, 700 bold).
@@ -22,5 +22,5 @@ public:
     static bool isFractional(const QFont &font);
 
 private:
-    OvFont() = delete;
+    OvFontUtils() = delete;
 };

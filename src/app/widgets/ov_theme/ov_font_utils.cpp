@@ -1,4 +1,4 @@
-#include "widgets/ov_theme/ov_font.h"
+#include "widgets/ov_theme/ov_font_utils.h"
 
 #include <cmath>
 
@@ -16,7 +16,7 @@ qreal logicalDpi()
 
 } // namespace
 
-QFont OvFont::px(qreal pixels, int weight)
+QFont OvFontUtils::px(qreal pixels, int weight)
 {
     QFont font = QGuiApplication::font();
     font.setPointSizeF(pixels * 72.0 / logicalDpi());
@@ -24,19 +24,19 @@ QFont OvFont::px(qreal pixels, int weight)
     return font;
 }
 
-QFont OvFont::scaled(qreal pixels, int weight)
+QFont OvFontUtils::scaled(qreal pixels, int weight)
 {
     return px(autoScale(pixels), weight);
 }
 
-qreal OvFont::pixelSizeOf(const QFont &font)
+qreal OvFontUtils::pixelSizeOf(const QFont &font)
 {
     if (font.pixelSize() > 0)
         return font.pixelSize();
     return font.pointSizeF() * logicalDpi() / 72.0;
 }
 
-bool OvFont::isFractional(const QFont &font)
+bool OvFontUtils::isFractional(const QFont &font)
 {
     const qreal px = pixelSizeOf(font);
     return std::abs(px - std::round(px)) > 1e-3;
