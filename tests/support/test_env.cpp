@@ -17,6 +17,8 @@ TestEnv::TestEnv()
     const QDir root(m_dir.path());
     for (const char *name : {"data", "config", "cache", "tmp"})
         root.mkpath(QString::fromLatin1(name));
+    for (const char *variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "TMPDIR"})
+        m_savedEnv.append({QByteArray(variable), qgetenv(variable)});
     qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")).toUtf8());
     qputenv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")).toUtf8());
     qputenv("XDG_CACHE_HOME", root.filePath(QStringLiteral("cache")).toUtf8());
@@ -36,6 +38,12 @@ TestEnv::~TestEnv()
 {
     TimeUtils::setClock({});
     IdUtils::setSource({});
+    for (const auto &[variable, value] : std::as_const(m_savedEnv)) {
+        if (value.isNull())
+            qunsetenv(variable.constData());
+        else
+            qputenv(variable.constData(), value);
+    }
 }
 
 QString TestEnv::dataHome() const

@@ -5,6 +5,8 @@
 #include <optional>
 
 #include <QEventLoop>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -29,6 +31,9 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    // The variables as they were before, put back on destruction so the next test's folders are made under a
+    // folder that still exists.
+    QList<QPair<QByteArray, QByteArray>> m_savedEnv;
 };
 
 namespace TestAwait {
