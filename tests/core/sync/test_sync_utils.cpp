@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "core/config/app_utils.h"
 #include "core/database/history/history.h"
 #include "core/helper/book_helper.h"
 #include "core/helper/recycle_notifier.h"
@@ -319,6 +320,29 @@ void TestSyncUtils::signInSyncsBehindALoadingDialog()
             QStringLiteral("dismiss:数据同步中…")}));
     QCOMPARE(m_fx->ui().openLoadings, 0);
     QVERIFY(SyncUtils::isServiceRunning());
+}
+
+void TestSyncUtils::quittingSendsPendingChangesFirst()
+{
+    int quits = 0;
+    AppUtils::setQuitHandler([&quits] { ++quits; });
+    SyncUtils::init();
+    m_fx->signIn();
+    addBook(QStringLiteral("书"));
+
+    // Nothing flagged: the program quits at once.
+    await(AppUtils::exitApp(true));
+    QCOMPARE(quits, 1);
+    QVERIFY(m_fx->uiLog().isEmpty());
+
+    SyncUtils::modifySync(false);
+    await(AppUtils::exitApp(true));
+    AppUtils::setQuitHandler({});
+    QCOMPARE(quits, 2);
+    QCOMPARE(m_fx->uiLog(),
+        (QStringList{QStringLiteral("loading:退出程序同步数据……"), QStringLiteral("toast:同步成功"),
+            QStringLiteral("dismiss:退出程序同步数据……")}));
+    QVERIFY(!await(SyncHelper::checkDbNeedPush()));
 }
 
 void TestSyncUtils::signOutDuringTheExchangeLeavesTheTablesEmpty()

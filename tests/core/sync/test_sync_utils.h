@@ -22,6 +22,7 @@ private slots:
     void pushRunsOnlyWhenSomethingWaits();
     void timersRunOnlyWhileSignedInAndInTheForeground();
     void signInSyncsBehindALoadingDialog();
+    void quittingSendsPendingChangesFirst();
     void signOutDuringTheExchangeLeavesTheTablesEmpty();
 
 private:
