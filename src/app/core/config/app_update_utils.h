@@ -7,15 +7,8 @@
 #include <qcoro/qcorotask.h>
 
 #include "core/beans/app_update_bean.h"
+#include "core/enums/download_status.h"
 #include "core/utils/observable.h"
-
-enum class DownloadStatus
-{
-    Ready,
-    Downloading,
-    Success,
-    Fail,
-};
 
 // The update check and the download of the new version. Everything runs on the interface thread.
 class AppUpdateUtils final
