@@ -132,11 +132,11 @@ void TestOvPageView::neitherWheelNorInnerScrollingMovesIt()
 {
     auto *page = qobject_cast<QScrollArea *>(m_view->pageAt(0));
     QWheelEvent wheel(QPointF(100, 100), m_view->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -480),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(page->viewport(), &wheel);
     QVERIFY(page->verticalScrollBar()->value() > 0);
     QWheelEvent sideways(QPointF(100, 100), m_view->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(-480, 0),
-                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(m_view.get(), &sideways);
     QCOMPARE(m_controller->page(), 0);
     QVERIFY(m_reported.isEmpty());

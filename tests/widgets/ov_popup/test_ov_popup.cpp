@@ -153,10 +153,10 @@ void TestOvPopup::entriesCloseThenAct()
 {
     OvNavigator *nav = m_window->navigator();
     QStringList acted;
-    OvPopupView *popup = PopupUtils::showList(
-        nav,
+    OvPopupView *popup = PopupUtils::showList(nav,
         {
-            {QStringLiteral("导出"), [&] { acted << QStringLiteral("export") << (PopupUtils::isShowing() ? "open" : "closed"); }},
+            {QStringLiteral("导出"),
+                [&] { acted << QStringLiteral("export") << (PopupUtils::isShowing() ? "open" : "closed"); }},
             {QStringLiteral("移动"), [&] { acted << QStringLiteral("move"); }, false, false},
         },
         QPoint(100, 100));
@@ -189,11 +189,11 @@ void TestOvPopup::dangerEntriesStayRedInTheDark()
     await(SettingUtils::themeMode().setValue(ThemeMode::Dark));
     OvNavigator *nav = m_window->navigator();
     OvPopupView *popup = PopupUtils::showList(nav,
-                                              {
-                                                  {QStringLiteral("删除作品"), {}, true},
-                                                  {QStringLiteral("不可用"), {}, false, false},
-                                              },
-                                              QPoint(100, 100));
+        {
+            {QStringLiteral("删除作品"), {}, true},
+            {QStringLiteral("不可用"), {}, false, false},
+        },
+        QPoint(100, 100));
     TestWindow::settle();
     const QImage image = popup->grab().toImage();
     const QRect card = popup->cardGeometry().translated(-popup->pos());

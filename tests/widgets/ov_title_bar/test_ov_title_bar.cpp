@@ -156,8 +156,9 @@ void TestOvTitleBar::iconMenuReportsTheReleasePoint()
 {
     QPoint reported(-1, -1);
     OvTitleBar::Options options;
-    options.actions = {new OvTitleBarIconMenu(QStringLiteral("设置"), QStringLiteral("assets/icons/ic_common_sync.png"),
-                                              [&](QPoint p) { reported = p; }, false)};
+    options.actions = {new OvTitleBarIconMenu(
+        QStringLiteral("设置"), QStringLiteral("assets/icons/ic_common_sync.png"), [&](QPoint p) { reported = p; },
+        false)};
     OvTitleBar *bar = pushBar(QStringLiteral("页"), std::move(options));
     const auto menus = bar->findChildren<OvTitleBarIconMenu *>();
     OvTitleBarIconMenu *settings = menus.first() == bar->backButton() ? menus.last() : menus.first();
@@ -183,8 +184,8 @@ void TestOvTitleBar::iconPathsOfEitherKindAreDrawnTinted()
     QVERIFY(OvAssets::exists(QStringLiteral("assets/icons/ic_common_back.png")));
     QVERIFY(OvAssets::isVector(QStringLiteral("assets/icons/ic_common_back.svg")));
     QVERIFY(!OvAssets::exists(QStringLiteral("assets/icons/no_such_icon.png")));
-    for (const QString &path : {QStringLiteral("assets/icons/ic_common_back.png"),
-                                QStringLiteral("assets/icons/ic_common_back.svg")}) {
+    for (const QString &path :
+        {QStringLiteral("assets/icons/ic_common_back.png"), QStringLiteral("assets/icons/ic_common_back.svg")}) {
         const QPixmap pm = OvAssets::pixmap(path, QSize(19, 19), 1.0, QColor(0x12, 0x34, 0x56));
         QVERIFY(!pm.isNull());
         QCOMPARE(pixelsNear(pm.toImage(), QColor(0x12, 0x34, 0x56)) > 10, true);

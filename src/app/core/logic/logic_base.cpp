@@ -2,7 +2,6 @@
 
 LogicBase::LogicBase(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 LogicBase::~LogicBase() = default;

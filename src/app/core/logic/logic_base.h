@@ -22,9 +22,9 @@ protected:
     friend class LogicRegistry;
 
     // Runs right after registration.
-    virtual void onInit() {}
+    virtual void onInit() { }
     // Runs once when the registry releases the object; the object is deleted on the next turn of the event loop.
-    virtual void onClose() {}
+    virtual void onClose() { }
 
 private:
     QString m_tag;

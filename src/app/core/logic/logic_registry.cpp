@@ -33,8 +33,8 @@ void LogicRegistry::add(std::type_index type, LogicBase *logic, const QString &t
     m_entries.append(Entry{type, tag, logic, owner, owner, permanent});
     if (owner) {
         // One connection per owner is enough; UniqueConnection refuses functors, so check by hand.
-        const bool watched = std::any_of(m_entries.cbegin(), m_entries.cend() - 1,
-                                         [owner](const Entry &e) { return e.ownerKey == owner; });
+        const bool watched = std::any_of(
+            m_entries.cbegin(), m_entries.cend() - 1, [owner](const Entry &e) { return e.ownerKey == owner; });
         if (!watched)
             connect(owner, &QObject::destroyed, this, &LogicRegistry::ownerDestroyed);
     }

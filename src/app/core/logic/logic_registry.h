@@ -27,8 +27,7 @@ public:
 
     // Registers the object under its static type T and the tag, takes ownership and runs onInit. An object already
     // registered under the same type and tag is released first. Returns the object.
-    template<typename T>
-    T *put(T *logic, const QString &tag = {}, QObject *owner = nullptr, bool permanent = false)
+    template <typename T> T *put(T *logic, const QString &tag = {}, QObject *owner = nullptr, bool permanent = false)
     {
         static_assert(std::is_base_of_v<LogicBase, T>);
         add(std::type_index(typeid(T)), logic, tag, owner, permanent);
@@ -36,24 +35,18 @@ public:
     }
 
     // The object registered under T and the tag, or null.
-    template<typename T>
-    T *find(const QString &tag = {}) const
+    template <typename T> T *find(const QString &tag = {}) const
     {
         return static_cast<T *>(lookup(std::type_index(typeid(T)), tag));
     }
 
-    template<typename T>
-    bool isRegistered(const QString &tag = {}) const
+    template <typename T> bool isRegistered(const QString &tag = {}) const
     {
         return lookup(std::type_index(typeid(T)), tag) != nullptr;
     }
 
     // Releases the object under T and the tag, permanent or not. Returns whether one was registered.
-    template<typename T>
-    bool remove(const QString &tag = {})
-    {
-        return release(std::type_index(typeid(T)), tag);
-    }
+    template <typename T> bool remove(const QString &tag = {}) { return release(std::type_index(typeid(T)), tag); }
 
     // Releases every non-permanent object whose owner is root or lies below it in the QObject tree.
     void releaseWithin(const QObject *root);

@@ -80,11 +80,11 @@ void KeyboardUtils::init()
         app->installEventFilter(heldKeys());
     }
     OvLifecycleObserver::observe([](AppLifecycleState) {},
-                                 [] {
-                                     // The desktop reports no insets; apply them once the frame is drawn.
-                                     if (auto *app = QCoreApplication::instance())
-                                         QTimer::singleShot(0, app, [] { applyMetrics(0, 0); });
-                                 });
+        [] {
+            // The desktop reports no insets; apply them once the frame is drawn.
+            if (auto *app = QCoreApplication::instance())
+                QTimer::singleShot(0, app, [] { applyMetrics(0, 0); });
+        });
 }
 
 void KeyboardUtils::applyMetrics(qreal bottomPadding, qreal bottomInset)

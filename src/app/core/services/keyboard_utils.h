@@ -6,7 +6,8 @@
 
 class QObject;
 
-enum class KeyboardState {
+enum class KeyboardState
+{
     hide,
     showSoftKeyboard,
     showIpadExternalKeyboard,

@@ -5,13 +5,15 @@
 
 #include "core/utils/observable.h"
 
-enum class Orientation {
+enum class Orientation
+{
     portrait,
     landscape,
 };
 
 // Which orientations the window may take.
-enum class AllowedOrientations {
+enum class AllowedOrientations
+{
     any,
     portraitUp,
     landscapeBoth,

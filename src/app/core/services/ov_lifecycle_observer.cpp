@@ -91,7 +91,7 @@ void OvLifecycleObserver::followApplicationState()
         return;
     following = true;
     QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, qGuiApp,
-                     [](Qt::ApplicationState s) { notifyLifecycle(fromQt(s)); });
+        [](Qt::ApplicationState s) { notifyLifecycle(fromQt(s)); });
 }
 
 void OvLifecycleObserver::resetForTests()

@@ -5,7 +5,8 @@
 #include <QObject>
 
 // The application's lifecycle as screens and services see it.
-enum class AppLifecycleState {
+enum class AppLifecycleState
+{
     resumed,
     inactive,
     hidden,

@@ -14,8 +14,7 @@ public:
     static void init();
 
     // Runs the function of values on the pool and completes on the calling thread with its result or its error.
-    template<typename F>
-    static auto execute(F fn) -> QCoro::Task<std::invoke_result_t<F>>
+    template <typename F> static auto execute(F fn) -> QCoro::Task<std::invoke_result_t<F>>
     {
         return TaskUtils::onPool(std::move(fn));
     }

@@ -24,8 +24,7 @@ public:
     // keeping its alpha). Returns false when the asset is missing.
     static bool paint(QPainter &painter, const QRectF &rect, const QString &assetPath, const QColor &tint = {});
     // The asset as a pixmap of the given logical size at the device pixel ratio.
-    static QPixmap pixmap(const QString &assetPath, QSize size, qreal devicePixelRatio = 1.0,
-                          const QColor &tint = {});
+    static QPixmap pixmap(const QString &assetPath, QSize size, qreal devicePixelRatio = 1.0, const QColor &tint = {});
 
 private:
     OvAssets() = delete;

@@ -2,5 +2,4 @@
 
 NavigatorKey::NavigatorKey(QObject *parent)
     : QObject(parent)
-{
-}
+{ }

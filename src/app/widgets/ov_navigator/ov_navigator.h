@@ -10,7 +10,8 @@
 class NavigatorObserver;
 
 // The layers that float above every route, bottom to top.
-enum class OvOverlayLayer {
+enum class OvOverlayLayer
+{
     Popup,
     Tooltip,
     Toast,

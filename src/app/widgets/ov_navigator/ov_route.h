@@ -13,7 +13,8 @@ class OvNavigator;
 
 // The kinds of layer a navigator stacks. Pages fill the window; the others float over what lies below them
 // behind a barrier.
-enum class OvRouteKind {
+enum class OvRouteKind
+{
     Page,
     CenterDialog,
     BottomSheet,

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "core/services/keyboard_utils.h"
+#include "core/services/ov_lifecycle_observer.h"
 #include "widgets/ov_navigator/app.h"
 #include "widgets/ov_navigator/navigator_key.h"
 #include "widgets/ov_navigator/ov_navigator.h"
@@ -25,6 +26,7 @@ OvNavigator *RootNavigator::install(QWidget *window)
     App::navigatorKey()->attach(navigator);
     App::setVsync(window);
     ToastUtils::init(navigator);
+    OvLifecycleObserver::followApplicationState();
     KeyboardUtils::setFocusMover([](QObject *target) {
         if (target && target->isWidgetType())
             static_cast<QWidget *>(target)->setFocus(Qt::OtherFocusReason);

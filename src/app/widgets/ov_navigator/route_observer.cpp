@@ -23,8 +23,8 @@ void RouteObserver::unsubscribe(RouteAware *aware)
 
 bool RouteObserver::isSubscribed(const RouteAware *aware) const
 {
-    return std::any_of(m_subscriptions.cbegin(), m_subscriptions.cend(),
-                       [aware](const Subscription &s) { return s.aware == aware; });
+    return std::any_of(
+        m_subscriptions.cbegin(), m_subscriptions.cend(), [aware](const Subscription &s) { return s.aware == aware; });
 }
 
 void RouteObserver::didPush(OvRoute *, OvRoute *previous)

@@ -11,9 +11,9 @@ class RouteAware
 public:
     virtual ~RouteAware();
     // The route above this one was removed.
-    virtual void didPopNext() {}
+    virtual void didPopNext() { }
     // A route was pushed above this one.
-    virtual void didPushNext() {}
+    virtual void didPushNext() { }
 };
 
 // The route observer of the root navigator: views subscribe for their own route and hear when a route above it

@@ -4,7 +4,8 @@
 
 #include <QColor>
 
-enum class Brightness {
+enum class Brightness
+{
     light,
     dark,
 };

@@ -9,7 +9,7 @@
 #include "widgets/ov_view/ov_view_base.h"
 
 OvPageView::OvPageView(QList<PageBuilder> pages, PreloadPageController *controller,
-                       std::function<void(int)> onPageChanged, QWidget *parent)
+    std::function<void(int)> onPageChanged, QWidget *parent)
     : QWidget(parent)
     , m_builders(std::move(pages))
     , m_controller(controller)

@@ -22,7 +22,7 @@ public:
 
     // The controller must outlive the view or be its child.
     OvPageView(QList<PageBuilder> pages, PreloadPageController *controller, std::function<void(int)> onPageChanged,
-               QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
     ~OvPageView() override;
 
     int count() const { return int(m_builders.size()); }

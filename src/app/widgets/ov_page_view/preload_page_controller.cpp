@@ -7,8 +7,7 @@ PreloadPageController::PreloadPageController(int initialPage, bool keepPage, QOb
     , m_initialPage(initialPage)
     , m_keepPage(keepPage)
     , m_storedPage(initialPage)
-{
-}
+{ }
 
 int PreloadPageController::page() const
 {

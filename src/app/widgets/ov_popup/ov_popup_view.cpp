@@ -36,8 +36,8 @@ QWidget *OvPopupView::onBuild()
 {
     auto *box = new QWidget;
     auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(shadowMargin, shadowMargin + verticalPadding, shadowMargin,
-                               shadowMargin + verticalPadding);
+    layout->setContentsMargins(
+        shadowMargin, shadowMargin + verticalPadding, shadowMargin, shadowMargin + verticalPadding);
     layout->setSpacing(0);
     if (m_child)
         layout->addWidget(m_child);
@@ -48,8 +48,8 @@ QPoint OvPopupView::place(QPoint anchor, QSize card, QSize window, int navBarHei
 {
     const int w = card.width();
     const int h = card.height();
-    const int top = anchor.y() + h > window.height() - navBarHeight - 6 ? window.height() - navBarHeight - 6 - h
-                                                                        : anchor.y() + 1;
+    const int top
+        = anchor.y() + h > window.height() - navBarHeight - 6 ? window.height() - navBarHeight - 6 - h : anchor.y() + 1;
     const int left = anchor.x() + w > window.width() - 6 ? window.width() - 6 - w : anchor.x() + 1;
     return {left, top};
 }
@@ -91,8 +91,8 @@ bool OvPopupView::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress && isVisible() && PopupUtils::current() == this) {
         const QPointF global = static_cast<QMouseEvent *>(event)->globalPosition();
-        const QRect card(mapToGlobal(QPoint(shadowMargin, shadowMargin)),
-                         size() - QSize(2 * shadowMargin, 2 * shadowMargin));
+        const QRect card(
+            mapToGlobal(QPoint(shadowMargin, shadowMargin)), size() - QSize(2 * shadowMargin, 2 * shadowMargin));
         if (!card.contains(global.toPoint())) {
             const auto onDismiss = m_onDismiss;
             PopupUtils::dismiss();

@@ -7,8 +7,8 @@
 #include "widgets/ov_navigator/ov_navigator.h"
 #include "widgets/ov_tooltip/ov_tooltip.h"
 
-OvTitleBarIconMenu::OvTitleBarIconMenu(const QString &tooltip, const QString &icon, TapUp onTapUp, bool lightStyle,
-                                       QWidget *parent)
+OvTitleBarIconMenu::OvTitleBarIconMenu(
+    const QString &tooltip, const QString &icon, TapUp onTapUp, bool lightStyle, QWidget *parent)
     : OvStatelessView(parent)
     , m_icon(icon)
     , m_onTapUp(std::move(onTapUp))

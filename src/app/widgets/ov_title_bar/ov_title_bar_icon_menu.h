@@ -23,8 +23,8 @@ public:
 
     using TapUp = std::function<void(QPoint)>;
 
-    OvTitleBarIconMenu(const QString &tooltip, const QString &icon, TapUp onTapUp, bool lightStyle,
-                       QWidget *parent = nullptr);
+    OvTitleBarIconMenu(
+        const QString &tooltip, const QString &icon, TapUp onTapUp, bool lightStyle, QWidget *parent = nullptr);
 
     QString icon() const { return m_icon; }
     OvTooltip *tooltip() const { return m_tooltip; }

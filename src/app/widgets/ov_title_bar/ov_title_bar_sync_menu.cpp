@@ -63,8 +63,8 @@ void OvTitleBarSyncMenu::paintEvent(QPaintEvent *)
         return;
     }
     const qreal pad = OvTitleBarIconMenu::iconPadding * scale;
-    OvAssets::paint(p, square.adjusted(pad, pad, -pad, -pad), QStringLiteral("assets/icons/ic_common_sync.png"),
-                    m_color);
+    OvAssets::paint(
+        p, square.adjusted(pad, pad, -pad, -pad), QStringLiteral("assets/icons/ic_common_sync.png"), m_color);
     if (m_needSync) {
         const qreal d = waitingDotSize * scale;
         p.setPen(Qt::NoPen);

@@ -80,23 +80,34 @@ QWidget *OvWindowsControlBar::onBuild()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     const QPointer<QWidget> target = w;
-    layout->addWidget(new WindowButton(QStringLiteral("assets/icons/ic_window_minimize.svg"), false, m_lightStyle,
-                                       [target] { if (target) target->showMinimized(); }, row));
+    layout->addWidget(new WindowButton(
+        QStringLiteral("assets/icons/ic_window_minimize.svg"), false, m_lightStyle,
+        [target] {
+            if (target)
+                target->showMinimized();
+        },
+        row));
     const bool maximised = w->isMaximized() || w->isFullScreen();
-    layout->addWidget(new WindowButton(maximised ? QStringLiteral("assets/icons/ic_window_restore.svg")
-                                                 : QStringLiteral("assets/icons/ic_window_maximize.svg"),
-                                       false, m_lightStyle,
-                                       [target] {
-                                           if (!target)
-                                               return;
-                                           if (target->isMaximized())
-                                               target->showNormal();
-                                           else
-                                               target->showMaximized();
-                                       },
-                                       row));
-    layout->addWidget(new WindowButton(QStringLiteral("assets/icons/ic_window_close.svg"), true, m_lightStyle,
-                                       [target] { if (target) target->close(); }, row));
+    layout->addWidget(new WindowButton(
+        maximised ? QStringLiteral("assets/icons/ic_window_restore.svg")
+                  : QStringLiteral("assets/icons/ic_window_maximize.svg"),
+        false, m_lightStyle,
+        [target] {
+            if (!target)
+                return;
+            if (target->isMaximized())
+                target->showNormal();
+            else
+                target->showMaximized();
+        },
+        row));
+    layout->addWidget(new WindowButton(
+        QStringLiteral("assets/icons/ic_window_close.svg"), true, m_lightStyle,
+        [target] {
+            if (target)
+                target->close();
+        },
+        row));
     return row;
 }
 

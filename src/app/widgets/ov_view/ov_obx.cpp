@@ -3,8 +3,7 @@
 OvObx::OvObx(Builder builder, QWidget *parent)
     : OvViewBase(parent)
     , m_builder(std::move(builder))
-{
-}
+{ }
 
 QWidget *OvObx::buildContent()
 {

@@ -2,8 +2,7 @@
 
 OvStatefulView::OvStatefulView(QWidget *parent)
     : OvViewBase(parent)
-{
-}
+{ }
 
 void OvStatefulView::beforeFirstBuild()
 {

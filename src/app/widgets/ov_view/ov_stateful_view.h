@@ -16,11 +16,11 @@ public:
 protected:
     virtual QWidget *onBuild() = 0;
     // Once, before the first build.
-    virtual void onInit() {}
+    virtual void onInit() { }
     // After onInit, and when the colour set this view read changes.
-    virtual void didChangeDependencies() {}
+    virtual void didChangeDependencies() { }
     // Once, when the view's route closes or a rebuild of a view above replaces it.
-    virtual void onDispose() {}
+    virtual void onDispose() { }
 
 private:
     QWidget *buildContent() final { return onBuild(); }

@@ -2,5 +2,4 @@
 
 OvStatelessView::OvStatelessView(QWidget *parent)
     : OvViewBase(parent)
-{
-}
+{ }

@@ -10,8 +10,7 @@
 
 OvViewBase::OvViewBase(QWidget *parent)
     : QWidget(parent)
-{
-}
+{ }
 
 OvViewBase::~OvViewBase()
 {

@@ -31,14 +31,12 @@ public:
     OvBaseTheme colors() const;
 
     // Reads an observable; while building, the view subscribes to it for the next rebuild.
-    template<typename T>
-    const T &watch(const Observable<T> &observable)
+    template <typename T> const T &watch(const Observable<T> &observable)
     {
         subscribe(observable);
         return observable.value();
     }
-    template<typename T>
-    const QList<T> &watch(const ObservableList<T> &observable)
+    template <typename T> const QList<T> &watch(const ObservableList<T> &observable)
     {
         subscribe(observable);
         return observable.value();
@@ -64,9 +62,9 @@ protected:
 
     virtual QWidget *buildContent() = 0;
     // Hooks for the stateful base.
-    virtual void beforeFirstBuild() {}
-    virtual void dependenciesChanged() {}
-    virtual void disposeHook() {}
+    virtual void beforeFirstBuild() { }
+    virtual void dependenciesChanged() { }
+    virtual void disposeHook() { }
 
     bool event(QEvent *event) override;
 
