@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QPlainTextDocumentLayout>
+
+// A plain-text layout whose lines all stand one fixed pitch apart, across wrapped lines and paragraphs alike.
+// QPlainTextEdit ignores the line height of block formats; painting, the caret, hit tests and scrolling all go
+// through blockBoundingRect() and the line positions, so fixing both here gives every one of them the pitch.
+// Line i of a block sits at i * pitch with the extra space above its glyphs; a block is lines * pitch high.
+// Only the blocks Qt asks about are touched, never the whole document.
+class OvLineHeightLayout final : public QPlainTextDocumentLayout
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(OvLineHeightLayout)
+
+public:
+    explicit OvLineHeightLayout(QTextDocument *document);
+
+    // 0: each line keeps its natural height.
+    qreal lineHeight() const { return m_lineHeight; }
+    void setLineHeight(qreal pixels);
+
+    // Distance between two lines of the block: the fixed pitch, or the natural height of its first line.
+    qreal linePitch(const QTextBlock &block) const;
+
+    QRectF blockBoundingRect(const QTextBlock &block) const override;
+
+private:
+    qreal m_lineHeight = 0;
+};

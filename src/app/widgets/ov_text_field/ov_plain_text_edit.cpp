@@ -1,0 +1,433 @@
+#include "widgets/ov_text_field/ov_plain_text_edit.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include "widgets/ov_text_field/ov_line_height_layout.h"
+#include "widgets/ov_text_field/ov_text_editing_controller.h"
+
+namespace {
+
+bool isInputEvent(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::InputMethod:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+constexpr qreal caretWidth = 1.2;
+
+} // namespace
+
+OvPlainTextEdit::OvPlainTextEdit(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    // The caret is painted here (1.2 px wide, its own height); Qt's would stand beside it.
+    setCursorWidth(0);
+    setTabChangesFocus(true);
+    setAcceptDrops(false);
+    viewport()->setAutoFillBackground(false);
+    m_selectionColor = QColor(0x21, 0x96, 0xF3);
+    m_selectionColor.setAlphaF(0.35);
+    applyPalette();
+}
+
+OvPlainTextEdit::~OvPlainTextEdit()
+{
+    if (m_controller)
+        m_controller->detachView(this);
+}
+
+void OvPlainTextEdit::setController(OvTextEditingController *controller)
+{
+    Q_ASSERT(!m_controller);
+    m_controller = controller;
+    controller->attachView(this);
+    document()->setDefaultFont(font());
+    setTextAlignment(m_alignment);
+}
+
+void OvPlainTextEdit::setSingleLine(bool singleLine)
+{
+    m_singleLine = singleLine;
+    setLineWrapMode(singleLine ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+    setVerticalScrollBarPolicy(singleLine ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setInputMethodHints(singleLine ? Qt::ImhNone : Qt::ImhMultiLine);
+}
+
+void OvPlainTextEdit::setTextColor(const QColor &color)
+{
+    m_textColor = color;
+    applyPalette();
+    viewport()->update();
+}
+
+void OvPlainTextEdit::setCaretHeight(qreal pixels)
+{
+    m_caretHeight = pixels;
+    viewport()->update();
+}
+
+void OvPlainTextEdit::setSelectionColor(const QColor &color)
+{
+    m_selectionColor = color;
+    viewport()->update();
+}
+
+void OvPlainTextEdit::setHint(const QString &text, const QFont &font, const QColor &color)
+{
+    m_hint = text;
+    m_hintFont = font;
+    m_hintColor = color;
+    viewport()->update();
+}
+
+void OvPlainTextEdit::setTextAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    QTextOption option = document()->defaultTextOption();
+    option.setAlignment(alignment);
+    document()->setDefaultTextOption(option);
+}
+
+qreal OvPlainTextEdit::pitchOf(const QTextBlock &block) const
+{
+    const auto *layout = qobject_cast<OvLineHeightLayout *>(document()->documentLayout());
+    return layout ? layout->linePitch(block) : 0;
+}
+
+qreal OvPlainTextEdit::lineTop(const QTextBlock &block, int line) const
+{
+    const auto *layout = qobject_cast<OvLineHeightLayout *>(document()->documentLayout());
+    if (layout && layout->lineHeight() > 0)
+        return line * layout->lineHeight();
+    return block.layout()->lineAt(line).y();
+}
+
+std::pair<int, int> OvPlainTextEdit::visibleRange() const
+{
+    QTextBlock block = firstVisibleBlock();
+    if (!block.isValid())
+        return {0, 0};
+    const int from = block.position();
+    QTextBlock last = block;
+    qreal y = contentOffset().y();
+    const qreal bottom = viewport()->height();
+    while (block.isValid() && y < bottom) {
+        y += blockBoundingRect(block).height();
+        last = block;
+        block = block.next();
+    }
+    return {from, last.position() + last.length() - 1};
+}
+
+QRectF OvPlainTextEdit::lineRect(int position) const
+{
+    const QTextBlock block = document()->findBlock(position);
+    if (!block.isValid())
+        return QRectF();
+    const QRectF r = blockBoundingGeometry(block).translated(contentOffset());
+    const QTextLine line = block.layout()->lineForTextPosition(position - block.position());
+    if (!line.isValid())
+        return QRectF();
+    const auto *layout = qobject_cast<OvLineHeightLayout *>(document()->documentLayout());
+    const qreal height = layout && layout->lineHeight() > 0 ? layout->lineHeight() : line.height();
+    return QRectF(r.left(), r.top() + lineTop(block, line.lineNumber()), r.width(), height);
+}
+
+void OvPlainTextEdit::revealPosition(int position, qreal alignment)
+{
+    const QTextBlock block = document()->findBlock(position);
+    if (!block.isValid())
+        return;
+    document()->documentLayout()->blockBoundingRect(block); // lays the block out
+    const QTextLine line = block.layout()->lineForTextPosition(position - block.position());
+    const int target = block.firstLineNumber() + (line.isValid() ? line.lineNumber() : 0);
+    const qreal pitch = qMax<qreal>(1, pitchOf(block));
+    const int shown = int(viewport()->height() / pitch);
+    verticalScrollBar()->setValue(target - int(shown * alignment));
+}
+
+QPointF OvPlainTextEdit::snapToLine(const QPointF &point) const
+{
+    const auto *layout = qobject_cast<OvLineHeightLayout *>(document()->documentLayout());
+    if (!layout || layout->lineHeight() <= 0)
+        return point;
+    const qreal pitch = layout->lineHeight();
+    qreal y = contentOffset().y();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid() && y <= viewport()->height(); block = block.next()) {
+        const qreal height = blockBoundingRect(block).height();
+        if (point.y() < y)
+            return point;
+        if (point.y() < y + height) {
+            const QTextLayout *text = block.layout();
+            if (text->lineCount() == 0)
+                return point;
+            const int index = qBound(0, int((point.y() - y) / pitch), text->lineCount() - 1);
+            const QTextLine line = text->lineAt(index);
+            return QPointF(point.x(), y + line.y() + line.height() / 2);
+        }
+        y += height;
+    }
+    return point;
+}
+
+bool OvPlainTextEdit::event(QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && m_tabInsertsIndent) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            event->accept();
+            Q_EMIT tabPressed();
+            return true;
+        }
+    }
+    if (!isInputEvent(event->type()))
+        return QPlainTextEdit::event(event);
+    OvTextEditingController::EditScope scope(m_controller, true);
+    const bool handled = QPlainTextEdit::event(event);
+    syncComposition();
+    return handled;
+}
+
+bool OvPlainTextEdit::viewportEvent(QEvent *event)
+{
+    if (!isInputEvent(event->type()))
+        return QPlainTextEdit::viewportEvent(event);
+    OvTextEditingController::EditScope scope(m_controller, true);
+    const bool handled = QPlainTextEdit::viewportEvent(event);
+    syncComposition();
+    return handled;
+}
+
+void OvPlainTextEdit::syncComposition()
+{
+    if (!m_controller)
+        return;
+    const QTextBlock block = textCursor().block();
+    const QTextLayout *layout = block.isValid() ? block.layout() : nullptr;
+    const bool composing = layout && !layout->preeditAreaText().isEmpty();
+    m_controller->setComposingPosition(composing ? block.position() + layout->preeditAreaPosition() : -1);
+}
+
+void OvPlainTextEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (m_singleLine && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        Q_EMIT submitted();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void OvPlainTextEdit::focusInEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    // A text set by the program has no caret yet: it goes to the end, as when one clicks after the text.
+    if (m_controller && !m_controller->value().hasSelection()) {
+        const int end = int(m_controller->text().size());
+        m_controller->setSelection(end, end);
+    }
+    Q_EMIT focusChanged(true);
+}
+
+void OvPlainTextEdit::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    Q_EMIT focusChanged(false);
+}
+
+void OvPlainTextEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+    Q_EMIT menuRequested(event->globalPos());
+}
+
+template <typename Handler> void OvPlainTextEdit::forwardSnapped(QMouseEvent *event, Handler handler)
+{
+    const QPointF snapped = snapToLine(event->position());
+    if (snapped == event->position()) {
+        handler(event);
+        return;
+    }
+    QMouseEvent moved(event->type(), snapped, event->globalPosition() + (snapped - event->position()), event->button(),
+        event->buttons(), event->modifiers(), event->pointingDevice());
+    moved.setTimestamp(event->timestamp());
+    handler(&moved);
+    event->setAccepted(moved.isAccepted());
+}
+
+void OvPlainTextEdit::mousePressEvent(QMouseEvent *event)
+{
+    forwardSnapped(event, [this](QMouseEvent *e) { QPlainTextEdit::mousePressEvent(e); });
+}
+
+void OvPlainTextEdit::mouseMoveEvent(QMouseEvent *event)
+{
+    forwardSnapped(event, [this](QMouseEvent *e) { QPlainTextEdit::mouseMoveEvent(e); });
+}
+
+void OvPlainTextEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    forwardSnapped(event, [this](QMouseEvent *e) { QPlainTextEdit::mouseReleaseEvent(e); });
+}
+
+void OvPlainTextEdit::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    forwardSnapped(event, [this](QMouseEvent *e) { QPlainTextEdit::mouseDoubleClickEvent(e); });
+}
+
+void OvPlainTextEdit::resizeEvent(QResizeEvent *event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    Q_EMIT viewChanged();
+}
+
+void OvPlainTextEdit::scrollContentsBy(int dx, int dy)
+{
+    QPlainTextEdit::scrollContentsBy(dx, dy);
+    Q_EMIT viewChanged();
+}
+
+void OvPlainTextEdit::paintEvent(QPaintEvent *event)
+{
+    {
+        QPainter painter(viewport());
+        paintSelection(painter, event->rect());
+    }
+    QPlainTextEdit::paintEvent(event);
+    QPainter painter(viewport());
+    paintHint(painter);
+    paintCaret(painter);
+}
+
+void OvPlainTextEdit::paintSelection(QPainter &painter, const QRect &area) const
+{
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection())
+        return;
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    const auto *layout = qobject_cast<OvLineHeightLayout *>(document()->documentLayout());
+    const bool fixed = layout && layout->lineHeight() > 0;
+    const QPointF offset = contentOffset();
+    qreal y = offset.y();
+    painter.setClipRect(area);
+    for (QTextBlock block = firstVisibleBlock(); block.isValid() && y <= area.bottom(); block = block.next()) {
+        const QRectF r = blockBoundingRect(block);
+        const int blockStart = block.position();
+        if (blockStart > end)
+            break;
+        if (blockStart + block.length() > start && y + r.height() >= area.top()) {
+            const QTextLayout *text = block.layout();
+            for (int i = 0; i < text->lineCount(); ++i) {
+                const QTextLine line = text->lineAt(i);
+                const int lineStart = blockStart + line.textStart();
+                const int lineEnd = lineStart + line.textLength();
+                const bool runsOn = end > lineEnd; // the selection goes past this line's end
+                if (start > lineEnd || end < lineStart || (start == lineEnd && !runsOn))
+                    continue;
+                const qreal x1 = line.cursorToX(qMax(start, lineStart) - blockStart);
+                qreal x2 = line.cursorToX(qMin(end, lineEnd) - blockStart);
+                if (runsOn)
+                    x2 += fontMetrics().averageCharWidth() / 2.0; // the line break
+                const qreal top = fixed ? i * layout->lineHeight() : line.y();
+                const qreal height = fixed ? layout->lineHeight() : line.height();
+                painter.fillRect(QRectF(offset.x() + qMin(x1, x2), y + top, qAbs(x2 - x1), height), m_selectionColor);
+            }
+        }
+        y += r.height();
+    }
+}
+
+void OvPlainTextEdit::paintCaret(QPainter &painter)
+{
+    const QAbstractTextDocumentLayout::PaintContext context = getPaintContext();
+    if (context.cursorPosition == -1)
+        return;
+    QTextBlock block;
+    int relative = 0;
+    if (context.cursorPosition < -1) {
+        block = textCursor().block();
+        relative = block.layout()->preeditAreaPosition() - (context.cursorPosition + 2);
+    } else {
+        block = document()->findBlock(context.cursorPosition);
+        relative = context.cursorPosition - block.position();
+    }
+    if (!block.isValid())
+        return;
+    qreal y = contentOffset().y();
+    QTextBlock walk = firstVisibleBlock();
+    if (!walk.isValid() || block.blockNumber() < walk.blockNumber())
+        return;
+    while (walk.isValid() && walk != block && y <= viewport()->height()) {
+        y += blockBoundingRect(walk).height();
+        walk = walk.next();
+    }
+    if (walk != block)
+        return;
+    blockBoundingRect(block);
+    const QTextLine line = block.layout()->lineForTextPosition(relative);
+    if (!line.isValid())
+        return;
+    const qreal height = m_caretHeight > 0 ? qMin(m_caretHeight, line.height()) : line.height();
+    const qreal x = contentOffset().x() + line.cursorToX(relative);
+    const qreal top = y + line.y() + (line.height() - height) / 2;
+    painter.fillRect(QRectF(x, top, caretWidth, height), m_textColor);
+}
+
+void OvPlainTextEdit::paintHint(QPainter &painter) const
+{
+    if (m_hint.isEmpty() || !m_controller || !m_controller->text().isEmpty() || m_controller->isComposing())
+        return;
+    const QTextBlock block = document()->firstBlock();
+    const QRectF r = blockBoundingRect(block).translated(contentOffset());
+    const QTextLayout *text = block.layout();
+    if (text->lineCount() == 0)
+        return;
+    const QTextLine line = text->lineAt(0);
+    const QFontMetricsF metrics(m_hintFont);
+    const qreal width = viewport()->width();
+    const QString shown = metrics.elidedText(m_hint, Qt::ElideRight, width);
+    const qreal hintWidth = metrics.horizontalAdvance(shown);
+    qreal x = 0;
+    if (m_alignment & Qt::AlignHCenter)
+        x = (width - hintWidth) / 2;
+    else if (m_alignment & Qt::AlignRight)
+        x = width - hintWidth;
+    painter.setFont(m_hintFont);
+    painter.setPen(m_hintColor);
+    painter.drawText(QPointF(x, r.top() + line.y() + line.ascent()), shown);
+}
+
+void OvPlainTextEdit::applyPalette()
+{
+    // The field paints its own box; the selection is painted over the full line by paintSelection(), so Qt's
+    // own (glyph-high) selection is made invisible and selected text keeps its colour.
+    QPalette p = palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(group, QPalette::Base, Qt::transparent);
+        p.setColor(group, QPalette::Highlight, Qt::transparent);
+        p.setColor(group, QPalette::Text, m_textColor);
+        p.setColor(group, QPalette::HighlightedText, m_textColor);
+    }
+    setPalette(p);
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+class OvTextEditingController;
+
+// The editing surface of OvTextField: a QPlainTextEdit over the controller's document that
+// - reports input-method compositions to the controller and groups each input event into one edit,
+// - paints the selection over the full line pitch, its own caret and the hint,
+// - snaps pointer positions in the space between lines onto the line below, so a click there lands on text,
+// - offers single-line mode (no wrapping, Enter submits).
+class OvPlainTextEdit final : public QPlainTextEdit
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(OvPlainTextEdit)
+
+public:
+    explicit OvPlainTextEdit(QWidget *parent = nullptr);
+    ~OvPlainTextEdit() override;
+
+    OvTextEditingController *controller() const { return m_controller; }
+    // Shows the controller's document; called once.
+    void setController(OvTextEditingController *controller);
+
+    bool isSingleLine() const { return m_singleLine; }
+    void setSingleLine(bool singleLine);
+    void setTabInsertsIndent(bool on) { m_tabInsertsIndent = on; }
+
+    void setTextColor(const QColor &color);
+    void setCaretHeight(qreal pixels);
+    void setSelectionColor(const QColor &color);
+    void setHint(const QString &text, const QFont &font, const QColor &color);
+    void setTextAlignment(Qt::Alignment alignment);
+    Qt::Alignment textAlignment() const { return m_alignment; }
+
+    // The text range [from, to) that is on screen now, whole paragraphs.
+    std::pair<int, int> visibleRange() const;
+    // Full-pitch rectangle of the line holding the position, in viewport coordinates.
+    QRectF lineRect(int position) const;
+    // Scrolls so that the line holding the position stands at `alignment` of the view (0 top, 0.5 middle).
+    void revealPosition(int position, qreal alignment);
+    // Moves a viewport point that falls between lines onto the middle of the line it belongs to.
+    QPointF snapToLine(const QPointF &point) const;
+
+Q_SIGNALS:
+    void submitted();
+    void tabPressed();
+    void focusChanged(bool hasFocus);
+    void menuRequested(const QPoint &globalPosition);
+    void viewChanged();
+
+protected:
+    bool event(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    template <typename Handler> void forwardSnapped(QMouseEvent *event, Handler handler);
+    void syncComposition();
+    void paintSelection(QPainter &painter, const QRect &area) const;
+    void paintCaret(QPainter &painter);
+    void paintHint(QPainter &painter) const;
+    void applyPalette();
+    qreal pitchOf(const QTextBlock &block) const;
+    qreal lineTop(const QTextBlock &block, int line) const;
+
+    QPointer<OvTextEditingController> m_controller;
+    bool m_singleLine = false;
+    bool m_tabInsertsIndent = false;
+    QColor m_textColor = Qt::black;
+    qreal m_caretHeight = 0;
+    QColor m_selectionColor;
+    QString m_hint;
+    QFont m_hintFont;
+    QColor m_hintColor = Qt::gray;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
+};

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTextCursor>
+
+#include "widgets/ov_text_field/ov_find_utils.h"
+#include "widgets/ov_text_field/ov_text_value.h"
+
+class QPlainTextEdit;
+class QTextDocument;
+class OvLineHeightLayout;
+
+// The text of one field, its selection and its find marks. Owns the document the field shows, so a logic
+// object can hold, read and write the text without any widget. At most one OvTextField shows it at a time.
+//
+// text() is a mirror of the document patched from QTextDocument::contentsChange, so reading it costs nothing
+// even at a million characters (toPlainText() would rebuild the string and rewrite U+00A0 and U+2028).
+class OvTextEditingController final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(OvTextEditingController)
+
+public:
+    // Who writes a text. The program's writes (loading a chapter, a value from the server) are never reported
+    // as edits; the user's writes made through the program (an undo step, a replacement, an inserted symbol)
+    // are reported by the field like typing.
+    enum class Origin
+    {
+        Program,
+        User
+    };
+
+    // Marks the edits made while it lives as one user input: the field reports them once, when it ends.
+    class EditScope final
+    {
+    public:
+        EditScope(OvTextEditingController *controller, bool fromInput);
+        ~EditScope();
+        EditScope(const EditScope &) = delete;
+        EditScope &operator=(const EditScope &) = delete;
+
+    private:
+        QPointer<OvTextEditingController> m_controller;
+    };
+
+    explicit OvTextEditingController(const QString &text = QString(), QObject *parent = nullptr);
+    ~OvTextEditingController() override;
+
+    QTextDocument *document() const { return m_document; }
+    OvLineHeightLayout *layout() const { return m_layout; }
+
+    // Implicitly shared; hand it to a save as it is.
+    const QString &text() const { return m_text; }
+    OvTextValue value() const;
+    // The selection as a cursor on the document (the field's own cursor while one is shown).
+    QTextCursor cursor() const;
+
+    // An input-method composition is open (its text is not part of text() until it is committed).
+    bool isComposing() const { return m_composingAt >= 0; }
+    int composingPosition() const { return m_composingAt; }
+
+    // Line breaks arrive as "\n" ("\r\n", "\r" and U+2029 become "\n"). Only the changed range of the document
+    // is rewritten, so a replacement in a long text lays out the changed paragraphs alone.
+    void setText(const QString &text, Origin origin = Origin::Program);
+    void setValue(const OvTextValue &value, Origin origin = Origin::Program);
+    void setSelection(int base, int extent);
+
+    const QString &findText() const { return m_findText; }
+    int findIndex() const { return m_findIndex; }
+    // Sets the text to mark (empty: no marks) and clears the current match.
+    void find(const QString &text);
+    void setFindIndex(int index);
+    // Every match of findText() in the text, left to right and without overlap; none runs across an open
+    // composition. Counted on the mirror when the text or the find text changed, not per paint.
+    const QList<FindBean> &findBeans() const;
+
+    // For OvTextField: the value last reported (or remembered) and the composition state of its view.
+    const OvTextValue &reportedValue() const { return m_reported; }
+    void setReportedValue(const OvTextValue &value) { m_reported = value; }
+    void setComposingPosition(int position);
+    // Writes a filtered value over the input it was made from, as part of the same undo step.
+    void applyCorrection(const OvTextValue &value);
+    void attachView(QPlainTextEdit *view);
+    void detachView(QPlainTextEdit *view);
+    QPlainTextEdit *view() const { return m_view; }
+
+Q_SIGNALS:
+    // The text or the selection changed, whoever changed it.
+    void valueChanged();
+    void findChanged();
+    // For the field: text changed outside a program write; fromInput says the change came from the field's
+    // own input events, so its input filters may still correct it.
+    void edited(bool fromInput);
+
+private:
+    void onContentsChange(int position, int removed, int added);
+    void onViewCursorChanged();
+    void write(const QString &text, bool joinPrevious);
+    void endScope();
+    void touchValue();
+    QString documentText(int position, int length) const;
+
+    QTextDocument *m_document = nullptr;
+    OvLineHeightLayout *m_layout = nullptr;
+    QString m_text;
+    quint64 m_revision = 0;
+    QTextCursor m_cursor;
+    bool m_selectionValid = false;
+    QPointer<QPlainTextEdit> m_view;
+
+    int m_scopeDepth = 0;
+    bool m_scopeFromInput = false;
+    bool m_pendingEdit = false;
+    bool m_pendingValue = false;
+    bool m_programWrite = false;
+    bool m_correcting = false;
+    int m_composingAt = -1;
+    OvTextValue m_reported;
+
+    QString m_findText;
+    int m_findIndex = -1;
+    mutable QList<FindBean> m_beans;
+    mutable quint64 m_beansRevision = ~quint64(0);
+    mutable bool m_beansStale = true;
+};

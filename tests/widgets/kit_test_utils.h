@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QInputMethodEvent>
+#include <QWidget>
+
+#include "support/test_env.h"
+#include "widgets/ov_text_field/find_bean.h"
+
+// Shared by the control-kit tests: a fixed CJK font, offscreen grabs for looking at a control, and the
+// input-method events a Chinese input method sends.
+namespace KitTest {
+
+inline void useFixedFont()
+{
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    font.setPixelSize(14);
+    QApplication::setFont(font);
+}
+
+// Writes the widget to <test output>/<module>/<name>.png and returns the path.
+inline QString grab(QWidget *widget, const QString &module, const QString &name)
+{
+    const QString path = QDir(TestEnv::outputDir(module)).filePath(name + QStringLiteral(".png"));
+    widget->grab().save(path);
+    return path;
+}
+
+// An open composition showing `preedit` with the caret at its end.
+inline void sendPreedit(QWidget *target, const QString &preedit)
+{
+    QList<QInputMethodEvent::Attribute> attributes;
+    attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, int(preedit.size()), 1, QVariant());
+    QInputMethodEvent event(preedit, attributes);
+    QApplication::sendEvent(target, &event);
+}
+
+// Commits `text`; a non-empty `preedit` keeps a new composition open after it.
+inline void sendCommit(QWidget *target, const QString &text, const QString &preedit = QString())
+{
+    QList<QInputMethodEvent::Attribute> attributes;
+    if (!preedit.isEmpty())
+        attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, int(preedit.size()), 1, QVariant());
+    QInputMethodEvent event(preedit, attributes);
+    event.setCommitString(text);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace KitTest
+
+// Readable QCOMPARE failures for lists of find matches (found by argument-dependent lookup).
+inline char *toString(const QList<FindBean> &beans)
+{
+    QStringList parts;
+    for (const FindBean &bean : beans)
+        parts << QStringLiteral("(%1, %2)").arg(bean.start).arg(bean.end);
+    return qstrdup(parts.join(QStringLiteral(" ")).toUtf8().constData());
+}

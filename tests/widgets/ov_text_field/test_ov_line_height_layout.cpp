@@ -1,0 +1,116 @@
+#include "test_ov_line_height_layout.h"
+
+#include <memory>
+
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include "widgets/ov_text_field/ov_line_height_layout.h"
+#include "widgets/ov_text_field/ov_plain_text_edit.h"
+#include "widgets/ov_text_field/ov_text_editing_controller.h"
+
+namespace {
+
+constexpr qreal pitch = 30;
+
+// A long paragraph that wraps, an empty one, a short one and another wrapped one.
+QString sampleText()
+{
+    const QString wrapped = QString(QStringLiteral("　　夜色沉沉，江面上只剩一盏孤灯随波起伏。")).repeated(4);
+    return wrapped + QStringLiteral("\n\n短句。\n") + wrapped;
+}
+
+struct Fixture
+{
+    std::unique_ptr<OvTextEditingController> controller;
+    std::unique_ptr<OvPlainTextEdit> edit;
+
+    explicit Fixture(const QString &text, QSize size = QSize(300, 400))
+        : controller(std::make_unique<OvTextEditingController>(text))
+        , edit(std::make_unique<OvPlainTextEdit>())
+    {
+        edit->setController(controller.get());
+        QFont font(QStringLiteral("Noto Sans CJK SC"));
+        font.setPixelSize(16);
+        edit->setFont(font);
+        controller->layout()->setLineHeight(pitch);
+        edit->resize(size);
+        edit->show();
+        QVERIFY(QTest::qWaitForWindowExposed(edit.get()));
+    }
+
+    QTextCursor cursorAt(int position) const
+    {
+        QTextCursor c(controller->document());
+        c.setPosition(position);
+        return c;
+    }
+};
+
+} // namespace
+
+void TestOvLineHeightLayout::linesStandOnePitchApartAcrossParagraphs()
+{
+    Fixture f(sampleText());
+    auto *layout = f.controller->layout();
+    QList<qreal> tops;
+    int lines = 0;
+    for (QTextBlock block = f.controller->document()->firstBlock(); block.isValid(); block = block.next()) {
+        const QRectF rect = layout->blockBoundingRect(block);
+        const int count = block.layout()->lineCount();
+        QCOMPARE(rect.height(), count * pitch);
+        for (int i = 0; i < count; ++i) {
+            const int position = block.position() + block.layout()->lineAt(i).textStart();
+            tops << f.edit->lineRect(position).top();
+            // The glyph box sits at the bottom of its pitch, so the caret ends where the pitch ends.
+            const QRect caret = f.edit->cursorRect(f.cursorAt(position));
+            QVERIFY2(qAbs(caret.bottom() + 1 - (tops.last() + pitch)) <= 1, qPrintable(QString::number(position)));
+        }
+        lines += count;
+    }
+    QVERIFY2(lines >= 8, "the sample must wrap");
+    for (int i = 1; i < tops.size(); ++i)
+        QCOMPARE(tops[i] - tops[i - 1], pitch);
+}
+
+void TestOvLineHeightLayout::caretRectAndHitTestRoundTrip()
+{
+    Fixture f(sampleText());
+    const int length = int(f.controller->text().size());
+    for (int position = 0; position <= length; ++position) {
+        const QRect caret = f.edit->cursorRect(f.cursorAt(position));
+        const int hit = f.edit->cursorForPosition(caret.center()).position();
+        QVERIFY2(hit == position, qPrintable(QStringLiteral("%1 -> %2").arg(position).arg(hit)));
+    }
+}
+
+void TestOvLineHeightLayout::clickBetweenLinesLandsOnTheLineBelow()
+{
+    Fixture f(sampleText());
+    const QTextBlock block = f.controller->document()->firstBlock();
+    const QTextLine second = block.layout()->lineAt(1);
+    const int target = block.position() + second.textStart() + 5;
+    const QRect caret = f.edit->cursorRect(f.cursorAt(target));
+    const QRectF row = f.edit->lineRect(target);
+    QVERIFY(caret.top() > row.top() + 3); // there is room above the glyphs
+    const QPoint inGap(caret.left() + 2, int(row.top()) + 2);
+    QTest::mouseClick(f.edit->viewport(), Qt::LeftButton, {}, inGap);
+    QCOMPARE(f.edit->textCursor().position(), target);
+}
+
+void TestOvLineHeightLayout::revealCentresADistantLine()
+{
+    QStringList paragraphs;
+    for (int i = 0; i < 3000; ++i)
+        paragraphs << QStringLiteral("第%1段，风过竹林。").arg(i);
+    Fixture f(paragraphs.join(u'\n'));
+    const int position = int(f.controller->text().indexOf(QStringLiteral("第2500段")));
+    f.edit->revealPosition(position, 0.5);
+    const QRectF row = f.edit->lineRect(position);
+    const qreal middle = f.edit->viewport()->height() / 2.0;
+    QVERIFY2(qAbs(row.center().y() - middle) <= pitch, qPrintable(QString::number(row.center().y())));
+    const QRect caret = f.edit->cursorRect(f.cursorAt(position));
+    QCOMPARE(f.edit->cursorForPosition(caret.center()).position(), position);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QObject>
+
+class TestOvLineHeightLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void linesStandOnePitchApartAcrossParagraphs();
+    void caretRectAndHitTestRoundTrip();
+    void clickBetweenLinesLandsOnTheLineBelow();
+    void revealCentresADistantLine();
+};

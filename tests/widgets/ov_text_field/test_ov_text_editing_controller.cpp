@@ -1,0 +1,155 @@
+#include "test_ov_text_editing_controller.h"
+
+#include <functional>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include "widgets/kit_test_utils.h"
+#include "widgets/ov_text_field/ov_line_height_layout.h"
+#include "widgets/ov_text_field/ov_text_editing_controller.h"
+
+using Edit = std::function<void(QTextDocument *)>;
+Q_DECLARE_METATYPE(Edit)
+Q_DECLARE_METATYPE(QList<FindBean>)
+
+namespace {
+
+Edit replaceRange(int from, int to, QString text)
+{
+    return [=](QTextDocument *document) {
+        QTextCursor c(document);
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        c.insertText(text);
+    };
+}
+
+} // namespace
+
+void TestOvTextEditingController::mirrorFollowsEveryEdit_data()
+{
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("insert in the middle") << "ab\ncd" << replaceRange(1, 1, "X") << "aXb\ncd";
+    QTest::newRow("delete across paragraphs") << "ab\ncd\nef" << replaceRange(1, 7, "") << "af";
+    QTest::newRow("split a paragraph") << "abcd" << replaceRange(2, 2, "\n") << "ab\ncd";
+    QTest::newRow("replace everything") << "old\ntext" << replaceRange(0, 8, "new") << "new";
+    QTest::newRow("document cleared") << "a\nb" << Edit([](QTextDocument *d) { d->clear(); }) << "";
+    QTest::newRow("whole text set by Qt")
+        << "a\nb" << Edit([](QTextDocument *d) { d->setPlainText(QStringLiteral("x\ny\nz")); }) << "x\ny\nz";
+    // toPlainText() would turn these into a blank and a line break.
+    QTest::newRow("no-break space and line separator kept")
+        << "ab" << replaceRange(1, 1, QStringLiteral("\u00A0\u2028")) << QStringLiteral("a\u00A0\u2028b");
+    QTest::newRow("formats only") << "abc" << Edit([](QTextDocument *d) {
+        QTextCursor c(d);
+        c.select(QTextCursor::Document);
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        c.mergeCharFormat(bold);
+    }) << "abc";
+}
+
+void TestOvTextEditingController::mirrorFollowsEveryEdit()
+{
+    QFETCH(QString, initial);
+    QFETCH(Edit, edit);
+    QFETCH(QString, expected);
+    OvTextEditingController controller(initial);
+    QCOMPARE(controller.text(), initial);
+    edit(controller.document());
+    QCOMPARE(controller.text(), expected);
+    QTextCursor all(controller.document());
+    all.select(QTextCursor::Document);
+    QCOMPARE(controller.text(), all.selectedText().replace(QChar::ParagraphSeparator, u'\n'));
+}
+
+void TestOvTextEditingController::setTextRewritesOnlyTheChangedRange()
+{
+    QStringList paragraphs;
+    for (int i = 0; i < 200; ++i)
+        paragraphs << QStringLiteral("第%1段。").arg(i);
+    OvTextEditingController controller(paragraphs.join(u'\n'));
+    QTextDocument *document = controller.document();
+    const QTextBlock first = document->firstBlock();
+    controller.layout()->blockBoundingRect(first);
+    QVERIFY(first.layout()->lineCount() > 0);
+
+    paragraphs[150] = QStringLiteral("改过的一段。");
+    QSignalSpy changes(document, &QTextDocument::contentsChange);
+    controller.setText(paragraphs.join(u'\n'));
+    QCOMPARE(controller.text(), paragraphs.join(u'\n'));
+    QCOMPARE(changes.size(), 1);
+    QVERIFY(changes[0][0].toInt() > document->findBlockByNumber(149).position());
+    // Paragraphs outside the change keep their layout.
+    QVERIFY(first.layout()->lineCount() > 0);
+
+    controller.setText(QStringLiteral("a\r\nb\rc\u2029d"));
+    QCOMPARE(controller.text(), QStringLiteral("a\nb\nc\nd"));
+    QCOMPARE(document->blockCount(), 4);
+}
+
+void TestOvTextEditingController::findMatches_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QList<FindBean>>("expected");
+
+    using L = QList<FindBean>;
+    QTest::newRow("two characters") << "我的书的"
+                                    << "的" << L{{1, 2}, {3, 4}};
+    QTest::newRow("self-overlapping key, even") << "aaaa"
+                                                << "aa" << L{{0, 2}, {2, 4}};
+    QTest::newRow("self-overlapping key, odd") << "aaa"
+                                               << "aa" << L{{0, 2}};
+    QTest::newRow("repeated key") << "abab ab"
+                                  << "ab" << L{{0, 2}, {2, 4}, {5, 7}};
+    QTest::newRow("keys at both edges") << "ab中ab"
+                                        << "ab" << L{{0, 2}, {3, 5}};
+    QTest::newRow("whole text") << "ab"
+                                << "ab" << L{{0, 2}};
+    QTest::newRow("case-sensitive") << "a"
+                                    << "A" << L{};
+    QTest::newRow("empty key") << "abc"
+                               << "" << L{};
+    QTest::newRow("key longer than text") << "ab"
+                                          << "abc" << L{};
+    QTest::newRow("across a paragraph break") << "a\nb a\nb"
+                                              << "a\nb" << L{{0, 3}, {4, 7}};
+    QTest::newRow("surrogate pairs in UTF-16 units")
+        << QStringLiteral("a😀b😀") << QStringLiteral("😀") << L{{1, 3}, {4, 6}};
+}
+
+void TestOvTextEditingController::findMatches()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, key);
+    QFETCH(QList<FindBean>, expected);
+    OvTextEditingController controller(text);
+    controller.find(key);
+    QCOMPARE(controller.findBeans(), expected);
+}
+
+void TestOvTextEditingController::findResetsTheCurrentMatch()
+{
+    OvTextEditingController controller(QStringLiteral("的的的"));
+    QSignalSpy changed(&controller, &OvTextEditingController::findChanged);
+    controller.find(QStringLiteral("的"));
+    controller.setFindIndex(2);
+    QCOMPARE(controller.findIndex(), 2);
+    controller.find(QStringLiteral("的"));
+    QCOMPARE(controller.findIndex(), -1);
+    QCOMPARE(changed.size(), 3);
+
+    // Matches follow edits without another find.
+    controller.setText(QStringLiteral("的书"), OvTextEditingController::Origin::User);
+    QCOMPARE(controller.findBeans(), (QList<FindBean>{{0, 1}}));
+    controller.find(QString());
+    QVERIFY(controller.findBeans().isEmpty());
+}

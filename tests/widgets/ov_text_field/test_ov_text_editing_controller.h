@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QObject>
+
+class TestOvTextEditingController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void mirrorFollowsEveryEdit_data();
+    void mirrorFollowsEveryEdit();
+    void setTextRewritesOnlyTheChangedRange();
+    void findMatches_data();
+    void findMatches();
+    void findResetsTheCurrentMatch();
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+class TestOvTextField : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void typingReportsEachCommit();
+    void compositionReportsOnceWhenCommitted_data();
+    void compositionReportsOnceWhenCommitted();
+    void compositionSplitsFindMatches();
+    void programWritesAreNotEdits();
+    void maxLengthLimitsInputOnly_data();
+    void maxLengthLimitsInputOnly();
+    void overLongTextCanStillShrink();
+    void singleLineSubmitsAndDropsBreaks();
+    void tabKeys_data();
+    void tabKeys();
+    void menuEntriesFollowTheField();
+    void findMarksOnlyTheVisibleMatches();
+    void looksRight();
+};
