@@ -16,6 +16,7 @@
 #include "core/sync/sync_utils.h"
 #include "core/ui/ui_bridge.h"
 #include "core/user/credential_store.h"
+#include "core/utils/image_pick_utils.h"
 #include "core/utils/open_utils.h"
 #include "core/utils/task_utils.h"
 
@@ -86,10 +87,10 @@ QCoro::Task<bool> submitNickName(QString text)
     co_return true;
 }
 
-QCoro::Task<QString> pickWithBridge()
+QCoro::Task<QString> pickSquare()
 {
-    co_return co_await UiBridge::instance().pickFile(
-        QStringLiteral("选择头像"), {QStringLiteral("图片 (*.png *.jpg *.jpeg)")});
+    const std::optional<QString> picked = co_await ImagePickUtils::pickImage(300, 300);
+    co_return picked.value_or(QString());
 }
 
 } // namespace
@@ -341,7 +342,7 @@ QCoro::Task<> UserUtils::modifyNickName()
 
 QCoro::Task<> UserUtils::modifyAvatar()
 {
-    const QString picture = co_await (s_avatarPicker ? s_avatarPicker() : pickWithBridge());
+    const QString picture = co_await (s_avatarPicker ? s_avatarPicker() : pickSquare());
     if (picture.isEmpty())
         co_return;
     const Result<QString> uploaded = co_await Api::uploadFile(picture);

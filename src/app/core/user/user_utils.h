@@ -64,7 +64,7 @@ public:
     static QCoro::Task<> modifyAvatar();
 
     // Where the avatar picture comes from: a square picture of 300 by 300 as a file path, "" when cancelled.
-    // The widget layer installs its cropping picker; by default the UI bridge's file picker is asked.
+    // By default ImagePickUtils::pickImage(300, 300); tests put in their own.
     using AvatarPicker = std::function<QCoro::Task<QString>()>;
     static void setAvatarPicker(AvatarPicker picker);
 
