@@ -1,35 +1,46 @@
 #include "app/app_entry.h"
 
-#include <QApplication>
-#include <QLabel>
+#include <exception>
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "core/database/app_db.h"
+#include "app/diagnostic_log.h"
+#include "app/restart_wrapper.h"
+#include "core/services/worker_manger_utils.h"
 #include "core/setting/sp_utils.h"
-#include "core/utils/task_utils.h"
+#include "core/utils/path_utils.h"
+#include "platform/platform_services.h"
+#include "platform/preference_store_service.h"
+#include "widgets/ov_theme/ov_theme_utils.h"
+#include "widgets/ov_window/window_utils.h"
 
 namespace {
 
-QCoro::Task<> openDatabaseAndShow(QPointer<QWidget> window)
+// Qt's own Chinese translations for the standard dialogs (file dialogs, context menus of text fields).
+void installChineseLocale()
 {
-    QString error;
-    try {
-        co_await AppDb::open();
-    } catch (const DbError &e) {
-        error = e.userMessage();
-    }
-    if (!window)
-        co_return;
-    if (!error.isEmpty()) {
-        auto *label = new QLabel(window);
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
-        label->setText(error);
-        auto *layout = new QVBoxLayout(window);
-        layout->addWidget(label);
-    }
-    window->show();
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    auto *translator = new QTranslator(qApp);
+    if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+QString preferenceFile()
+{
+    const std::shared_ptr<PreferenceStoreService> store = PlatformServices::get<PreferenceStoreService>();
+    return store ? store->storeFilePath() : QString();
 }
 
 } // namespace
@@ -41,12 +52,28 @@ void AppEntry::prepareApplication()
     QCoreApplication::setApplicationVersion(QStringLiteral(PLUMEO_VERSION));
 }
 
-void AppEntry::start(QWidget *window)
+bool AppEntry::run(QWidget *window)
 {
-    SpUtils::init();
-    window->setWindowTitle(QStringLiteral("墨舟"));
-    window->setWindowFlag(Qt::FramelessWindowHint);
-    window->resize(1050, 720);
-    window->setMinimumSize(700, 400);
-    TaskUtils::fireAndForget(openDatabaseAndShow(window), QStringLiteral("start"));
+    try {
+        WorkerMangerUtils::init();
+        PathUtils::init();
+        DiagnosticLog::install();
+        SpUtils::init(preferenceFile());
+        installChineseLocale();
+        OvThemeUtils::install();
+        window->setWindowTitle(QStringLiteral("墨舟"));
+        WindowUtils::init(window);
+        WindowUtils::watch(window);
+    } catch (const std::exception &e) {
+        DiagnosticLog::reportUncaught(QStringLiteral("start-up"), QString::fromUtf8(e.what()));
+        return false;
+    } catch (...) {
+        DiagnosticLog::reportUncaught(QStringLiteral("start-up"), QStringLiteral("unknown exception"));
+        return false;
+    }
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new RestartWrapper(window));
+    return true;
 }
