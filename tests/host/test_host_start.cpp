@@ -1,10 +1,11 @@
+#include "test_host_start.h"
+
 #include <QDir>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
 
-#include "support/test_env.h"
+#include "core/setting/setting_utils.h"
 
 namespace {
 
@@ -29,41 +30,69 @@ int storedVersion(const QString &path)
 
 } // namespace
 
-// Starts the real program the way a writer does, with fresh folders, and looks at what it left on disk.
-class TestHostStart : public QObject
+void TestHostStart::init()
 {
-    Q_OBJECT
+    m_env = std::make_unique<TestEnv>();
+}
 
-private slots:
-    void firstStartCreatesDatabase();
-};
-
-void TestHostStart::firstStartCreatesDatabase()
+void TestHostStart::cleanup()
 {
-    TestEnv env;
-    const QString dbPath = QDir(env.dataHome()).filePath(QStringLiteral("com.zqp.plumeonotes/ov_database.db"));
+    stopProgram();
+    m_env.reset();
+}
 
-    QProcess program;
-    program.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-    program.start(QStringLiteral(PLUMEO_BINARY), {});
-    QVERIFY(program.waitForStarted());
+void TestHostStart::startProgram()
+{
+    m_program.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_program.start(QStringLiteral(PLUMEO_BINARY), {});
+    QVERIFY(m_program.waitForStarted());
+}
+
+void TestHostStart::stopProgram()
+{
+    if (m_program.state() == QProcess::NotRunning)
+        return;
+    m_program.terminate();
+    if (!m_program.waitForFinished(10000)) {
+        m_program.kill();
+        m_program.waitForFinished(5000);
+    }
+}
+
+QString TestHostStart::logText() const
+{
+    QFile file(QDir(m_env->appDataDir()).filePath(QStringLiteral("logs/plumeo.log")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void TestHostStart::firstStartCreatesDatabaseAndWaitsForConsent()
+{
+    const QString dbPath = QDir(m_env->dataHome()).filePath(QStringLiteral("com.zqp.plumeonotes/ov_database.db"));
+    startProgram();
     QTRY_COMPARE_WITH_TIMEOUT(storedVersion(dbPath), 3, 20000);
-    program.terminate();
-    QVERIFY(program.waitForFinished(10000));
+    // The consent dialog waits: the steps after it (the version read into the log) have not run.
+    QTest::qWait(500);
+    QVERIFY2(!logText().contains(QStringLiteral("info:com.zqp.plumeonotes")), qPrintable(logText()));
+    QCOMPARE(m_program.state(), QProcess::Running);
+    stopProgram();
 
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
         db.setDatabaseName(dbPath);
         QVERIFY(db.open());
         QSqlQuery q(db);
-        QVERIFY(q.exec(QStringLiteral("PRAGMA user_version")) && q.next());
-        QCOMPARE(q.value(0).toInt(), 3);
         QVERIFY(q.exec(QStringLiteral("SELECT COUNT(0) FROM sqlite_master WHERE type = 'table' AND name LIKE 'tb_%'"))
-                && q.next());
+            && q.next());
         QCOMPARE(q.value(0).toInt(), 7);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("check"));
 }
 
-QTEST_GUILESS_MAIN(TestHostStart)
-#include "test_host_start.moc"
+void TestHostStart::startWithConsentGivenGoesOn()
+{
+    await(SettingUtils::isAgreeAgreement().setValue(true));
+    startProgram();
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("info:com.zqp.plumeonotes " PLUMEO_VERSION)), 20000);
+    QCOMPARE(m_program.state(), QProcess::Running);
+}

@@ -51,9 +51,10 @@ protected:
         layout->addWidget(label(QStringLiteral("隐私政策"), 19, 700), 0, Qt::AlignHCenter);
         layout->addSpacing(20);
         layout->addWidget(label(QStringLiteral("欢迎使用我们的产品和服务！"), 16.5, 400));
-        layout->addWidget(label(QStringLiteral("本软件尊重并保护所有使用服务用户的个人隐私权。使用之前，请您认真阅读并理解我们的"
-                                               "《隐私政策》和《用户服务协议》。"),
-            16.5, 400));
+        layout->addWidget(
+            label(QStringLiteral("本软件尊重并保护所有使用服务用户的个人隐私权。使用之前，请您认真阅读并理解我们的"
+                                 "《隐私政策》和《用户服务协议》。"),
+                16.5, 400));
         layout->addWidget(label(QStringLiteral("如您同意，请点击“同意并继续”开始接受我们的服务。"), 16.5, 400));
         layout->addSpacing(20);
         const auto button = [&](const QString &text, const QString &name, const QColor &bg, const QColor &fg) {
@@ -62,8 +63,9 @@ protected:
             b->setFixedHeight(44);
             b->setCursor(Qt::PointingHandCursor);
             b->setFont(OvFontUtils::px(15, 500));
-            b->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 22px; background: %1; color: %2; }")
-                                 .arg(bg.name(QColor::HexArgb), fg.name(QColor::HexArgb)));
+            b->setStyleSheet(
+                QStringLiteral("QPushButton { border: none; border-radius: 22px; background: %1; color: %2; }")
+                    .arg(bg.name(QColor::HexArgb), fg.name(QColor::HexArgb)));
             return b;
         };
         QPushButton *agree = button(QStringLiteral("同意并继续"), QStringLiteral("agreementAgree"), c.theme, c.textFF);
@@ -72,7 +74,8 @@ protected:
         layout->addSpacing(6);
         layout->addWidget(refuse);
         connect(agree, &QPushButton::clicked, this, [this] {
-            TaskUtils::fireAndForget(agreeThenClose(QPointer<AgreementDialog>(this), m_onAgree), QStringLiteral("consent"));
+            TaskUtils::fireAndForget(
+                agreeThenClose(QPointer<AgreementDialog>(this), m_onAgree), QStringLiteral("consent"));
         });
         connect(refuse, &QPushButton::clicked, this, [this] {
             if (m_onRefuse)
@@ -119,5 +122,6 @@ void AgreementUtils::check(std::function<void()> onAgree, std::function<void()> 
         return;
     OvRouteOptions options;
     options.dismissible = false;
-    navigator->pushLayer(OvRouteKind::CenterDialog, new AgreementDialog(std::move(onAgree), std::move(onRefuse)), options);
+    navigator->pushLayer(
+        OvRouteKind::CenterDialog, new AgreementDialog(std::move(onAgree), std::move(onRefuse)), options);
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include <QLoggingCategory>
+#include <QTimer>
 
 #include <qcoro/qcorotimer.h>
 
@@ -37,7 +38,9 @@ QWidget *StartPage::onBuild()
 
 void StartPage::onInit()
 {
-    TaskUtils::fireAndForget(start(QPointer<StartPage>(this)), QStringLiteral("start page"));
+    // On the next turn: the page's own route must be in place before the steps replace the routes.
+    QTimer::singleShot(
+        0, this, [this] { TaskUtils::fireAndForget(start(QPointer<StartPage>(this)), QStringLiteral("start page")); });
 }
 
 QCoro::Task<> StartPage::start(QPointer<StartPage> page)
@@ -60,8 +63,7 @@ QCoro::Task<> StartPage::start(QPointer<StartPage> page)
     }
     if (!page)
         co_return;
-    AgreementUtils::check(
-        [page] { TaskUtils::fireAndForget(onAgree(page), QStringLiteral("start after consent")); },
+    AgreementUtils::check([page] { TaskUtils::fireAndForget(onAgree(page), QStringLiteral("start after consent")); },
         [page] { TaskUtils::fireAndForget(onRefuse(page), QStringLiteral("refused consent")); });
 }
 

@@ -67,7 +67,8 @@ QCoro::Task<std::optional<QString>> LinuxFileDialogs::openImage(QString title)
     co_return co_await ask(dialog);
 }
 
-QCoro::Task<std::optional<QString>> LinuxFileDialogs::savePath(QString suggestedName, QString extension, QString mimeType)
+QCoro::Task<std::optional<QString>> LinuxFileDialogs::savePath(
+    QString suggestedName, QString extension, QString mimeType)
 {
     auto *dialog = new QFileDialog(m_window, QStringLiteral("保存"), QDir(startFolder()).filePath(suggestedName));
     dialog->setFileMode(QFileDialog::AnyFile);

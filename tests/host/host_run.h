@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+
+#include <QPointer>
+#include <QStringList>
+
+class MainWindow;
+class OvNavigator;
+class RestartWrapper;
+
+// One start of the program inside the test process: the host's main window and services and the application's
+// start-up body, as main() does them. Dropping it ends that run (window, registry, database, services), so a
+// second HostRun in the same folders is the next start of the program.
+class HostRun final
+{
+public:
+    HostRun();
+    ~HostRun();
+    HostRun(const HostRun &) = delete;
+    HostRun &operator=(const HostRun &) = delete;
+
+    MainWindow *window() const { return m_window.get(); }
+    RestartWrapper *wrapper() const;
+    OvNavigator *navigator() const;
+    bool started() const { return m_started; }
+
+    // The object names of the routes' contents, bottom to top.
+    QStringList routes() const;
+    QWidget *findInRoutes(const QString &objectName) const;
+
+    // What exists under the window once deferred deletions ran: every object's class (timers marked when
+    // running) and the number of registered logic objects. Equal census, nothing doubled.
+    QStringList census() const;
+
+    int quitCount = 0;
+    bool savesIdleAtQuit = false;
+
+private:
+    std::unique_ptr<MainWindow> m_window;
+    bool m_started = false;
+};

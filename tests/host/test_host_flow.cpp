@@ -1,0 +1,273 @@
+#include "test_host_flow.h"
+
+#include <stdexcept>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "app/app_root.h"
+#include "app/diagnostic_log.h"
+#include "app/restart_wrapper.h"
+#include "core/config/device_utils.h"
+#include "core/database/app_db.h"
+#include "core/database/article/article_dao.h"
+#include "core/helper/article_helper.h"
+#include "core/helper/article_save_queue.h"
+#include "core/helper/book_helper.h"
+#include "core/setting/setting_utils.h"
+#include "core/setting/sp_utils.h"
+#include "core/user/user_utils.h"
+#include "core/utils/native_utils.h"
+#include "core/utils/task_utils.h"
+#include "host_run.h"
+#include "main_window.h"
+#include "pages/start_page/start_page.h"
+#include "platform/method_channel.h"
+#include "platform/platform_services.h"
+#include "widgets/ov_navigator/ov_navigator.h"
+#include "widgets/ov_navigator/ov_route.h"
+
+namespace {
+
+QString dbFile()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QStringLiteral("ov_database.db"));
+}
+
+QByteArray digestOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+void click(QWidget *button)
+{
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void saveShot(QWidget *window, const QString &name)
+{
+    window->grab().save(QDir(TestEnv::outputDir(QStringLiteral("host"))).filePath(name));
+}
+
+// An object whose event handler throws.
+class Thrower final : public QObject
+{
+public:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::User)
+            throw std::runtime_error("boom in a handler");
+        return QObject::event(event);
+    }
+};
+
+} // namespace
+
+void TestHostFlow::init()
+{
+    m_env = std::make_unique<TestEnv>();
+}
+
+void TestHostFlow::cleanup()
+{
+    m_env.reset();
+}
+
+void TestHostFlow::servicesAreRegisteredInOrder()
+{
+    const HostRun run;
+    QVERIFY(run.started());
+    QCOMPARE(PlatformServices::registeredNames(),
+        QStringList({"connectivity", "device information", "file dialogs", "web view", "package information",
+            "standard folders", "screen geometry", "share", "photo library", "preference store", "platform sign-in",
+            "sqlite", "url opener", "window manager"}));
+    QCOMPARE(run.window()->windowTitle(), QStringLiteral("墨舟"));
+    QVERIFY(run.window()->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(QLocale().language(), QLocale::Chinese);
+}
+
+void TestHostFlow::channelAnswersTheFontList()
+{
+    const HostRun run;
+    const QStringList families = await(NativeUtils::getMacFontList());
+    QCOMPARE(families, QFontDatabase::families());
+    QVERIFY(!families.isEmpty());
+
+    bool refused = false;
+    try {
+        await(NativeUtils::channel().invokeMethod(QStringLiteral("getWindowsFontList")));
+    } catch (const MethodChannelError &e) {
+        refused = e.kind() == MethodChannelError::Kind::NotImplemented;
+    }
+    QVERIFY(refused);
+    // Later calls are not disturbed.
+    QCOMPARE(await(NativeUtils::getMacFontList()), families);
+}
+
+void TestHostFlow::refusingTheConsentQuitsAfterShowingIt()
+{
+    HostRun run;
+    QVERIFY(run.started());
+    UiRecorder ui;
+    QTRY_VERIFY(run.findInRoutes(QStringLiteral("agreementDialog")));
+    QCOMPARE(run.routes(), QStringList({"startPage", "agreementDialog"}));
+    QVERIFY(QFileInfo::exists(dbFile()));
+    QTRY_VERIFY(run.window()->isVisible());
+    saveShot(run.window(), QStringLiteral("consent.png"));
+
+    click(run.findInRoutes(QStringLiteral("agreementRefuse")));
+    QCOMPARE(ui.log(), QStringList({QStringLiteral("toast:拒绝")}));
+    // The refusal stays on screen a moment before the program ends.
+    QCOMPARE(run.quitCount, 0);
+    QTest::qWait(StartPage::refuseQuitDelayMs / 2);
+    QCOMPARE(run.quitCount, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(run.quitCount, 1, 5000);
+    QVERIFY(!SettingUtils::isAgreeAgreement().getValue());
+    QCOMPARE(run.routes(), QStringList({"startPage", "agreementDialog"}));
+}
+
+void TestHostFlow::consentIsAskedOnceAndSignOutRestartsCleanly()
+{
+    QStringList censusAtMain;
+    {
+        HostRun run;
+        QTRY_VERIFY(run.findInRoutes(QStringLiteral("agreementAgree")));
+        // Neither a press beside it nor Escape closes the consent.
+        QTest::keyClick(run.findInRoutes(QStringLiteral("agreementAgree")), Qt::Key_Escape);
+        QTest::mouseClick(run.navigator()->topRoute(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(run.routes(), QStringList({"startPage", "agreementDialog"}));
+        QVERIFY(DeviceUtils::sysVersion().isEmpty());
+
+        click(run.findInRoutes(QStringLiteral("agreementAgree")));
+        QTRY_COMPARE(run.routes(), QStringList({"mainPageDesktop"}));
+        QVERIFY(SettingUtils::isAgreeAgreement().getValue());
+        QVERIFY(!DeviceUtils::sysVersion().isEmpty());
+        QTRY_VERIFY(run.window()->isVisible());
+        saveShot(run.window(), QStringLiteral("main.png"));
+        censusAtMain = run.census();
+
+        // Signing out empties the tables and restarts the screen tree: start page, no consent, main window.
+        const QPointer<AppRoot> oldRoot = run.wrapper()->root();
+        await(UserUtils::_exitLogin());
+        QCOMPARE(run.wrapper()->generation(), 2);
+        QTRY_VERIFY(!oldRoot);
+        QTRY_COMPARE(run.routes(), QStringList({"mainPageDesktop"}));
+        QVERIFY(!run.findInRoutes(QStringLiteral("agreementDialog")));
+        QTRY_COMPARE(run.census(), censusAtMain);
+
+        // A second restart is no different.
+        run.wrapper()->restart();
+        QTRY_COMPARE(run.routes(), QStringList({"mainPageDesktop"}));
+        QTRY_COMPARE(run.census(), censusAtMain);
+        QCOMPARE(run.quitCount, 0);
+    }
+
+    // The next start of the program asks nothing either.
+    HostRun again;
+    QTRY_COMPARE(again.routes(), QStringList({"mainPageDesktop"}));
+}
+
+void TestHostFlow::windowSizeAndStateComeBackAtTheNextStart()
+{
+    await(SettingUtils::isAgreeAgreement().setValue(true));
+    {
+        HostRun first;
+        QTRY_VERIFY(first.window()->isVisible());
+        QCOMPARE(first.window()->size(), QSize(1050, 720));
+        QCOMPARE(first.window()->minimumSize(), QSize(700, 400));
+        first.window()->resize(760, 480);
+        QTRY_COMPARE(SpUtils::getInt(QStringLiteral("spWindowWidth"), 0), 760);
+        QTRY_COMPARE(SpUtils::getInt(QStringLiteral("spWindowHeight"), 0), 480);
+        QVERIFY(!SpUtils::getBool(QStringLiteral("spWindowIsMax"), false));
+    }
+    {
+        HostRun second;
+        QTRY_VERIFY(second.window()->isVisible());
+        QCOMPARE(second.window()->size(), QSize(760, 480));
+        QVERIFY(!second.window()->isMaximized());
+        second.window()->showMaximized();
+        QTRY_VERIFY(SpUtils::getBool(QStringLiteral("spWindowIsMax"), false));
+    }
+    {
+        HostRun third;
+        QTRY_VERIFY(third.window()->isVisible());
+        QTRY_VERIFY(third.window()->isMaximized());
+        third.window()->showNormal();
+        QTRY_VERIFY(!SpUtils::getBool(QStringLiteral("spWindowIsMax"), true));
+    }
+}
+
+void TestHostFlow::closingTheWindowFinishesSavesThenQuits()
+{
+    await(SettingUtils::isAgreeAgreement().setValue(true));
+    HostRun run;
+    QTRY_COMPARE(run.routes(), QStringList({"mainPageDesktop"}));
+    const std::optional<Book> book
+        = await(BookHelper::insert(QStringLiteral("书"), QStringLiteral("人"), QString(), QString(), false, false));
+    QVERIFY(book);
+    const std::optional<Article> chapter
+        = await(ArticleHelper::insert(QStringLiteral("chapter"), QStringLiteral("章"), book->id, QString(), false));
+    QVERIFY(chapter);
+
+    const QString text = QString(200000, QChar(0x5B57));
+    TaskUtils::fireAndForget(ArticleHelper::updateText(chapter->id, text), QStringLiteral("save"));
+    QVERIFY(!ArticleSaveQueue::isIdle());
+    QVERIFY(!run.window()->close());
+    QTRY_COMPARE(run.quitCount, 1);
+    QVERIFY(run.savesIdleAtQuit);
+    const std::optional<Article> stored = await(AppDb::articleDao().query(chapter->id));
+    QCOMPARE(stored->text.size(), text.size());
+    // A second close while quitting does not quit twice.
+    run.window()->close();
+    QTest::qWait(50);
+    QCOMPARE(run.quitCount, 1);
+}
+
+void TestHostFlow::databaseThatCannotBeOpenedIsReportedAndKept()
+{
+    QDir().mkpath(QFileInfo(dbFile()).absolutePath());
+    {
+        QFile file(dbFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("这不是数据库").repeated(500));
+    }
+    const QByteArray before = digestOf(dbFile());
+    HostRun run;
+    UiRecorder ui;
+    QTRY_COMPARE(ui.log().size(), 1);
+    QVERIFY2(ui.log().first().startsWith(QStringLiteral("message:无法打开数据库|")), qPrintable(ui.log().first()));
+    QVERIFY2(ui.log().first().contains(dbFile()), qPrintable(ui.log().first()));
+    QTest::qWait(100);
+    QCOMPARE(run.routes(), QStringList({"startPage"}));
+    QCOMPARE(digestOf(dbFile()), before);
+}
+
+void TestHostFlow::uncaughtErrorsGoToTheLocalLog()
+{
+    const HostRun run;
+    Thrower thrower;
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&thrower, &event);
+    TaskUtils::fireAndForget(
+        []() -> QCoro::Task<> {
+            throw std::runtime_error("a task nobody waited for");
+            co_return;
+        }(),
+        QStringLiteral("background work"));
+    QFile log(DiagnosticLog::filePath());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    QVERIFY2(text.contains(QStringLiteral("uncaught error in event handler: boom in a handler")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("background work: a task nobody waited for")), qPrintable(text));
+    QVERIFY(log.fileName().startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
+}

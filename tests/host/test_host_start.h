@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+#include <QObject>
+#include <QProcess>
+
+#include "support/test_env.h"
+
+// Starts the real program the way a writer does, with fresh folders, and looks at what it left on disk.
+class TestHostStart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void firstStartCreatesDatabaseAndWaitsForConsent();
+    void startWithConsentGivenGoesOn();
+
+private:
+    void startProgram();
+    void stopProgram();
+    QString logText() const;
+
+    std::unique_ptr<TestEnv> m_env;
+    QProcess m_program;
+};
