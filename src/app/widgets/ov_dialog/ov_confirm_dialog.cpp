@@ -1,0 +1,110 @@
+#include "widgets/ov_dialog/ov_confirm_dialog.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "widgets/ov_dialog/dialog_utils.h"
+#include "widgets/ov_dialog/ov_dialog.h"
+#include "widgets/ov_dialog/ov_dialog_footer.h"
+#include "widgets/ov_dialog/ov_dialog_text.h"
+#include "widgets/ov_theme/ov_font.h"
+
+namespace {
+
+// A scroll view as tall as its content, but no taller than a share of the window.
+class CappedScroll final : public QScrollArea
+{
+public:
+    explicit CappedScroll(QWidget *content)
+    {
+        setObjectName(QStringLiteral("ovConfirmMessageScroll"));
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWidgetResizable(true);
+        setAutoFillBackground(false);
+        viewport()->setAutoFillBackground(false);
+        setWidget(content);
+        content->setAutoFillBackground(false);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+
+    int heightForWidth(int width) const override
+    {
+        const QWidget *content = widget();
+        const int full = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+        const QWidget *top = window();
+        const int cap = qFloor(OvConfirmDialog::messageMaxShare * (top ? top->height() : full));
+        return std::min(full, std::max(cap, 0));
+    }
+
+    QSize sizeHint() const override { return {width(), heightForWidth(width())}; }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+};
+
+} // namespace
+
+OvConfirmDialog::OvConfirmDialog(QString title, QString message, OnConfirm onConfirm, Options options, QWidget *parent)
+    : OvStatelessView(parent)
+    , m_title(std::move(title))
+    , m_message(std::move(message))
+    , m_onConfirm(std::move(onConfirm))
+    , m_options(std::move(options))
+{
+    setObjectName(QStringLiteral("ovConfirmDialog"));
+}
+
+QCoro::Task<QVariant> OvConfirmDialog::show()
+{
+    return DialogUtils::showCenterDialog(this);
+}
+
+void OvConfirmDialog::close(const QVariant &result)
+{
+    DialogUtils::close(this, result);
+}
+
+QWidget *OvConfirmDialog::buildMsg()
+{
+    const OvBaseTheme c = colors();
+    auto *box = new QWidget;
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(20, 15, 20, 20);
+    auto *text
+        = new OvDialogParagraph(m_message, OvFont::scaled(15.5), c.text66, 1.5, Qt::AlignLeft, m_options.isSelectable);
+    text->setObjectName(QStringLiteral("ovConfirmMessage"));
+    layout->addWidget(text);
+    return new CappedScroll(box);
+}
+
+QWidget *OvConfirmDialog::onBuild()
+{
+    const OvBaseTheme c = colors();
+    auto *header = new QWidget;
+    auto *headerLayout = new QVBoxLayout(header);
+    headerLayout->setContentsMargins(20, 15, 20, 0);
+    headerLayout->addWidget(OvDialogText::label(m_title, OvFont::px(17, 700), c.text33, Qt::AlignCenter, true));
+
+    QPointer<OvConfirmDialog> self(this);
+    auto *footer = OvDialogFooter::twoButtons(
+        c, 1,
+        [self] {
+            if (self)
+                self->close();
+        },
+        m_options.confirmButton, m_options.isDanger ? c.danger : c.text33,
+        [self] {
+            if (self && self->m_onConfirm)
+                self->m_onConfirm(self);
+        });
+
+    OvDialog::Options options;
+    options.header = header;
+    options.footer = footer;
+    return new OvDialog(buildMsg(), options);
+}

@@ -1,0 +1,82 @@
+#include "widgets/ov_dialog/ov_dialog_footer.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+#include "widgets/ov_dialog/ov_dialog_button.h"
+#include "widgets/ov_theme/ov_font.h"
+
+namespace {
+
+constexpr qreal buttonRadius = 10;
+// The buttons' text: the default text size, medium weight.
+QFont buttonFont()
+{
+    return OvFont::scaled(15.5, 500);
+}
+
+class VerticalDivider final : public QWidget
+{
+public:
+    explicit VerticalDivider(QColor color)
+        : m_color(color)
+    {
+        setFixedWidth(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), m_color); }
+
+private:
+    QColor m_color;
+};
+
+} // namespace
+
+OvDialogFooter::OvDialogFooter(QColor rule, qreal ruleWidth)
+    : m_rule(rule)
+    , m_ruleWidth(ruleWidth)
+{
+    setObjectName(QStringLiteral("ovDialogFooter"));
+    setFixedHeight(rowHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+OvDialogFooter *OvDialogFooter::twoButtons(const OvBaseTheme &colors, qreal ruleWidth, std::function<void()> onCancel,
+    const QString &confirmText, QColor confirmColor, std::function<void()> onConfirm)
+{
+    auto *footer = new OvDialogFooter(colors.borderF4, ruleWidth);
+    auto *layout = new QHBoxLayout(footer);
+    layout->setContentsMargins(0, qCeil(ruleWidth), 0, 0);
+    layout->setSpacing(0);
+    auto *cancel = new OvDialogButton(QStringLiteral("取消"), buttonFont(), colors.text66, colors.hoverF4,
+        {0, 0, 0, buttonRadius}, std::move(onCancel));
+    cancel->setObjectName(QStringLiteral("ovDialogCancelButton"));
+    auto *confirm = new OvDialogButton(
+        confirmText, buttonFont(), confirmColor, colors.hoverF4, {0, 0, buttonRadius, 0}, std::move(onConfirm));
+    confirm->setObjectName(QStringLiteral("ovDialogConfirmButton"));
+    layout->addWidget(cancel, 1);
+    layout->addWidget(new VerticalDivider(colors.borderF4));
+    layout->addWidget(confirm, 1);
+    return footer;
+}
+
+OvDialogFooter *OvDialogFooter::oneButton(
+    const OvBaseTheme &colors, qreal ruleWidth, const QString &text, std::function<void()> onTap)
+{
+    auto *footer = new OvDialogFooter(colors.borderF4, ruleWidth);
+    auto *layout = new QHBoxLayout(footer);
+    layout->setContentsMargins(0, qCeil(ruleWidth), 0, 0);
+    auto *button = new OvDialogButton(
+        text, buttonFont(), colors.text33, colors.hoverF4, {0, 0, buttonRadius, buttonRadius}, std::move(onTap));
+    button->setObjectName(QStringLiteral("ovDialogConfirmButton"));
+    layout->addWidget(button);
+    return footer;
+}
+
+void OvDialogFooter::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(QRectF(0, 0, width(), m_ruleWidth), m_rule);
+}

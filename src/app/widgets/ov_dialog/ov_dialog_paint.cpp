@@ -1,0 +1,71 @@
+#include "widgets/ov_dialog/ov_dialog_paint.h"
+
+#include <QPainter>
+
+QPainterPath OvDialogPaint::rounded(const QRectF &rect, const Corners &c)
+{
+    const qreal limit = std::min(rect.width(), rect.height()) / 2;
+    const qreal tl = std::min(c.topLeft, limit);
+    const qreal tr = std::min(c.topRight, limit);
+    const qreal br = std::min(c.bottomRight, limit);
+    const qreal bl = std::min(c.bottomLeft, limit);
+    QPainterPath path;
+    path.moveTo(rect.left() + tl, rect.top());
+    path.lineTo(rect.right() - tr, rect.top());
+    if (tr > 0)
+        path.arcTo(QRectF(rect.right() - 2 * tr, rect.top(), 2 * tr, 2 * tr), 90, -90);
+    path.lineTo(rect.right(), rect.bottom() - br);
+    if (br > 0)
+        path.arcTo(QRectF(rect.right() - 2 * br, rect.bottom() - 2 * br, 2 * br, 2 * br), 0, -90);
+    path.lineTo(rect.left() + bl, rect.bottom());
+    if (bl > 0)
+        path.arcTo(QRectF(rect.left(), rect.bottom() - 2 * bl, 2 * bl, 2 * bl), 270, -90);
+    path.lineTo(rect.left(), rect.top() + tl);
+    if (tl > 0)
+        path.arcTo(QRectF(rect.left(), rect.top(), 2 * tl, 2 * tl), 180, -90);
+    path.closeSubpath();
+    return path;
+}
+
+void OvDialogPaint::drawShadow(QPainter &painter, const QRectF &card, qreal radius, qreal elevation)
+{
+    if (elevation <= 0)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    // Rings growing outwards and fading, shifted down a little: the light comes from above.
+    const int steps = std::max(1, qRound(elevation));
+    const QPointF offset(0, elevation * 0.3);
+    for (int i = steps; i >= 1; --i) {
+        const qreal grow = i;
+        const qreal alpha = 0.16 * (1.0 - qreal(i) / (steps + 1)) / steps * 3;
+        painter.setBrush(QColor(0, 0, 0, std::clamp(qRound(alpha * 255), 0, 255)));
+        const QRectF r = card.translated(offset).adjusted(-grow, -grow, grow, grow);
+        painter.drawRoundedRect(r, radius + grow, radius + grow);
+    }
+    painter.restore();
+}
+
+OvRoundedClip::OvRoundedClip(OvDialogPaint::Corners corners, QObject *parent)
+    : QGraphicsEffect(parent)
+    , m_corners(corners)
+{ }
+
+void OvRoundedClip::draw(QPainter *painter)
+{
+    QPoint offset;
+    const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+    if (source.isNull())
+        return;
+    QImage image = source.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(source.devicePixelRatio());
+    {
+        QPainter mask(&image);
+        mask.setRenderHint(QPainter::Antialiasing);
+        mask.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        const QRectF bounds = sourceBoundingRect(Qt::LogicalCoordinates).translated(-offset);
+        mask.fillPath(OvDialogPaint::rounded(bounds, m_corners), Qt::black);
+    }
+    painter->drawImage(offset, image);
+}

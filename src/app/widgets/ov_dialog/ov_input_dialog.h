@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+
+#include <QPointer>
+
+#include "widgets/ov_view/ov_stateless_view.h"
+
+class QLineEdit;
+
+// The optional parts of an OvInputDialog.
+struct OvInputDialogOptions
+{
+    // The field's first text; it may be longer than the limit, which applies to typing only.
+    QString text;
+    QString confirmButton = QStringLiteral("确定");
+};
+
+// One line of input with "取消" and a confirm button. Shown with DialogUtils::showCenterDialog. The confirm
+// button hands the field's text to onConfirm unchanged (not trimmed, possibly empty) and neither checks it nor
+// closes the dialog: the caller validates, reports a problem by toast and keeps the dialog open, or applies the
+// text and closes it.
+class OvInputDialog final : public OvStatelessView
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(OvInputDialog)
+
+public:
+    using OnConfirm = std::function<void(OvInputDialog *dialog, const QString &text)>;
+
+    using Options = OvInputDialogOptions;
+
+    static constexpr qsizetype maxLength = 50;
+
+    OvInputDialog(QString hint, OnConfirm onConfirm, QString title, Options options = {}, QWidget *parent = nullptr);
+
+    const QString &title() const { return m_title; }
+    const QString &hint() const { return m_hint; }
+    // The field's current text.
+    QString text() const;
+    // The field of the current build.
+    QLineEdit *field() const;
+
+    // Runs the confirm button's action.
+    void confirm();
+    // Closes this dialog (and no other).
+    void close(const QVariant &result = {});
+
+protected:
+    QWidget *onBuild() override;
+
+private:
+    QString m_hint;
+    OnConfirm m_onConfirm;
+    QString m_title;
+    Options m_options;
+    // The text of the field, kept here so it outlives the field of one build.
+    QString m_text;
+    QPointer<QLineEdit> m_field;
+};

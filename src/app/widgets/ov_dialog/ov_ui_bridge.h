@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/ui/ui_bridge.h"
+
+// The bridge the widget layer installs at start-up: toasts through ToastUtils, messages, confirmations and
+// loading dialogs as the stock dialogs on the root navigator, and the file-open dialog.
+class OvUiBridge final : public UiBridge
+{
+public:
+    void showToast(const QString &text, ToastLength length) override;
+    QCoro::Task<> showMessage(QString title, QString message, QString button, bool isDismissible) override;
+    QCoro::Task<bool> confirm(QString title, QString message, QString confirmButton, bool isDanger) override;
+    std::unique_ptr<UiLoading> showLoading(const QString &message, bool isDismissible) override;
+    QCoro::Task<QString> pickFile(QString title, QStringList nameFilters) override;
+};

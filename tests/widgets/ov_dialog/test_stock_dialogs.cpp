@@ -1,0 +1,502 @@
+#include "test_stock_dialogs.h"
+
+#include <stdexcept>
+
+#include <QHBoxLayout>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <qcoro/qcorotimer.h>
+
+#include "core/setting/setting_utils.h"
+#include "dialog_fixture.h"
+#include "support/test_env.h"
+#include "widgets/ov_dialog/dialog_utils.h"
+#include "widgets/ov_dialog/ov_confirm_dialog.h"
+#include "widgets/ov_dialog/ov_dialog.h"
+#include "widgets/ov_dialog/ov_dialog_button.h"
+#include "widgets/ov_dialog/ov_dialog_item_circle.h"
+#include "widgets/ov_dialog/ov_dialog_text.h"
+#include "widgets/ov_dialog/ov_dialog_title_bar_desktop.h"
+#include "widgets/ov_dialog/ov_input_dialog.h"
+#include "widgets/ov_dialog/ov_input_limit.h"
+#include "widgets/ov_dialog/ov_list_dialog.h"
+#include "widgets/ov_dialog/ov_loading_dialog.h"
+#include "widgets/ov_dialog/ov_message_dialog.h"
+#include "widgets/ov_dialog/ov_ui_bridge.h"
+#include "widgets/ov_navigator/ov_navigator.h"
+#include "widgets/ov_navigator/ov_route.h"
+#include "widgets/ov_theme/ov_theme_utils.h"
+
+namespace {
+
+OvDialogButton *button(const QWidget *in, const QString &text)
+{
+    for (OvDialogButton *b : in->findChildren<OvDialogButton *>()) {
+        if (b->text() == text && b->isVisible())
+            return b;
+    }
+    return nullptr;
+}
+
+void tap(QWidget *widget)
+{
+    QVERIFY(widget);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+QCoro::Task<> throwAfterLoading(UiBridge *bridge, bool *reached)
+{
+    const std::unique_ptr<UiLoading> loading = bridge->showLoading(QStringLiteral("导入中…"), false);
+    *reached = true;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(10);
+    co_await timer;
+    throw std::runtime_error("import failed");
+}
+
+// A row of a list sheet: its label, closing the sheet with the item on a tap.
+QWidget *row(OvListDialog<int> *dialog, const int &item)
+{
+    auto *label = new OvDialogButton(
+        QStringLiteral("%1 天").arg(item), QFont(), Qt::black, Qt::gray, {}, [dialog, item] { dialog->close(item); });
+    label->setFixedHeight(50);
+    return label;
+}
+
+} // namespace
+
+TestStockDialogs::TestStockDialogs() = default;
+TestStockDialogs::~TestStockDialogs() = default;
+
+void TestStockDialogs::init()
+{
+    m_env = std::make_unique<TestEnv>();
+}
+
+void TestStockDialogs::cleanup()
+{
+    m_env.reset();
+}
+
+void TestStockDialogs::confirmWaitsForItsHandler_data()
+{
+    QTest::addColumn<bool>("handlerCloses");
+    QTest::newRow("handler closes with a value") << true;
+    QTest::newRow("handler leaves it open") << false;
+}
+
+void TestStockDialogs::confirmWaitsForItsHandler()
+{
+    QFETCH(bool, handlerCloses);
+    DialogFixture fixture;
+    QList<OvConfirmDialog *> seen;
+    auto *dialog = new OvConfirmDialog(QStringLiteral("删除章节"), QStringLiteral("删除后可在回收站恢复"),
+        [&](OvConfirmDialog *d) {
+            seen << d;
+            if (handlerCloses)
+                d->close(QStringLiteral("yes"));
+        },
+        {QStringLiteral("删除"), true});
+    auto task = dialog->show();
+    QPointer<OvRoute> route = fixture.topLayer();
+    QTRY_VERIFY(button(dialog, QStringLiteral("删除")));
+    QCOMPARE(button(dialog, QStringLiteral("删除"))->color(), OvThemeUtils::appTheme().value().danger);
+    tap(button(dialog, QStringLiteral("删除")));
+    QCOMPARE(seen, QList<OvConfirmDialog *>{dialog});
+    QCOMPARE(route->isRemoved(), handlerCloses);
+    if (!handlerCloses) {
+        tap(button(dialog, QStringLiteral("取消")));
+        QCOMPARE(await(std::move(task)), QVariant());
+        return;
+    }
+    QCOMPARE(await(std::move(task)), QVariant(QStringLiteral("yes")));
+}
+
+void TestStockDialogs::confirmLongMessageScrolls()
+{
+    DialogFixture fixture(QSize(800, 600));
+    QStringList lines;
+    for (int i = 0; i < 80; ++i)
+        lines << QStringLiteral("第%1行：这是一条很长的提示。").arg(i + 1);
+    auto *dialog = new OvConfirmDialog(QStringLiteral("提示"), lines.join(QLatin1Char('\n')), [](OvConfirmDialog *) {});
+    auto task = dialog->show();
+    QTRY_VERIFY(dialog->findChild<QScrollArea *>(QStringLiteral("ovConfirmMessageScroll")));
+    auto *scroll = dialog->findChild<QScrollArea *>(QStringLiteral("ovConfirmMessageScroll"));
+    QTRY_VERIFY(scroll->isVisible());
+    QVERIFY(scroll->height() <= 600 * 0.6);
+    QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    OvDialogButton *confirm = button(dialog, QStringLiteral("确定"));
+    const QRect inWindow(confirm->mapTo(&fixture.window(), QPoint(0, 0)), confirm->size());
+    QVERIFY(QRect(0, 0, 800, 600).contains(inWindow));
+    fixture.save(QStringLiteral("confirm_long"));
+    tap(button(dialog, QStringLiteral("取消")));
+    await(std::move(task));
+}
+
+void TestStockDialogs::messageButton_data()
+{
+    QTest::addColumn<bool>("withHandler");
+    QTest::newRow("without onConfirm") << false;
+    QTest::newRow("with onConfirm") << true;
+}
+
+void TestStockDialogs::messageButton()
+{
+    QFETCH(bool, withHandler);
+    DialogFixture fixture;
+    int calls = 0;
+    OvMessageDialog::Options options;
+    options.button = QStringLiteral("好的");
+    if (withHandler)
+        options.onConfirm = [&](OvMessageDialog *) { ++calls; };
+    auto *dialog
+        = new OvMessageDialog(QStringLiteral("正在申请解除"), QStringLiteral("密码将在1天后自动解除"), options);
+    auto task = dialog->show();
+    QPointer<OvRoute> route = fixture.topLayer();
+    QTRY_VERIFY(button(dialog, QStringLiteral("好的")));
+    tap(button(dialog, QStringLiteral("好的")));
+    QCOMPARE(calls, withHandler ? 1 : 0);
+    QCOMPARE(route->isRemoved(), !withHandler);
+    if (withHandler)
+        DialogFixture::pressBarrier(route);
+    QCOMPARE(await(std::move(task)), QVariant());
+}
+
+void TestStockDialogs::messageNotDismissible()
+{
+    DialogFixture fixture;
+    OvMessageDialog::Options options;
+    options.isDismissible = false;
+    auto *dialog = new OvMessageDialog(QStringLiteral("应用锁已解除！"), QString(), options);
+    auto task = dialog->show();
+    QPointer<OvRoute> route = fixture.topLayer();
+    DialogFixture::pressBarrier(route);
+    DialogFixture::pressEscape(route);
+    QVERIFY(!route->isRemoved());
+    QTRY_VERIFY(button(dialog, QStringLiteral("确定")));
+    tap(button(dialog, QStringLiteral("确定")));
+    QCOMPARE(await(std::move(task)), QVariant());
+}
+
+void TestStockDialogs::inputLimitAppliesToEditsOnly_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("kept");
+    const QString fifty(50, QLatin1Char('a'));
+    const QString sixty(60, QLatin1Char('b'));
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two UTF-16 units
+    QTest::newRow("typing within the limit") << QString("ab") << QString("abc") << QString("abc");
+    QTest::newRow("50th character") << fifty.left(49) << fifty << fifty;
+    QTest::newRow("51st character refused") << fifty << fifty + "x" << fifty;
+    QTest::newRow("paste into empty cut to 50") << QString() << sixty << sixty.left(50);
+    QTest::newRow("paste in the middle keeps both ends")
+        << QString(48, 'a') << QString(24, 'a') + "xyz" + QString(24, 'a')
+        << QString(24, 'a') + "xy" + QString(24, 'a');
+    QTest::newRow("first text over the limit may shrink") << sixty << sixty.left(59) << sixty.left(59);
+    QTest::newRow("first text over the limit may not grow") << sixty << sixty + "c" << sixty;
+    QTest::newRow("replacing a selection by as much")
+        << QString("ab") + fifty.left(48) << QString("xy") + fifty.left(48) << QString("xy") + fifty.left(48);
+    QTest::newRow("an emoji counts once")
+        << QString(48, 'a') << QString(48, 'a') + face + face + face << QString(48, 'a') + face + face;
+    QTest::newRow("spaces count and stay") << QString() << QString("  a  ") << QString("  a  ");
+}
+
+void TestStockDialogs::inputLimitAppliesToEditsOnly()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, kept);
+    QCOMPARE(OvInputLimit::apply(before, after, OvInputDialog::maxLength), kept);
+}
+
+void TestStockDialogs::inputHandsOverTextUnchanged_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("handed");
+    QTest::newRow("empty field") << QString() << QString() << QString();
+    QTest::newRow("spaces are not trimmed") << QString() << QString("  第一卷 ") << QString("  第一卷 ");
+    QTest::newRow("typing stops at 50") << QString() << QString(55, 'x') << QString(50, 'x');
+    QTest::newRow("long first text is kept") << QString(70, 'y') << QString() << QString(70, 'y');
+    QTest::newRow("appended to first text") << QString("第一章") << QString("续") << QString("第一章续");
+}
+
+void TestStockDialogs::inputHandsOverTextUnchanged()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, typed);
+    QFETCH(QString, handed);
+    DialogFixture fixture;
+    QStringList seen;
+    OvInputDialog::Options options;
+    options.text = first;
+    auto *dialog = new OvInputDialog(
+        QStringLiteral("请输入名称"), [&](OvInputDialog *, const QString &text) { seen << text; },
+        QStringLiteral("重命名"), options);
+    auto task = DialogUtils::showCenterDialog(dialog);
+    QTRY_VERIFY(dialog->field() && dialog->field()->isVisible());
+    // The field does not take the focus by itself, and Enter submits nothing.
+    QVERIFY(!dialog->field()->hasFocus());
+    dialog->field()->setFocus();
+    dialog->field()->end(false);
+    // Typed one character at a time, committed as an input method does.
+    for (const QChar ch : typed) {
+        QInputMethodEvent commit;
+        commit.setCommitString(ch);
+        QApplication::sendEvent(dialog->field(), &commit);
+    }
+    QTest::keyClick(dialog->field(), Qt::Key_Return);
+    QVERIFY(seen.isEmpty());
+    tap(button(dialog, QStringLiteral("确定")));
+    QCOMPARE(seen, QStringList{handed});
+    // The dialog stays open until the caller closes it.
+    QVERIFY(!fixture.topLayer()->isRemoved());
+    dialog->close();
+    await(std::move(task));
+}
+
+void TestStockDialogs::loadingDismissClosesOnlyItself()
+{
+    DialogFixture fixture;
+    OvLoadingDialog loading({QStringLiteral("同步中…")});
+    loading.show();
+    loading.show();
+    QCOMPARE(fixture.layers().size(), 1);
+    QPointer<OvRoute> loadingRoute = loading.route();
+    QVERIFY(loading.showing().value());
+
+    auto *confirm = new OvConfirmDialog(QStringLiteral("确认"), QStringLiteral("继续？"), [](OvConfirmDialog *) {});
+    auto task = confirm->show();
+    QPointer<OvRoute> confirmRoute = fixture.topLayer();
+    QVERIFY(confirmRoute != loadingRoute);
+
+    loading.dismiss();
+    QVERIFY(!loading.showing().value());
+    QCOMPARE(fixture.layers(), QList<OvRoute *>{confirmRoute});
+    loading.dismiss();
+    QCOMPARE(fixture.layers(), QList<OvRoute *>{confirmRoute});
+    QVERIFY(!task.isReady());
+
+    // The same object shows again with a layer of its own.
+    loading.show();
+    QCOMPARE(fixture.layers().size(), 2);
+    QVERIFY(loading.route() != loadingRoute);
+    loading.dismiss();
+    QCOMPARE(fixture.layers(), QList<OvRoute *>{confirmRoute});
+    DialogFixture::pressBarrier(confirmRoute);
+    await(std::move(task));
+}
+
+void TestStockDialogs::loadingClosedByBarrierThenDismissed()
+{
+    DialogFixture fixture;
+    OvLoadingDialog loading;
+    loading.show();
+    DialogFixture::pressBarrier(loading.route());
+    QVERIFY(!loading.showing().value());
+    QVERIFY(fixture.layers().isEmpty());
+
+    auto *message = new OvMessageDialog(QStringLiteral("提示"), QStringLiteral("保存成功"));
+    auto task = message->show();
+    loading.dismiss();
+    QCOMPARE(fixture.layers().size(), 1);
+    DialogFixture::pressBarrier(fixture.topLayer());
+    await(std::move(task));
+
+    OvLoadingDialog fixed({QStringLiteral("处理中…"), false});
+    fixed.show();
+    DialogFixture::pressBarrier(fixed.route());
+    DialogFixture::pressEscape(fixed.route());
+    QVERIFY(fixed.showing().value());
+    fixed.dismiss();
+    QVERIFY(fixture.layers().isEmpty());
+}
+
+void TestStockDialogs::loadingClosesWhenWorkThrows()
+{
+    DialogFixture fixture;
+    OvUiBridge bridge;
+    bool reached = false;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, await(throwAfterLoading(&bridge, &reached)));
+    QVERIFY(reached);
+    QVERIFY(fixture.layers().isEmpty());
+
+    {
+        OvLoadingDialog scoped;
+        scoped.show();
+        QCOMPARE(fixture.layers().size(), 1);
+    }
+    QVERIFY(fixture.layers().isEmpty());
+}
+
+void TestStockDialogs::loadingMessageFollows()
+{
+    DialogFixture fixture;
+    OvLoadingDialog loading({QStringLiteral("正在同步……")});
+    loading.show();
+    OvRoute *route = loading.route();
+    const auto messageText = [route] {
+        auto *label = route->findChild<OvDialogParagraph *>(QStringLiteral("ovLoadingMessage"));
+        return label && label->isVisible() ? label->toPlainText() : QStringLiteral("<none>");
+    };
+    QTRY_COMPARE(messageText(), QStringLiteral("正在同步……"));
+    loading.message().set(QStringLiteral("正在上传封面"));
+    QTRY_COMPARE(messageText(), QStringLiteral("正在上传封面"));
+    loading.message().set(QString());
+    QTRY_COMPARE(messageText(), QString());
+    auto *label = route->findChild<OvDialogParagraph *>(QStringLiteral("ovLoadingMessage"));
+    // The spinner alone, with the padding under it: the card shrinks to it.
+    QTRY_COMPARE(label->height(), 0);
+    loading.dismiss();
+}
+
+void TestStockDialogs::listDialogRowsThenCancel_data()
+{
+    QTest::addColumn<QList<int>>("items");
+    QTest::addColumn<bool>("pick");
+    QTest::newRow("empty list, cancel") << QList<int>{} << false;
+    QTest::newRow("three ranges, cancel") << QList<int>{7, 30, 100} << false;
+    QTest::newRow("three ranges, pick") << QList<int>{7, 30, 100} << true;
+}
+
+void TestStockDialogs::listDialogRowsThenCancel()
+{
+    QFETCH(QList<int>, items);
+    QFETCH(bool, pick);
+    DialogFixture fixture;
+    auto *sheet = new OvListDialog<int>(QStringLiteral("选择时间段"), items, &row);
+    auto task = sheet->show();
+    OvRoute *route = fixture.topLayer();
+    QCOMPARE(route->kind(), OvRouteKind::BottomSheet);
+    QTRY_VERIFY(button(sheet, QStringLiteral("取消")));
+    QList<OvDialogButton *> rows;
+    for (OvDialogButton *b : sheet->findChildren<OvDialogButton *>()) {
+        if (b->text() != QStringLiteral("取消") && b->isVisible())
+            rows << b;
+    }
+    QCOMPARE(rows.size(), items.size());
+    // Title, rows in order, then "取消".
+    const QLabel *title = sheet->findChild<QLabel *>();
+    QCOMPARE(title->text(), QStringLiteral("选择时间段"));
+    int y = title->mapTo(sheet, QPoint(0, 0)).y();
+    for (OvDialogButton *r : rows) {
+        QVERIFY(r->mapTo(sheet, QPoint(0, 0)).y() > y);
+        y = r->mapTo(sheet, QPoint(0, 0)).y();
+    }
+    QVERIFY(button(sheet, QStringLiteral("取消"))->mapTo(sheet, QPoint(0, 0)).y() > y);
+    if (items.size() == 3 && !pick)
+        fixture.save(QStringLiteral("list_sheet"));
+    if (pick) {
+        tap(rows.at(1));
+        QCOMPARE(await(std::move(task)), QVariant(30));
+    } else {
+        tap(button(sheet, QStringLiteral("取消")));
+        QCOMPARE(await(std::move(task)), QVariant());
+    }
+}
+
+void TestStockDialogs::bridgeConfirmAnswers_data()
+{
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("confirm") << "查看网络时间" << true;
+    QTest::newRow("cancel") << "取消" << false;
+}
+
+void TestStockDialogs::bridgeConfirmAnswers()
+{
+    QFETCH(QString, press);
+    QFETCH(bool, answer);
+    DialogFixture fixture;
+    OvUiBridge bridge;
+    auto task = bridge.confirm(QStringLiteral("设备时间异常"), QStringLiteral("当前设备系统时间不准确"),
+        QStringLiteral("查看网络时间"), false);
+    OvRoute *route = fixture.topLayer();
+    QVERIFY(route);
+    QTRY_VERIFY(button(route, press));
+    tap(button(route, press));
+    QCOMPARE(await(std::move(task)), answer);
+}
+
+void TestStockDialogs::galleryLightAndDark()
+{
+    for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+        await(SettingUtils::themeMode().setValue(mode));
+        QCOMPARE(OvThemeUtils::isDarkMode(), mode == ThemeMode::Dark);
+        const QString suffix = mode == ThemeMode::Dark ? QStringLiteral("_dark") : QStringLiteral("_light");
+        DialogFixture fixture(QSize(900, 640));
+
+        auto *confirm = new OvConfirmDialog(QStringLiteral("删除作品"),
+            QStringLiteral("删除后作品将移入回收站，30天内可恢复。确定删除《长夜》吗？"), [](OvConfirmDialog *) {},
+            {QStringLiteral("删除"), true});
+        auto confirmTask = confirm->show();
+        QTest::qWait(50);
+        fixture.save(QStringLiteral("confirm") + suffix);
+        confirm->close();
+        await(std::move(confirmTask));
+
+        auto *message = new OvMessageDialog(QStringLiteral("正在申请解除"),
+            QStringLiteral("　　密码将在23小时59分59秒后自动解除，若您在此期间输入了正确的密码，该申请将会终止。"),
+            {QStringLiteral("好的")});
+        auto messageTask = message->show();
+        QTest::qWait(50);
+        fixture.save(QStringLiteral("message") + suffix);
+        message->close();
+        await(std::move(messageTask));
+
+        auto *input = new OvInputDialog(QStringLiteral("请输入卷名"), [](OvInputDialog *, const QString &) {},
+            QStringLiteral("新建卷"), {QStringLiteral("第二卷")});
+        auto inputTask = DialogUtils::showCenterDialog(input);
+        QTest::qWait(50);
+        fixture.save(QStringLiteral("input") + suffix);
+        input->close();
+        await(std::move(inputTask));
+
+        {
+            OvLoadingDialog loading({QStringLiteral("正在同步……")});
+            loading.show();
+            QTest::qWait(300);
+            fixture.save(QStringLiteral("loading") + suffix);
+        }
+
+        auto *titled = new QWidget;
+        titled->setFixedHeight(160);
+        OvDialog::Options options;
+        options.header = new OvDialogTitleBarDesktop(QStringLiteral("字数统计"));
+        options.width = 560;
+        auto *desktop = new OvDialog(titled, options);
+        auto desktopTask = DialogUtils::showCenterDialog(desktop);
+        QTest::qWait(50);
+        fixture.save(QStringLiteral("title_bar_desktop") + suffix);
+        tap(desktop->findChild<QWidget *>(QStringLiteral("ovDialogClose")));
+        QCOMPARE(await(std::move(desktopTask)), QVariant());
+
+        auto *sheet = new OvListDialog<int>(QStringLiteral("选择时间段"), {7, 30, 100}, &row);
+        auto sheetTask = sheet->show();
+        QTest::qWait(OvBottomDialog::enterMs + 100);
+        fixture.save(QStringLiteral("list_sheet") + suffix);
+        sheet->close();
+        await(std::move(sheetTask));
+
+        auto *grid = new QWidget;
+        auto *layout = new QHBoxLayout(grid);
+        layout->setContentsMargins(20, 10, 20, 20);
+        layout->addWidget(new OvDialogItemCircle(QStringLiteral("编辑"), QString(), false, [] {}));
+        layout->addWidget(new OvDialogItemCircle(QStringLiteral("导出"), QString(), false, [] {}));
+        layout->addWidget(new OvDialogItemCircle(QStringLiteral("删除"), QString(), true, [] {}));
+        DialogUtils::showBottomDialog(grid);
+        QTest::qWait(DialogUtils::BottomOptions().enterDuration + 100);
+        fixture.save(QStringLiteral("action_sheet") + suffix);
+        DialogUtils::close(grid);
+        QTRY_VERIFY(fixture.layers().isEmpty());
+    }
+    await(SettingUtils::themeMode().setValue(ThemeMode::Light));
+}
