@@ -2,10 +2,12 @@
 
 #include <QTest>
 
+#include "core/setting/setting_utils.h"
 #include "support/test_env.h"
 #include "widgets/ov_chart/ov_bar_chart.h"
 #include "widgets/ov_chart/ov_line_chart.h"
 #include "widgets/ov_chart/ov_pie_chart.h"
+#include "widgets/ov_theme/ov_theme_utils.h"
 
 namespace {
 
@@ -166,17 +168,19 @@ void TestOvCharts::pieWithoutSectionsKeepsLegend()
 
 void TestOvCharts::grabGallery()
 {
+    TestEnv env;
     const QString dir = TestEnv::outputDir(QStringLiteral("ov_chart"));
     const QList<qint64> totals{1200, 1500, 2300, 2300, 3100, 4200, 5100, 5600, 6400, 6500};
     const QList<qint64> inputs{1200, 300, 800, 0, 800, 1100, 900, 500, 800, 100};
-    for (const bool dark : {false, true}) {
+    for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+        await(SettingUtils::themeMode().setValue(mode));
         QWidget card;
         QPalette palette = card.palette();
-        palette.setColor(QPalette::Window, dark ? QColor(0xFF212229) : QColor(0xFFFFFFFF));
+        palette.setColor(QPalette::Window, OvThemeUtils::appTheme().value().cardFF);
         card.setPalette(palette);
         card.setAutoFillBackground(true);
         card.resize(420, 250);
-        const QString suffix = dark ? QStringLiteral("_dark") : QStringLiteral("_light");
+        const QString suffix = mode == ThemeMode::Dark ? QStringLiteral("_dark") : QStringLiteral("_light");
 
         auto *line = new OvLineChart(days(totals), &card);
         line->resize(420, 250);
@@ -201,4 +205,5 @@ void TestOvCharts::grabGallery()
         QVERIFY(card.grab().save(dir + "/pie" + suffix + ".png"));
         delete pie;
     }
+    await(SettingUtils::themeMode().setValue(ThemeMode::Light));
 }

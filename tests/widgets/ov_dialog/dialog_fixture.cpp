@@ -1,22 +1,18 @@
 #include "dialog_fixture.h"
 
 #include <QTest>
-#include <QVBoxLayout>
 
 #include "support/test_env.h"
 #include "widgets/ov_navigator/app.h"
 #include "widgets/ov_navigator/navigator_key.h"
 #include "widgets/ov_navigator/ov_navigator.h"
 #include "widgets/ov_navigator/ov_route.h"
+#include "widgets/ov_navigator/root_navigator.h"
 
 DialogFixture::DialogFixture(QSize size)
 {
     m_window.resize(size);
-    auto *layout = new QVBoxLayout(&m_window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_navigator = new OvNavigator(&m_window);
-    layout->addWidget(m_navigator);
-    App::navigatorKey()->attach(m_navigator);
+    m_navigator = RootNavigator::install(&m_window);
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("page"));
     m_navigator->pushPage(page);

@@ -6,8 +6,8 @@
 class OvNavigator;
 class OvRoute;
 
-// A window of the default size with a root navigator showing one empty page, bound to App::navigatorKey() so
-// dialogs opened from code land on it.
+// A window of the default size with the root navigator showing one empty page, so dialogs opened from code land
+// on it.
 class DialogFixture final
 {
 public:

@@ -186,6 +186,12 @@ void TestDialogUtils::cardWithoutHeaderOrFooter()
     QTRY_VERIFY(!dialog->cardGeometry().isEmpty());
     QCOMPARE(dialog->cardGeometry().height(), 50);
     QCOMPARE(dialog->cardGeometry().width(), 430);
+    // The card's corners are cut round: its corner pixel shows what lies behind.
+    const QImage shot = fixture.window().grab().toImage();
+    const QPoint corner = dialog->mapTo(&fixture.window(), dialog->cardGeometry().topLeft());
+    const QPoint middle = dialog->mapTo(&fixture.window(), dialog->cardGeometry().center());
+    QCOMPARE(shot.pixelColor(middle), OvThemeUtils::appTheme().value().cardFF);
+    QVERIFY(shot.pixelColor(corner) != OvThemeUtils::appTheme().value().cardFF);
     QVERIFY(!dialog->scrollArea()->verticalScrollBar()->isVisible());
     DialogUtils::close(dialog);
     await(std::move(task));

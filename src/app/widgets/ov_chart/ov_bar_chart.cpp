@@ -5,6 +5,7 @@
 
 #include "widgets/ov_chart/ov_chart_paint.h"
 #include "widgets/ov_chart/ov_chart_utils.h"
+#include "widgets/ov_theme/ov_font.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ QList<OvSpot> withPlaceholder(QList<OvSpot> spots)
 } // namespace
 
 OvBarChart::OvBarChart(QList<OvSpot> spots, QWidget *parent)
-    : QWidget(parent)
+    : OvStatelessView(parent)
     , m_spots(withPlaceholder(std::move(spots)))
     , m_yAxisMax(OvChartUtils::getYAxisMax(m_spots))
     , m_touchedIndex(new Observable<int>(-1, this))
@@ -68,12 +69,19 @@ int OvBarChart::barAt(double x) const
     return -1;
 }
 
+QWidget *OvBarChart::onBuild()
+{
+    m_colors = colors();
+    update();
+    return nullptr;
+}
+
 void OvBarChart::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const OvChartPaint::Roles roles = OvChartPaint::roles(this);
+    const OvBaseTheme &roles = m_colors;
     const QRectF plot = plotArea();
-    const QFont labelFont = OvChartPaint::font(this, 11);
+    const QFont labelFont = OvFont::px(11);
 
     OvChartPaint::drawValueAxis(painter, plot, m_yAxisMax, 1, labelFont, roles.text99);
     OvChartPaint::drawTimeAxis(
@@ -87,7 +95,7 @@ void OvBarChart::paintEvent(QPaintEvent *)
     if (index < 0 || index >= m_spots.size())
         return;
     const QRectF bar = barRect(index);
-    const QFont tipFont = OvChartPaint::font(this, 12);
+    const QFont tipFont = OvFont::px(12);
     const QMarginsF padding(4, 4, 4, 0);
     const QString text = OvChartUtils::spotText(m_spots.at(index), m_unit);
     QRectF tip = OvChartPaint::tooltipRect(text, tipFont, padding, bar.center().x(), bar.top() - 16, width());

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QWidget>
-
 #include "core/utils/observable.h"
 #include "widgets/ov_chart/ov_spot.h"
+#include "widgets/ov_view/ov_stateless_view.h"
 
 // One bar per spot, 250 high. A tap or drag over a bar's column shows its tooltip; a tap outside the plot
 // hides it. An empty list shows one empty bar on the axis.
-class OvBarChart final : public QWidget
+class OvBarChart final : public OvStatelessView
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(OvBarChart)
@@ -32,11 +31,14 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    // Paints itself: a build only takes the colours in force.
+    QWidget *onBuild() override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    OvBaseTheme m_colors;
     double xAt(int index) const;
 
     QList<OvSpot> m_spots;

@@ -2,8 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPalette>
-#include <QWidget>
 
 #include "widgets/ov_chart/ov_chart_utils.h"
 
@@ -21,23 +19,6 @@ QPen dashedPen(QColor color, double width)
 }
 
 } // namespace
-
-OvChartPaint::Roles OvChartPaint::roles(const QWidget *widget)
-{
-    // TODO: read these from the application theme once the views carry it.
-    const bool dark = widget && widget->palette().color(QPalette::Window).lightness() < 128;
-    if (dark)
-        return {QColor(0xFFB0B0B0), QColor(0xFF888888), QColor(0xFFEEEEEE), QColor(0xFF999999)};
-    return {QColor(0xFF333333), QColor(0xFF999999), QColor(0xFFFFFFFF), QColor(0xFFCCCCCC)};
-}
-
-QFont OvChartPaint::font(const QWidget *widget, double pixelSize, int weight)
-{
-    QFont f = widget ? widget->font() : QFont();
-    f.setPixelSize(std::max(1, qRound(pixelSize)));
-    f.setWeight(static_cast<QFont::Weight>(weight));
-    return f;
-}
 
 void OvChartPaint::drawValueAxis(
     QPainter &painter, const QRectF &plot, double yMax, double gridWidth, const QFont &font, const QColor &textColor)

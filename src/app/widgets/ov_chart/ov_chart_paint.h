@@ -11,31 +11,18 @@
 #include "widgets/ov_chart/ov_spot.h"
 
 class QPainter;
-class QWidget;
 
 // Drawing shared by the three charts: the value axis with its dashed grid, the labels under the time axis,
 // the tooltip boxes. Everything is painted with QPainter so the label bands keep their fixed sizes.
 class OvChartPaint final
 {
 public:
-    // The theme colours the charts draw with.
-    struct Roles
-    {
-        QColor text33;
-        QColor text99;
-        QColor textFF;
-        QColor borderCC;
-    };
-
     static constexpr QRgb lineColor = 0xFF4481FC;
     static constexpr QRgb gridColor = 0xFFE0E0E0;
     static constexpr QRgb tooltipColor = 0xCC000000;
     static constexpr double labelBand = 30;  // width of the value labels left of the plot
     static constexpr double bottomBand = 32; // height of the labels under the plot
     static constexpr double labelGap = 10;   // from the axis line down to the labels
-
-    static Roles roles(const QWidget *widget);
-    static QFont font(const QWidget *widget, double pixelSize, int weight = QFont::Normal);
 
     // Dashed horizontal grid lines and their numbers on the left, from 0 up to yMax.
     static void drawValueAxis(QPainter &painter, const QRectF &plot, double yMax, double gridWidth, const QFont &font,

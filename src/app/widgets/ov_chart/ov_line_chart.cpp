@@ -7,6 +7,7 @@
 
 #include "widgets/ov_chart/ov_chart_paint.h"
 #include "widgets/ov_chart/ov_chart_utils.h"
+#include "widgets/ov_theme/ov_font.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ constexpr QRgb fillBottom = 0x55FFFFFF;
 } // namespace
 
 OvLineChart::OvLineChart(QList<OvSpot> spots, QWidget *parent)
-    : QWidget(parent)
+    : OvStatelessView(parent)
     , m_spots(std::move(spots))
     , m_yAxisMax(OvChartUtils::getYAxisMax(m_spots))
     , m_showingIndicators(new ObservableList<int>(this))
@@ -52,12 +53,19 @@ QPointF OvLineChart::pointAt(int index) const
     return {xAt(index), plot.bottom() - v / m_yAxisMax * plot.height()};
 }
 
+QWidget *OvLineChart::onBuild()
+{
+    m_colors = colors();
+    update();
+    return nullptr;
+}
+
 void OvLineChart::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const OvChartPaint::Roles roles = OvChartPaint::roles(this);
+    const OvBaseTheme &roles = m_colors;
     const QRectF plot = plotArea();
-    const QFont labelFont = OvChartPaint::font(this, 11);
+    const QFont labelFont = OvFont::px(11);
 
     OvChartPaint::drawValueAxis(painter, plot, m_yAxisMax, 0.5, labelFont, roles.text99);
     OvChartPaint::drawTimeAxis(
@@ -93,16 +101,16 @@ void OvLineChart::paintEvent(QPaintEvent *)
     painter.setPen(indicator);
     painter.drawLine(QPointF(point.x(), plot.bottom()), QPointF(point.x(), plot.top()));
 
-    const QFont tipFont = OvChartPaint::font(this, 12 * 0.95);
-    const QMarginsF padding(5, 3, 5, 3);
-    const QString text = OvChartUtils::spotText(m_spots.at(index), m_unit);
-    // A margin of -5: the box reaches 5 below the point.
-    const QRectF tip = OvChartPaint::tooltipRect(text, tipFont, padding, point.x(), point.y() + 5, width());
-    OvChartPaint::drawTooltip(painter, tip, text, tipFont, padding, roles.textFF, 4);
-
     painter.setPen(QPen(QColor::fromRgba(OvChartPaint::lineColor), 1.5));
     painter.setBrush(Qt::white);
     painter.drawEllipse(point, 4, 4);
+
+    // A margin of -5: the box reaches 5 below the point, over the upper half of its dot.
+    const QFont tipFont = OvFont::scaled(12);
+    const QMarginsF padding(5, 3, 5, 3);
+    const QString text = OvChartUtils::spotText(m_spots.at(index), m_unit);
+    const QRectF tip = OvChartPaint::tooltipRect(text, tipFont, padding, point.x(), point.y() + 5, width());
+    OvChartPaint::drawTooltip(painter, tip, text, tipFont, padding, roles.textFF, 4);
 }
 
 void OvLineChart::showNearest(double x)

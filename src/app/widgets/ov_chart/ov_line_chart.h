@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QWidget>
-
 #include "core/utils/observable.h"
 #include "widgets/ov_chart/ov_spot.h"
+#include "widgets/ov_view/ov_stateless_view.h"
 
 // A filled line over the spots (x = list index), 250 high. A tap or drag shows the tooltip of the point
 // nearest along x; a tap outside the plot hides it.
-class OvLineChart final : public QWidget
+class OvLineChart final : public OvStatelessView
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(OvLineChart)
@@ -30,11 +29,14 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    // Paints itself: a build only takes the colours in force.
+    QWidget *onBuild() override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    OvBaseTheme m_colors;
     double xAt(int index) const;
     void showNearest(double x);
 

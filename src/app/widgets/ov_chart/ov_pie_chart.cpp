@@ -10,6 +10,7 @@
 #include <QVariantAnimation>
 
 #include "widgets/ov_chart/ov_chart_paint.h"
+#include "widgets/ov_theme/ov_font.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ QPainterPath gapStrip(QPointF center, double degrees, double length)
 } // namespace
 
 OvPieChart::OvPieChart(QList<OvSpot> spots, QWidget *parent)
-    : QWidget(parent)
+    : OvStatelessView(parent)
     , m_spots(std::move(spots))
     , m_sections(OvChartUtils::pieSections(m_spots))
     , m_touchedIndex(new Observable<int>(-1, this))
@@ -143,7 +144,7 @@ double OvPieChart::legendTop() const
 
 QList<QRectF> OvPieChart::layoutLegend(double width) const
 {
-    const QFontMetricsF metrics(OvChartPaint::font(this, 12));
+    const QFontMetricsF metrics(OvFont::px(12));
     const double lineHeight = std::max(dotSize, metrics.height());
     QList<QRectF> rects;
     double x = 0;
@@ -165,11 +166,18 @@ QList<QRectF> OvPieChart::legendRects() const
     return layoutLegend(width());
 }
 
+QWidget *OvPieChart::onBuild()
+{
+    m_colors = colors();
+    update();
+    return nullptr;
+}
+
 void OvPieChart::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const OvChartPaint::Roles roles = OvChartPaint::roles(this);
+    const OvBaseTheme &roles = m_colors;
     const QPointF center = pieCenter();
 
     QPainterPath gaps;
@@ -195,7 +203,7 @@ void OvPieChart::paintEvent(QPaintEvent *)
         if (section.index != touched)
             continue;
         const QString text = OvChartUtils::pieBadgeText(m_spots, touched, m_unit);
-        const QFont badgeFont = OvChartPaint::font(this, 13);
+        const QFont badgeFont = OvFont::px(13);
         const QFontMetricsF metrics(badgeFont);
         const QSizeF size(metrics.horizontalAdvance(text) + 24 + 1, metrics.height() + 6);
         const QPointF at = center + direction(section.startAngle + section.sweepAngle / 2) * radiusOf(touched) * 0.5;
@@ -208,7 +216,7 @@ void OvPieChart::paintEvent(QPaintEvent *)
         painter.drawText(badge, Qt::AlignCenter, text);
     }
 
-    const QFont legendFont = OvChartPaint::font(this, 12);
+    const QFont legendFont = OvFont::px(12);
     painter.setFont(legendFont);
     const QList<QRectF> rects = legendRects();
     for (int i = 0; i < rects.size(); ++i) {

@@ -1,17 +1,17 @@
 #pragma once
 
 #include <QHash>
-#include <QWidget>
 
 #include "core/utils/observable.h"
 #include "widgets/ov_chart/ov_chart_utils.h"
 #include "widgets/ov_chart/ov_spot.h"
+#include "widgets/ov_view/ov_stateless_view.h"
 
 class QVariantAnimation;
 
 // A pie of the spots with a legend under it. The section under the pointer (hover included) grows and
 // carries a badge with its share.
-class OvPieChart final : public QWidget
+class OvPieChart final : public OvStatelessView
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(OvPieChart)
@@ -43,6 +43,8 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    // Paints itself: a build only takes the colours in force.
+    QWidget *onBuild() override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -50,6 +52,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    OvBaseTheme m_colors;
     QList<QRectF> layoutLegend(double width) const;
     double legendTop() const;
     void animateRadii();

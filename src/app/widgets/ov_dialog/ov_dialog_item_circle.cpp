@@ -3,8 +3,8 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSvgRenderer>
 
+#include "widgets/ov_assets/ov_assets.h"
 #include "widgets/ov_theme/ov_font.h"
 
 namespace {
@@ -12,33 +12,6 @@ namespace {
 constexpr qreal circle = OvFont::autoScale(52);
 constexpr qreal iconPadding = 15;
 constexpr qreal captionGap = 6;
-
-// "assets/..." names a compiled-in resource.
-QString resourcePath(const QString &path)
-{
-    return path.startsWith(QLatin1String(":/")) ? path : QStringLiteral(":/") + path;
-}
-
-QImage tinted(const QString &path, QSizeF size, qreal dpr, QColor color)
-{
-    QImage image((size * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    const QString file = resourcePath(path);
-    QPainter painter(&image);
-    if (file.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-        QSvgRenderer renderer(file);
-        renderer.render(&painter, QRectF(QPointF(), QSizeF(image.size())));
-    } else {
-        const QImage picture(file);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(QPointF(), QSizeF(image.size())), picture);
-    }
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(image.rect(), color);
-    painter.end();
-    image.setDevicePixelRatio(dpr);
-    return image;
-}
 
 class CircleItem final : public QWidget
 {
@@ -76,7 +49,7 @@ protected:
         painter.drawEllipse(round);
         const QRectF icon = round.adjusted(iconPadding, iconPadding, -iconPadding, -iconPadding);
         if (!m_iconPath.isEmpty())
-            painter.drawImage(icon, tinted(m_iconPath, icon.size(), devicePixelRatioF(), m_iconColor));
+            OvAssets::paint(painter, icon, m_iconPath, m_iconColor);
         const QFont font = OvFont::px(13);
         painter.setFont(font);
         painter.setPen(m_captionColor);

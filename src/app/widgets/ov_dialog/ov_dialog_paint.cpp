@@ -59,13 +59,23 @@ void OvRoundedClip::draw(QPainter *painter)
     if (source.isNull())
         return;
     QImage image = source.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(source.devicePixelRatio());
+    const qreal dpr = source.devicePixelRatio();
+    image.setDevicePixelRatio(dpr);
+    // DestinationIn only touches what it paints, so the rounded shape goes through a mask as large as the
+    // picture: outside the shape the mask is empty and wipes the corners.
+    QImage shape(image.size(), QImage::Format_ARGB32_Premultiplied);
+    shape.setDevicePixelRatio(dpr);
+    shape.fill(Qt::transparent);
     {
-        QPainter mask(&image);
+        QPainter mask(&shape);
         mask.setRenderHint(QPainter::Antialiasing);
-        mask.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         const QRectF bounds = sourceBoundingRect(Qt::LogicalCoordinates).translated(-offset);
         mask.fillPath(OvDialogPaint::rounded(bounds, m_corners), Qt::black);
+    }
+    {
+        QPainter clip(&image);
+        clip.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        clip.drawImage(QPointF(0, 0), shape);
     }
     painter->drawImage(offset, image);
 }
