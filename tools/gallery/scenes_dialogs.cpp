@@ -21,7 +21,7 @@
 #include "widgets/ov_dialog/ov_loading_dialog.h"
 #include "widgets/ov_dialog/ov_message_dialog.h"
 #include "widgets/ov_navigator/ov_navigator.h"
-#include "widgets/ov_theme/ov_font.h"
+#include "widgets/ov_theme/ov_font_utils.h"
 #include "widgets/ov_theme/ov_theme_utils.h"
 
 namespace {
@@ -46,7 +46,7 @@ QWidget *page()
     for (const QString &line : lines) {
         auto *label = new QLabel(line);
         label->setTextFormat(Qt::PlainText);
-        label->setFont(OvFont::scaled(18));
+        label->setFont(OvFontUtils::scaled(18));
         QPalette lp = label->palette();
         lp.setColor(QPalette::WindowText, c.text33);
         label->setPalette(lp);
@@ -71,8 +71,8 @@ void finishEntrances(QWidget *window)
 QWidget *sheetRow(OvListDialog<int> *dialog, const int &days)
 {
     const OvBaseTheme c = OvThemeUtils::appTheme().value();
-    auto *row = new OvDialogButton(QStringLiteral("最近%1天").arg(days), OvFont::scaled(15.5), c.text33, c.hoverF4, {},
-        [dialog, days] { dialog->close(days); });
+    auto *row = new OvDialogButton(QStringLiteral("最近%1天").arg(days), OvFontUtils::scaled(15.5), c.text33, c.hoverF4,
+        {}, [dialog, days] { dialog->close(days); });
     row->setFixedHeight(50);
     return row;
 }

@@ -5,7 +5,7 @@
 
 #include "widgets/ov_chart/ov_chart_paint.h"
 #include "widgets/ov_chart/ov_chart_utils.h"
-#include "widgets/ov_theme/ov_font.h"
+#include "widgets/ov_theme/ov_font_utils.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ void OvBarChart::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const OvBaseTheme &roles = m_colors;
     const QRectF plot = plotArea();
-    const QFont labelFont = OvFont::px(11);
+    const QFont labelFont = OvFontUtils::px(11);
 
     OvChartPaint::drawValueAxis(painter, plot, m_yAxisMax, 1, labelFont, roles.text99);
     OvChartPaint::drawTimeAxis(
@@ -95,7 +95,7 @@ void OvBarChart::paintEvent(QPaintEvent *)
     if (index < 0 || index >= m_spots.size())
         return;
     const QRectF bar = barRect(index);
-    const QFont tipFont = OvFont::px(12);
+    const QFont tipFont = OvFontUtils::px(12);
     const QMarginsF padding(4, 4, 4, 0);
     const QString text = OvChartUtils::spotText(m_spots.at(index), m_unit);
     QRectF tip = OvChartPaint::tooltipRect(text, tipFont, padding, bar.center().x(), bar.top() - 16, width());

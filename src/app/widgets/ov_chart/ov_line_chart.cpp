@@ -7,7 +7,7 @@
 
 #include "widgets/ov_chart/ov_chart_paint.h"
 #include "widgets/ov_chart/ov_chart_utils.h"
-#include "widgets/ov_theme/ov_font.h"
+#include "widgets/ov_theme/ov_font_utils.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ void OvLineChart::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const OvBaseTheme &roles = m_colors;
     const QRectF plot = plotArea();
-    const QFont labelFont = OvFont::px(11);
+    const QFont labelFont = OvFontUtils::px(11);
 
     OvChartPaint::drawValueAxis(painter, plot, m_yAxisMax, 0.5, labelFont, roles.text99);
     OvChartPaint::drawTimeAxis(
@@ -106,7 +106,7 @@ void OvLineChart::paintEvent(QPaintEvent *)
     painter.drawEllipse(point, 4, 4);
 
     // A margin of -5: the box reaches 5 below the point, over the upper half of its dot.
-    const QFont tipFont = OvFont::scaled(12);
+    const QFont tipFont = OvFontUtils::scaled(12);
     const QMarginsF padding(5, 3, 5, 3);
     const QString text = OvChartUtils::spotText(m_spots.at(index), m_unit);
     const QRectF tip = OvChartPaint::tooltipRect(text, tipFont, padding, point.x(), point.y() + 5, width());

@@ -10,7 +10,7 @@
 #include <QVariantAnimation>
 
 #include "widgets/ov_chart/ov_chart_paint.h"
-#include "widgets/ov_theme/ov_font.h"
+#include "widgets/ov_theme/ov_font_utils.h"
 
 namespace {
 
@@ -144,7 +144,7 @@ double OvPieChart::legendTop() const
 
 QList<QRectF> OvPieChart::layoutLegend(double width) const
 {
-    const QFontMetricsF metrics(OvFont::px(12));
+    const QFontMetricsF metrics(OvFontUtils::px(12));
     const double lineHeight = std::max(dotSize, metrics.height());
     QList<QRectF> rects;
     double x = 0;
@@ -203,7 +203,7 @@ void OvPieChart::paintEvent(QPaintEvent *)
         if (section.index != touched)
             continue;
         const QString text = OvChartUtils::pieBadgeText(m_spots, touched, m_unit);
-        const QFont badgeFont = OvFont::px(13);
+        const QFont badgeFont = OvFontUtils::px(13);
         const QFontMetricsF metrics(badgeFont);
         const QSizeF size(metrics.horizontalAdvance(text) + 24 + 1, metrics.height() + 6);
         const QPointF at = center + direction(section.startAngle + section.sweepAngle / 2) * radiusOf(touched) * 0.5;
@@ -216,7 +216,7 @@ void OvPieChart::paintEvent(QPaintEvent *)
         painter.drawText(badge, Qt::AlignCenter, text);
     }
 
-    const QFont legendFont = OvFont::px(12);
+    const QFont legendFont = OvFontUtils::px(12);
     painter.setFont(legendFont);
     const QList<QRectF> rects = legendRects();
     for (int i = 0; i < rects.size(); ++i) {

@@ -9,7 +9,7 @@
 #include "widgets/ov_dialog/ov_dialog.h"
 #include "widgets/ov_dialog/ov_dialog_footer.h"
 #include "widgets/ov_dialog/ov_dialog_text.h"
-#include "widgets/ov_theme/ov_font.h"
+#include "widgets/ov_theme/ov_font_utils.h"
 
 namespace {
 
@@ -75,8 +75,8 @@ QWidget *OvConfirmDialog::buildMsg()
     auto *box = new QWidget;
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(20, 15, 20, 20);
-    auto *text
-        = new OvDialogParagraph(m_message, OvFont::scaled(15.5), c.text66, 1.5, Qt::AlignLeft, m_options.isSelectable);
+    auto *text = new OvDialogParagraph(
+        m_message, OvFontUtils::scaled(15.5), c.text66, 1.5, Qt::AlignLeft, m_options.isSelectable);
     text->setObjectName(QStringLiteral("ovConfirmMessage"));
     layout->addWidget(text);
     return new CappedScroll(box);
@@ -88,7 +88,7 @@ QWidget *OvConfirmDialog::onBuild()
     auto *header = new QWidget;
     auto *headerLayout = new QVBoxLayout(header);
     headerLayout->setContentsMargins(20, 15, 20, 0);
-    headerLayout->addWidget(OvDialogText::label(m_title, OvFont::px(17, 700), c.text33, Qt::AlignCenter, true));
+    headerLayout->addWidget(OvDialogText::label(m_title, OvFontUtils::px(17, 700), c.text33, Qt::AlignCenter, true));
 
     QPointer<OvConfirmDialog> self(this);
     auto *footer = OvDialogFooter::twoButtons(

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include "widgets/ov_dialog/ov_dialog_paint.h"
+#include "widgets/ov_theme/ov_paint.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        OvDialogPaint::drawShadow(painter, m_card->geometry(), OvDialog::radius, OvDialog::elevation);
+        OvPaint::drawShadow(painter, m_card->geometry(), OvDialog::radius, OvDialog::elevation);
     }
 
 private:

@@ -4,7 +4,7 @@
 #include <QPainter>
 
 #include "widgets/ov_dialog/ov_dialog_button.h"
-#include "widgets/ov_theme/ov_font.h"
+#include "widgets/ov_theme/ov_font_utils.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ constexpr qreal buttonRadius = 10;
 // The buttons' text: the default text size, medium weight.
 QFont buttonFont()
 {
-    return OvFont::scaled(15.5, 500);
+    return OvFontUtils::scaled(15.5, 500);
 }
 
 class VerticalDivider final : public QWidget

@@ -5,11 +5,11 @@
 #include <QPainter>
 
 #include "widgets/ov_assets/ov_assets.h"
-#include "widgets/ov_theme/ov_font.h"
+#include "widgets/ov_theme/ov_font_utils.h"
 
 namespace {
 
-constexpr qreal circle = OvFont::autoScale(52);
+constexpr qreal circle = OvFontUtils::autoScale(52);
 constexpr qreal iconPadding = 15;
 constexpr qreal captionGap = 6;
 
@@ -32,7 +32,7 @@ public:
 
     QSize sizeHint() const override
     {
-        const QFontMetricsF metrics(OvFont::px(13));
+        const QFontMetricsF metrics(OvFontUtils::px(13));
         return QSizeF(std::max(circle, metrics.horizontalAdvance(m_caption)), circle + captionGap + metrics.height())
             .toSize()
             .grownBy({1, 1, 1, 1});
@@ -50,7 +50,7 @@ protected:
         const QRectF icon = round.adjusted(iconPadding, iconPadding, -iconPadding, -iconPadding);
         if (!m_iconPath.isEmpty())
             OvAssets::paint(painter, icon, m_iconPath, m_iconColor);
-        const QFont font = OvFont::px(13);
+        const QFont font = OvFontUtils::px(13);
         painter.setFont(font);
         painter.setPen(m_captionColor);
         const QRectF text(0, round.bottom() + captionGap, width(), height() - round.bottom() - captionGap);

@@ -27,26 +27,6 @@ QPainterPath OvDialogPaint::rounded(const QRectF &rect, const Corners &c)
     return path;
 }
 
-void OvDialogPaint::drawShadow(QPainter &painter, const QRectF &card, qreal radius, qreal elevation)
-{
-    if (elevation <= 0)
-        return;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    // Rings growing outwards and fading, shifted down a little: the light comes from above.
-    const int steps = std::max(1, qRound(elevation));
-    const QPointF offset(0, elevation * 0.3);
-    for (int i = steps; i >= 1; --i) {
-        const qreal grow = i;
-        const qreal alpha = 0.16 * (1.0 - qreal(i) / (steps + 1)) / steps * 3;
-        painter.setBrush(QColor(0, 0, 0, std::clamp(qRound(alpha * 255), 0, 255)));
-        const QRectF r = card.translated(offset).adjusted(-grow, -grow, grow, grow);
-        painter.drawRoundedRect(r, radius + grow, radius + grow);
-    }
-    painter.restore();
-}
-
 OvRoundedClip::OvRoundedClip(OvDialogPaint::Corners corners, QObject *parent)
     : QGraphicsEffect(parent)
     , m_corners(corners)

@@ -21,8 +21,6 @@ public:
     };
 
     static QPainterPath rounded(const QRectF &rect, const Corners &corners);
-    // A soft shadow under a rounded card lifted by `elevation` logical pixels.
-    static void drawShadow(QPainter &painter, const QRectF &card, qreal radius, qreal elevation);
 
 private:
     OvDialogPaint() = delete;

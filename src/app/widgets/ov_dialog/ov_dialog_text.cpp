@@ -7,7 +7,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "widgets/ov_theme/ov_font.h"
+#include "widgets/ov_theme/ov_font_utils.h"
 
 QLabel *OvDialogText::label(
     const QString &text, const QFont &font, QColor color, Qt::Alignment alignment, bool wrap, QWidget *parent)
@@ -55,7 +55,7 @@ OvDialogParagraph::OvDialogParagraph(const QString &text, const QFont &font, QCo
     block.setAlignment(alignment);
     // The line box is the factor times the font size, as the design gives it, not times the font's own spacing.
     if (lineHeight > 0)
-        block.setLineHeight(lineHeight * OvFont::pixelSizeOf(font), QTextBlockFormat::FixedHeight);
+        block.setLineHeight(lineHeight * OvFontUtils::pixelSizeOf(font), QTextBlockFormat::FixedHeight);
     cursor.mergeBlockFormat(block);
 
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);

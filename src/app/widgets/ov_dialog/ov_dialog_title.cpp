@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "widgets/ov_dialog/ov_dialog_text.h"
-#include "widgets/ov_theme/ov_font.h"
+#include "widgets/ov_theme/ov_font_utils.h"
 
 OvDialogTitle::OvDialogTitle(QString title, QWidget *parent)
     : OvStatelessView(parent)
@@ -21,7 +21,7 @@ QWidget *OvDialogTitle::onBuild()
     auto *box = new QWidget;
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(16, 0, 16, 10);
-    layout->addWidget(
-        OvDialogText::label(m_title, OvFont::px(16, 700), colors().text33, Qt::AlignLeft | Qt::AlignVCenter, true));
+    layout->addWidget(OvDialogText::label(
+        m_title, OvFontUtils::px(16, 700), colors().text33, Qt::AlignLeft | Qt::AlignVCenter, true));
     return box;
 }

@@ -4,7 +4,7 @@
 #include <QPainter>
 
 #include "widgets/ov_dialog/dialog_utils.h"
-#include "widgets/ov_theme/ov_font.h"
+#include "widgets/ov_theme/ov_font_utils.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(m_rule, 0.5));
         painter.drawLine(QPointF(0, height() - 0.25), QPointF(width(), height() - 0.25));
-        painter.setFont(OvFont::px(15, 700));
+        painter.setFont(OvFontUtils::px(15, 700));
         painter.setPen(m_text);
         // Keep the title clear of the close icon on both sides, so it stays centred.
         const int side = iconRight + iconSize + 8;

@@ -13,7 +13,7 @@
 #include "widgets/ov_dialog/ov_dialog_footer.h"
 #include "widgets/ov_dialog/ov_dialog_text.h"
 #include "widgets/ov_dialog/ov_input_limit.h"
-#include "widgets/ov_theme/ov_font.h"
+#include "widgets/ov_theme/ov_font_utils.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ public:
         setObjectName(QStringLiteral("ovInputField"));
         setFrame(false);
         setAlignment(Qt::AlignCenter);
-        setFont(OvFont::px(17, 500));
+        setFont(OvFontUtils::px(17, 500));
         setText(text);
         setAttribute(Qt::WA_MacShowFocusRect, false);
         setValidator(new LengthLimit(this));
@@ -77,7 +77,7 @@ protected:
         if (!text().isEmpty() || m_hint.isEmpty())
             return;
         QPainter painter(this);
-        painter.setFont(OvFont::px(16));
+        painter.setFont(OvFontUtils::px(16));
         painter.setPen(m_hintColor);
         painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine,
             painter.fontMetrics().elidedText(m_hint, Qt::ElideRight, width()));
@@ -138,7 +138,7 @@ QWidget *OvInputDialog::onBuild()
     auto *header = new QWidget;
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(0, 15, 0, 0);
-    headerLayout->addWidget(OvDialogText::label(m_title, OvFont::px(18, 500), c.text33, Qt::AlignCenter, true));
+    headerLayout->addWidget(OvDialogText::label(m_title, OvFontUtils::px(18, 500), c.text33, Qt::AlignCenter, true));
 
     // A rebuild (a change of colours) makes a new field over the same text.
     auto *body = new QWidget;

@@ -9,7 +9,7 @@
 #include "widgets/ov_dialog/ov_dialog_text.h"
 #include "widgets/ov_navigator/ov_navigator.h"
 #include "widgets/ov_navigator/ov_route.h"
-#include "widgets/ov_theme/ov_font.h"
+#include "widgets/ov_theme/ov_font_utils.h"
 #include "widgets/ov_view/ov_obx.h"
 #include "widgets/ov_view/ov_stateless_view.h"
 
@@ -85,7 +85,7 @@ protected:
             auto *boxLayout = new QVBoxLayout(box);
             boxLayout->setContentsMargins(20, 20, 20, 20);
             auto *label = new OvDialogParagraph(
-                text, OvFont::px(15), c.text66, text.isEmpty() ? 0 : 1.6, Qt::AlignHCenter, false);
+                text, OvFontUtils::px(15), c.text66, text.isEmpty() ? 0 : 1.6, Qt::AlignHCenter, false);
             label->setObjectName(QStringLiteral("ovLoadingMessage"));
             boxLayout->addWidget(label);
             return box;

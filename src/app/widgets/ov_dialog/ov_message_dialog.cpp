@@ -8,7 +8,7 @@
 #include "widgets/ov_dialog/ov_dialog.h"
 #include "widgets/ov_dialog/ov_dialog_footer.h"
 #include "widgets/ov_dialog/ov_dialog_text.h"
-#include "widgets/ov_theme/ov_font.h"
+#include "widgets/ov_theme/ov_font_utils.h"
 
 OvMessageDialog::OvMessageDialog(QString title, QString message, Options options, QWidget *parent)
     : OvStatelessView(parent)
@@ -45,12 +45,12 @@ QWidget *OvMessageDialog::onBuild()
     auto *header = new QWidget;
     auto *headerLayout = new QVBoxLayout(header);
     headerLayout->setContentsMargins(20, 20, 20, 20);
-    headerLayout->addWidget(OvDialogText::label(m_title, OvFont::px(17, 700), c.text33, Qt::AlignCenter, true));
+    headerLayout->addWidget(OvDialogText::label(m_title, OvFontUtils::px(17, 700), c.text33, Qt::AlignCenter, true));
 
     auto *body = new QWidget;
     auto *bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(20, 0, 20, 20);
-    auto *text = new OvDialogParagraph(m_message, OvFont::scaled(15.5), c.text66, 1.8, Qt::AlignLeft, false);
+    auto *text = new OvDialogParagraph(m_message, OvFontUtils::scaled(15.5), c.text66, 1.8, Qt::AlignLeft, false);
     text->setObjectName(QStringLiteral("ovMessageText"));
     bodyLayout->addWidget(text);
 

@@ -7,6 +7,7 @@
 #include "core/services/orientation_utils.h"
 #include "widgets/ov_dialog/dialog_utils.h"
 #include "widgets/ov_dialog/ov_dialog_paint.h"
+#include "widgets/ov_theme/ov_paint.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ protected:
             return;
         QPainter painter(this);
         const QRectF card = QRectF(rect()).adjusted(0, m_elevation, 0, 0);
-        OvDialogPaint::drawShadow(painter, card, DialogUtils::sheetRadius, m_elevation);
+        OvPaint::drawShadow(painter, card, DialogUtils::sheetRadius, m_elevation);
     }
 
 private:
