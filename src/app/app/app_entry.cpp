@@ -14,9 +14,11 @@
 #include "core/services/worker_manger_utils.h"
 #include "core/setting/sp_utils.h"
 #include "core/ui/ui_bridge.h"
+#include "core/utils/image_pick_utils.h"
 #include "core/utils/path_utils.h"
 #include "platform/platform_services.h"
 #include "platform/preference_store_service.h"
+#include "widgets/ov_crop/crop_image_dialog.h"
 #include "widgets/ov_dialog/ov_ui_bridge.h"
 #include "widgets/ov_theme/ov_theme_utils.h"
 #include "widgets/ov_window/window_utils.h"
@@ -64,6 +66,7 @@ bool AppEntry::run(QWidget *window)
         installChineseLocale();
         OvThemeUtils::install();
         UiBridge::install(std::make_unique<OvUiBridge>());
+        ImagePickUtils::setCropper(&CropImageDialog::show);
         window->setWindowTitle(QStringLiteral("墨舟"));
         WindowUtils::init(window);
         WindowUtils::watch(window);
