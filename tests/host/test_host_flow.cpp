@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
@@ -31,6 +32,7 @@
 #include "platform/platform_services.h"
 #include "widgets/ov_navigator/ov_navigator.h"
 #include "widgets/ov_navigator/ov_route.h"
+#include "widgets/ov_toast/toast_utils.h"
 
 namespace {
 
@@ -118,7 +120,6 @@ void TestHostFlow::refusingTheConsentQuitsAfterShowingIt()
 {
     HostRun run;
     QVERIFY(run.started());
-    UiRecorder ui;
     QTRY_VERIFY(run.findInRoutes(QStringLiteral("agreementDialog")));
     QCOMPARE(run.routes(), QStringList({"startPage", "agreementDialog"}));
     QVERIFY(QFileInfo::exists(dbFile()));
@@ -126,7 +127,10 @@ void TestHostFlow::refusingTheConsentQuitsAfterShowingIt()
     saveShot(run.window(), QStringLiteral("consent.png"));
 
     click(run.findInRoutes(QStringLiteral("agreementRefuse")));
-    QCOMPARE(ui.log(), QStringList({QStringLiteral("toast:拒绝")}));
+    QVERIFY(ToastUtils::current());
+    QCOMPARE(ToastUtils::current()->text(), QStringLiteral("拒绝"));
+    QTRY_VERIFY(ToastUtils::current()->isVisible());
+    saveShot(run.window(), QStringLiteral("refused.png"));
     // The refusal stays on screen a moment before the program ends.
     QCOMPARE(run.quitCount, 0);
     QTest::qWait(StartPage::refuseQuitDelayMs / 2);
