@@ -5,7 +5,7 @@
 #include <QHBoxLayout>
 #include <QInputMethodEvent>
 #include <QLabel>
-#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -24,13 +24,15 @@
 #include "widgets/ov_dialog/ov_dialog_text.h"
 #include "widgets/ov_dialog/ov_dialog_title_bar_desktop.h"
 #include "widgets/ov_dialog/ov_input_dialog.h"
-#include "widgets/ov_dialog/ov_input_limit.h"
 #include "widgets/ov_dialog/ov_list_dialog.h"
 #include "widgets/ov_dialog/ov_loading_dialog.h"
 #include "widgets/ov_dialog/ov_message_dialog.h"
 #include "widgets/ov_dialog/ov_ui_bridge.h"
 #include "widgets/ov_navigator/ov_navigator.h"
 #include "widgets/ov_navigator/ov_route.h"
+#include "widgets/ov_text_field/ov_plain_text_edit.h"
+#include "widgets/ov_text_field/ov_text_editing_controller.h"
+#include "widgets/ov_text_field/ov_text_field.h"
 #include "widgets/ov_theme/ov_theme_utils.h"
 
 namespace {
@@ -185,54 +187,29 @@ void TestStockDialogs::messageNotDismissible()
     QCOMPARE(await(std::move(task)), QVariant());
 }
 
-void TestStockDialogs::inputLimitAppliesToEditsOnly_data()
-{
-    QTest::addColumn<QString>("before");
-    QTest::addColumn<QString>("after");
-    QTest::addColumn<QString>("kept");
-    const QString fifty(50, QLatin1Char('a'));
-    const QString sixty(60, QLatin1Char('b'));
-    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two UTF-16 units
-    QTest::newRow("typing within the limit") << QString("ab") << QString("abc") << QString("abc");
-    QTest::newRow("50th character") << fifty.left(49) << fifty << fifty;
-    QTest::newRow("51st character refused") << fifty << fifty + "x" << fifty;
-    QTest::newRow("paste into empty cut to 50") << QString() << sixty << sixty.left(50);
-    QTest::newRow("paste in the middle keeps both ends")
-        << QString(48, 'a') << QString(24, 'a') + "xyz" + QString(24, 'a')
-        << QString(24, 'a') + "xy" + QString(24, 'a');
-    QTest::newRow("first text over the limit may shrink") << sixty << sixty.left(59) << sixty.left(59);
-    QTest::newRow("first text over the limit may not grow") << sixty << sixty + "c" << sixty;
-    QTest::newRow("replacing a selection by as much")
-        << QString("ab") + fifty.left(48) << QString("xy") + fifty.left(48) << QString("xy") + fifty.left(48);
-    QTest::newRow("an emoji counts once")
-        << QString(48, 'a') << QString(48, 'a') + face + face + face << QString(48, 'a') + face + face;
-    QTest::newRow("spaces count and stay") << QString() << QString("  a  ") << QString("  a  ");
-}
-
-void TestStockDialogs::inputLimitAppliesToEditsOnly()
-{
-    QFETCH(QString, before);
-    QFETCH(QString, after);
-    QFETCH(QString, kept);
-    QCOMPARE(OvInputLimit::apply(before, after, OvInputDialog::maxLength), kept);
-}
-
 void TestStockDialogs::inputHandsOverTextUnchanged_data()
 {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("asOneInput");
     QTest::addColumn<QString>("handed");
-    QTest::newRow("empty field") << QString() << QString() << QString();
-    QTest::newRow("spaces are not trimmed") << QString() << QString("  第一卷 ") << QString("  第一卷 ");
-    QTest::newRow("typing stops at 50") << QString() << QString(55, 'x') << QString(50, 'x');
-    QTest::newRow("long first text is kept") << QString(70, 'y') << QString() << QString(70, 'y');
-    QTest::newRow("appended to first text") << QString("第一章") << QString("续") << QString("第一章续");
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two UTF-16 units
+    QTest::newRow("empty field") << QString() << QString() << false << QString();
+    QTest::newRow("spaces are not trimmed") << QString() << QString("  第一卷 ") << false << QString("  第一卷 ");
+    QTest::newRow("typing stops at 50") << QString() << QString(55, 'x') << false << QString(50, 'x');
+    QTest::newRow("a paste is cut to 50") << QString() << QString(60, 'p') << true << QString(50, 'p');
+    QTest::newRow("an emoji counts once")
+        << QString(48, 'a') << face + face + face << false << QString(48, 'a') + face + face;
+    QTest::newRow("long first text is kept") << QString(70, 'y') << QString() << false << QString(70, 'y');
+    QTest::newRow("long first text does not grow") << QString(70, 'y') << QString("z") << false << QString(70, 'y');
+    QTest::newRow("appended to first text") << QString("第一章") << QString("续") << false << QString("第一章续");
 }
 
 void TestStockDialogs::inputHandsOverTextUnchanged()
 {
     QFETCH(QString, first);
     QFETCH(QString, typed);
+    QFETCH(bool, asOneInput);
     QFETCH(QString, handed);
     DialogFixture fixture;
     QStringList seen;
@@ -243,20 +220,31 @@ void TestStockDialogs::inputHandsOverTextUnchanged()
         QStringLiteral("重命名"), options);
     auto task = DialogUtils::showCenterDialog(dialog);
     QTRY_VERIFY(dialog->field() && dialog->field()->isVisible());
+    QPlainTextEdit *edit = dialog->field()->edit();
     // The field does not take the focus by itself, and Enter submits nothing.
-    QVERIFY(!dialog->field()->hasFocus());
-    dialog->field()->setFocus();
-    dialog->field()->end(false);
-    // Typed one character at a time, committed as an input method does.
-    for (const QChar ch : typed) {
+    QVERIFY(!edit->hasFocus());
+    edit->setFocus();
+    edit->moveCursor(QTextCursor::End);
+    // Committed as an input method does: one character at a time, or all at once like a paste.
+    const QStringList inputs = asOneInput ? QStringList{typed} : [&] {
+        QStringList characters;
+        for (qsizetype i = 0; i < typed.size(); ++i) {
+            const qsizetype n = typed.at(i).isHighSurrogate() ? 2 : 1;
+            characters << typed.mid(i, n);
+            i += n - 1;
+        }
+        return characters;
+    }();
+    for (const QString &input : inputs) {
         QInputMethodEvent commit;
-        commit.setCommitString(ch);
-        QApplication::sendEvent(dialog->field(), &commit);
+        commit.setCommitString(input);
+        QApplication::sendEvent(edit, &commit);
     }
-    QTest::keyClick(dialog->field(), Qt::Key_Return);
+    QTest::keyClick(edit, Qt::Key_Return);
     QVERIFY(seen.isEmpty());
     tap(button(dialog, QStringLiteral("确定")));
     QCOMPARE(seen, QStringList{handed});
+    QCOMPARE(dialog->text(), handed);
     // The dialog stays open until the caller closes it.
     QVERIFY(!fixture.topLayer()->isRemoved());
     dialog->close();

@@ -24,8 +24,6 @@ private slots:
     void messageButton_data();
     void messageButton();
     void messageNotDismissible();
-    void inputLimitAppliesToEditsOnly_data();
-    void inputLimitAppliesToEditsOnly();
     void inputHandsOverTextUnchanged_data();
     void inputHandsOverTextUnchanged();
     void loadingDismissClosesOnlyItself();

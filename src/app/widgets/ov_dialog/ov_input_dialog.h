@@ -6,7 +6,8 @@
 
 #include "widgets/ov_view/ov_stateless_view.h"
 
-class QLineEdit;
+class OvTextEditingController;
+class OvTextField;
 
 // The optional parts of an OvInputDialog.
 struct OvInputDialogOptions
@@ -27,19 +28,19 @@ class OvInputDialog final : public OvStatelessView
 
 public:
     using OnConfirm = std::function<void(OvInputDialog *dialog, const QString &text)>;
-
     using Options = OvInputDialogOptions;
 
-    static constexpr qsizetype maxLength = 50;
+    static constexpr int maxLength = 50;
 
     OvInputDialog(QString hint, OnConfirm onConfirm, QString title, Options options = {}, QWidget *parent = nullptr);
 
     const QString &title() const { return m_title; }
     const QString &hint() const { return m_hint; }
-    // The field's current text.
-    QString text() const;
-    // The field of the current build.
-    QLineEdit *field() const;
+    // The field's text; made on first use with the first text, it lives as long as the dialog.
+    OvTextEditingController *inputCtrl();
+    QString text();
+    // The field, made with its first build and kept through rebuilds.
+    OvTextField *field() const { return m_field; }
 
     // Runs the confirm button's action.
     void confirm();
@@ -54,7 +55,7 @@ private:
     OnConfirm m_onConfirm;
     QString m_title;
     Options m_options;
-    // The text of the field, kept here so it outlives the field of one build.
-    QString m_text;
-    QPointer<QLineEdit> m_field;
+    OvTextEditingController *m_inputCtrl = nullptr;
+    // Lives inside the current build's body; moved into each new one.
+    OvTextField *m_field = nullptr;
 };
