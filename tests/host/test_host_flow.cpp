@@ -96,6 +96,8 @@ void TestHostFlow::servicesAreRegisteredInOrder()
     QCOMPARE(run.window()->windowTitle(), QStringLiteral("墨舟"));
     QVERIFY(run.window()->windowFlags().testFlag(Qt::FramelessWindowHint));
     QCOMPARE(QLocale().language(), QLocale::Chinese);
+    // Qt's own texts of the standard dialogs are in Chinese.
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
 }
 
 void TestHostFlow::channelAnswersTheFontList()

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "core/utils/image_pick_utils.h"
+#include "core/utils/image_utils.h"
 #include "core/utils/path_utils.h"
 #include "core/utils/screenshot_source.h"
 #include "core/utils/share_utils.h"
@@ -231,6 +232,13 @@ void TestImagePickUtils::cropKeepsJpegAndMakesPngOtherwise()
     }
     QVERIFY(!await(ImagePickUtils::cropToFile(QByteArray("not a picture"), frame)).has_value());
     QVERIFY(!await(ImagePickUtils::cropToFile(encoded(QSize(10, 10), "png"), QRect(50, 50, 5, 5))).has_value());
+}
+
+void TestImagePickUtils::localAssetsDecode()
+{
+    const QImage icon = await(ImageUtils::loadLocal(QStringLiteral("assets/icons/ic_common_back.svg")));
+    QVERIFY(!icon.isNull());
+    QVERIFY(await(ImageUtils::loadLocal(QStringLiteral("assets/papers/none.png"))).isNull());
 }
 
 void TestImagePickUtils::pickGoesThroughDialogThenCropper()

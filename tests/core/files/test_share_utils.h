@@ -36,6 +36,7 @@ private slots:
     void frameKeepsTheAspectRatio();
     void cropKeepsJpegAndMakesPngOtherwise();
     void pickGoesThroughDialogThenCropper();
+    void localAssetsDecode();
 
 private:
     std::unique_ptr<TestEnv> m_env;
