@@ -1,20 +1,10 @@
 #include "widgets/ov_text/ov_text_style.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
-void OvFontUtils::setPixelSizeF(QFont &font, qreal pixels)
-{
-    // QFont turns points into pixels with the screen's logical resolution; invert that so the text is drawn
-    // at exactly the pixel size asked for.
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
-    font.setPointSizeF(qMax<qreal>(0.5, pixels * 72.0 / dpi));
-}
+#include "widgets/ov_theme/ov_font_utils.h"
 
 QFont OvTextStyle::toFont(qreal pixelSize) const
 {
-    QFont font;
+    QFont font = OvFontUtils::px(pixelSize, fontWeight ? qBound(100, *fontWeight, 900) : 400);
     QStringList families;
     if (!fontFamily.isEmpty())
         families << fontFamily;
@@ -24,9 +14,6 @@ QFont OvTextStyle::toFont(qreal pixelSize) const
             families.prepend(QFont().family());
         font.setFamilies(families);
     }
-    OvFontUtils::setPixelSizeF(font, pixelSize);
-    if (fontWeight)
-        font.setWeight(QFont::Weight(qBound(100, *fontWeight, 900)));
     font.setItalic(italic);
     font.setUnderline(underline);
     font.setStrikeOut(lineThrough);

@@ -44,16 +44,6 @@ struct OvTextStyle
     qreal linePitch(qreal pixelSize) const { return height ? pixelSize * *height : 0; }
 };
 
-class OvFontUtils final
-{
-public:
-    // Sets a fractional size in logical pixels (QFont::setPixelSize takes whole pixels only).
-    static void setPixelSizeF(QFont &font, qreal pixels);
-
-private:
-    OvFontUtils() = delete;
-};
-
 class FontWeightUtils final
 {
 public:
