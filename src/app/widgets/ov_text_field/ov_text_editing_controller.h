@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QString>
 #include <QTextCursor>
@@ -9,7 +10,6 @@
 #include "widgets/ov_text_field/ov_find_utils.h"
 #include "widgets/ov_text_field/ov_text_value.h"
 
-class QPlainTextEdit;
 class QTextDocument;
 class OvLineHeightLayout;
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QObject>
+
+class TestOvItems : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sliderLabels_data();
+    void sliderLabels();
+    void sliderReset_data();
+    void sliderReset();
+    void sliderClickJumpsAndDragReports();
+    void sliderTrackParts_data();
+    void sliderTrackParts();
+    void rowTitleTipAndTap();
+    void arrowParts();
+    void tabsFollowTheirObservable();
+};
