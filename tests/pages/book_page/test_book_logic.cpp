@@ -1,7 +1,10 @@
 #include "test_book_logic.h"
 
 #include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 
 #include "core/database/history/history.h"
 #include "core/database/stat/stat.h"
@@ -14,6 +17,7 @@
 #include "pages/book_page/tab_controller.h"
 #include "pages/catalog_view/catalog_logic.h"
 #include "pages/catalog_view/group_list_logic.h"
+#include "widgets/ov_text_field/ov_text_editing_controller.h"
 
 namespace {
 
@@ -286,7 +290,14 @@ void TestBookLogic::syncClosesGoneTabsAndTakesOverNewerOnes()
         m_f->logic->openTabPage(a, false);
     m_f->logic->openTabPage(kept, false);
     QPointer<TagLogic> newerTab = m_f->logic->tabOf(newer.id);
-    const int generation = newerTab->historyGeneration();
+    // The writer typed in that tab before the sync: an undo step exists.
+    OvTextEditingController *body = newerTab->textController();
+    body->setText(newer.text + QStringLiteral("又一句"), OvTextEditingController::Origin::User);
+    body->setText(newer.text, OvTextEditingController::Origin::User);
+    QVERIFY(body->document()->isUndoAvailable());
+    QSignalSpy titleEdits(newerTab->titleController(), &OvTextEditingController::edited);
+    QSignalSpy bodyEdits(body, &OvTextEditingController::edited);
+    QSignalSpy resets(newerTab.data(), &TagLogic::historyReset);
 
     // What a sync leaves behind: two rows removed, one row replaced by the server's newer version.
     await(AppDb::articleDao().remove(goneA));
@@ -317,9 +328,12 @@ void TestBookLogic::syncClosesGoneTabsAndTakesOverNewerOnes()
 
     QVERIFY(newerTab);
     QCOMPARE(newerTab->articleRow(), server);
-    QCOMPARE(newerTab->titleText(), server.name);
-    QCOMPARE(newerTab->bodyText(), server.text);
-    QCOMPARE(newerTab->historyGeneration(), generation + 1);
+    QCOMPARE(newerTab->titleController()->text(), server.name);
+    QCOMPARE(body->text(), server.text);
+    QCOMPARE(titleEdits.size(), 0);
+    QCOMPARE(bodyEdits.size(), 0);
+    QVERIFY(!body->document()->isUndoAvailable());
+    QCOMPARE(resets.size(), 1);
     // Taking over is not an edit: nothing saved, no snapshot, no statistics, no mark, no flag.
     QCOMPARE(BookFixture::stored<Article>(newer.id), server);
     QCOMPARE(int(BookFixture::allRows<History>().size()), historyBefore);
@@ -333,7 +347,7 @@ void TestBookLogic::syncClosesGoneTabsAndTakesOverNewerOnes()
     m_f->ui.bridge().log.clear();
     EventBusUtils::fire(EventSyncSuccess{});
     BookFixture::settle();
-    QCOMPARE(newerTab->historyGeneration(), generation + 1);
+    QCOMPARE(resets.size(), 1);
     QVERIFY(m_f->ui.log().isEmpty());
 }
 

@@ -1,49 +1,28 @@
 #include "pages/book_page/tag_logic.h"
 
+#include <QPlainTextEdit>
 #include <QPointer>
 
 #include "core/helper/article_helper.h"
-#include "core/utils/task_utils.h"
 #include "pages/book_page/book_logic.h"
+#include "widgets/ov_text_field/ov_text_editing_controller.h"
 
 TagLogic::TagLogic(const Article &article, BookLogic *bookLogic)
     : QObject(bookLogic)
     , m_bookLogic(bookLogic)
     , m_article(article)
-    , m_title(article.name)
-    , m_text(article.text)
+    , m_titleController(new OvTextEditingController(article.name, this))
+    , m_textController(new OvTextEditingController(article.text, this))
 { }
-
-void TagLogic::editTitle(const QString &title)
-{
-    if (title == m_title)
-        return;
-    m_title = title;
-    Q_EMIT titleTextChanged();
-    TaskUtils::fireAndForget(saveTitle(title), QStringLiteral("save of a chapter title"));
-}
-
-void TagLogic::editText(const QString &text)
-{
-    if (text == m_text)
-        return;
-    m_text = text;
-    Q_EMIT bodyTextChanged();
-    TaskUtils::fireAndForget(saveText(text), QStringLiteral("save of a chapter text"));
-}
 
 void TagLogic::takeOver(const Article &row)
 {
     m_article.set(row);
-    if (m_title != row.name) {
-        m_title = row.name;
-        Q_EMIT titleTextChanged();
-    }
-    if (m_text != row.text) {
-        m_text = row.text;
-        Q_EMIT bodyTextChanged();
-    }
-    ++m_historyGeneration;
+    // A program write: not reported as an edit, and it clears the controller's undo steps.
+    if (m_titleController->text() != row.name)
+        m_titleController->setText(row.name, OvTextEditingController::Origin::Program);
+    if (m_textController->text() != row.text)
+        m_textController->setText(row.text, OvTextEditingController::Origin::Program);
     Q_EMIT historyReset();
 }
 

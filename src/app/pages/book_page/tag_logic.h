@@ -9,8 +9,9 @@
 #include "core/utils/observable.h"
 
 class BookLogic;
+class OvTextEditingController;
 
-// One open chapter tab of the open book: the chapter's row and the title and body texts the tab shows.
+// One open chapter tab of the open book: the chapter's row and the text controllers of its title and body.
 // Owned by the book's logic. GUI thread.
 class TagLogic final : public QObject
 {
@@ -24,36 +25,28 @@ public:
     Observable<Article> &article() { return m_article; }
     const Article &articleRow() const { return m_article.value(); }
     const QString &articleId() const { return m_article.value().id; }
+    OvTextEditingController *titleController() const { return m_titleController; }
+    OvTextEditingController *textController() const { return m_textController; }
 
-    const QString &titleText() const { return m_title; }
-    const QString &bodyText() const { return m_text; }
-    // How often the undo history started afresh; a view drops its undo steps when it changes.
-    int historyGeneration() const { return m_historyGeneration; }
-
-    // The writer changed the title or the body: shown at once and saved without waiting.
-    void editTitle(const QString &title);
-    void editText(const QString &text);
-
-    // A newer row of the chapter arrived (from the server): the tab shows it. This is not an edit: nothing is
-    // saved, and the undo history starts afresh.
+    // A newer row of the chapter arrived (from the server): the tab shows its title and text. The program writes
+    // them, so nothing is saved, and the undo history starts afresh.
     void takeOver(const Article &row);
 
     // The tab became, or stopped being, the selected one.
     void onShow();
     void onHide();
 
+    // The field's report of a changed body or title: stores it and shows the stored row.
     QCoro::Task<> saveText(QString text);
     QCoro::Task<> saveTitle(QString title);
 
 Q_SIGNALS:
-    void titleTextChanged();
-    void bodyTextChanged();
+    // The undo history of the tab was dropped.
     void historyReset();
 
 private:
     BookLogic *m_bookLogic = nullptr;
     Observable<Article> m_article;
-    QString m_title;
-    QString m_text;
-    int m_historyGeneration = 0;
+    OvTextEditingController *m_titleController = nullptr;
+    OvTextEditingController *m_textController = nullptr;
 };

@@ -8,7 +8,9 @@
 
 #include "pages/book_page/book_logic.h"
 #include "pages/book_page/tab_controller.h"
+#include "pages/catalog_view/catalog_view.h"
 #include "pages/catalog_view/group_list_logic.h"
+#include "widgets/ov_dialog/dialog_utils.h"
 
 CatalogLogic::CatalogLogic(BookLogic *bookLogic, CatalogScene scene, QObject *parent)
     : QObject(parent)
@@ -31,6 +33,16 @@ GroupListLogic *CatalogLogic::relateListLogic()
     if (!m_relateListLogic)
         m_relateListLogic = new GroupListLogic(&m_bookLogic->relateNodes(), m_scene, m_bookLogic, this);
     return m_relateListLogic;
+}
+
+void CatalogLogic::showDialog()
+{
+    DialogUtils::BottomOptions options;
+    options.barrierColor = QColor::fromRgba(0x60000000);
+    options.elevation = 10;
+    options.isScrollControlled = true;
+    options.forceDarkTheme = m_scene == CatalogScene::readerPage;
+    DialogUtils::showBottomDialog(new CatalogView(this, true), options);
 }
 
 QCoro::Task<> CatalogLogic::animateToNode(QString id)

@@ -33,10 +33,15 @@ public:
     // The tab shown.
     Observable<int> &tabIndex() { return m_tabIndex; }
     TabController *tabController() const { return m_tabController; }
+    // In the reading mode's catalogue: the article of the page being read, set by the reading mode; its row is
+    // marked.
+    Observable<QString> &readerArticleId() { return m_readerArticleId; }
 
     // Shows the tab of the volume, chapter or related note and scrolls its row into view; an id that names no
     // node does nothing.
     QCoro::Task<> animateToNode(QString id);
+    // Shows this catalogue as a bottom sheet (dark in the reading mode) and returns at once.
+    void showDialog();
 
 Q_SIGNALS:
     // In the reading mode's catalogue: the writer tapped a chapter; the sheet closes and the reading mode opens it.
@@ -48,5 +53,6 @@ private:
     GroupListLogic *m_catalogListLogic = nullptr;
     GroupListLogic *m_relateListLogic = nullptr;
     Observable<int> m_tabIndex{0};
+    Observable<QString> m_readerArticleId;
     TabController *m_tabController = nullptr;
 };

@@ -8,7 +8,9 @@
 #include "core/ui/ui_bridge.h"
 #include "pages/book_page/book_logic.h"
 #include "pages/book_page/tag_logic.h"
+#include "pages/catalog_view/article_context_menu.h"
 #include "pages/catalog_view/catalog_logic.h"
+#include "pages/catalog_view/volume_context_menu.h"
 
 namespace {
 
@@ -163,7 +165,8 @@ QCoro::Task<> GroupListLogic::onContextMenuNode(QPointer<QWidget> context, QPoin
             UiBridge::toast(QStringLiteral("分卷不存在"));
             co_return;
         }
-        // TODO: open the volume menu at globalPos over context once the catalogue dialogs exist.
+        if (context)
+            VolumeContextMenu::show(context, globalPos, book, *volume);
         co_return;
     }
     const std::optional<Article> article = co_await ArticleHelper::queryById(node.id);
@@ -173,7 +176,6 @@ QCoro::Task<> GroupListLogic::onContextMenuNode(QPointer<QWidget> context, QPoin
         UiBridge::toast(QStringLiteral("文章不存在"));
         co_return;
     }
-    // TODO: open the chapter or note menu at globalPos over context once the catalogue dialogs exist.
-    Q_UNUSED(context)
-    Q_UNUSED(globalPos)
+    if (context)
+        ArticleContextMenu::show(context, globalPos, book, *article);
 }

@@ -26,6 +26,12 @@ public:
     // The attached position when exactly one is attached, else null.
     ScrollPosition *position() const;
 
+    // The offset the list showed last, so that a list built again (after a change of theme, or a sheet opened
+    // again) starts where the previous one stood.
+    double savedOffset() const { return m_savedOffset; }
+    void saveOffset(double offset) { m_savedOffset = offset; }
+
 private:
     QList<ScrollPosition *> m_positions;
+    double m_savedOffset = 0;
 };

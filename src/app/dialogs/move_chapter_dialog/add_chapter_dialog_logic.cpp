@@ -1,0 +1,82 @@
+#include "dialogs/move_chapter_dialog/add_chapter_dialog_logic.h"
+
+#include "core/helper/article_helper.h"
+#include "core/logic/logic_utils.h"
+#include "core/sync/sync_utils.h"
+#include "core/ui/ui_bridge.h"
+#include "core/utils/number_utils.h"
+#include "core/utils/task_utils.h"
+#include "dialogs/move_chapter_dialog/volume_choice.h"
+#include "pages/book_page/book_logic.h"
+#include "widgets/ov_dialog/dialog_utils.h"
+
+AddChapterDialogLogic::AddChapterDialogLogic(QObject *parent)
+    : LogicBase(parent)
+    , m_bookLogic(LogicUtils::find<BookLogic>())
+    , m_volumes(new VolumeChoice(this))
+{ }
+
+void AddChapterDialogLogic::onInit()
+{
+    TaskUtils::fireAndForget(initData(), QStringLiteral("volumes of the new-chapter dialog"));
+}
+
+QCoro::Task<> AddChapterDialogLogic::initData()
+{
+    if (!m_bookLogic)
+        co_return;
+    QPointer<AddChapterDialogLogic> self(this);
+    co_await m_volumes->load(m_bookLogic->bookId(), m_bookLogic->selectVolumeId().value());
+    if (self)
+        co_await setAutoChapterName();
+}
+
+QCoro::Task<> AddChapterDialogLogic::setAutoChapterName()
+{
+    if (m_name.value() != m_autoName || !m_bookLogic)
+        co_return;
+    QPointer<AddChapterDialogLogic> self(this);
+    const QList<SimpleArticle> chapters = co_await ArticleHelper::querySimpleArticles(
+        ArticleType::chapter, m_bookLogic->bookId(), m_volumes->selectedId());
+    // The writer may have typed while the chapters were read.
+    if (!self || m_name.value() != m_autoName)
+        co_return;
+    const QString last = chapters.isEmpty() ? QString() : chapters.last().name;
+    m_autoName = NumberUtils::getNextName(last, QStringLiteral("章"));
+    m_name.set(m_autoName);
+}
+
+void AddChapterDialogLogic::selectVolume(qsizetype index)
+{
+    m_volumes->select(index);
+    TaskUtils::fireAndForget(setAutoChapterName(), QStringLiteral("name of the new chapter"));
+}
+
+QCoro::Task<> AddChapterDialogLogic::addChapter(QPointer<QWidget> dialogContent)
+{
+    if (m_adding || !m_bookLogic)
+        co_return;
+    const QString name = m_name.value();
+    // Not trimmed: a name of blanks is a name.
+    if (name.isEmpty()) {
+        UiBridge::toast(QStringLiteral("请输入章节名"));
+        co_return;
+    }
+    QPointer<AddChapterDialogLogic> self(this);
+    const QString volumeId = m_volumes->selectedId();
+    m_adding = true;
+    const std::optional<Article> chapter
+        = co_await ArticleHelper::insert(ArticleType::chapter, name, m_bookLogic->bookId(), volumeId, true);
+    SyncUtils::modifySync(true);
+    if (!self)
+        co_return;
+    m_adding = false;
+    if (!chapter) {
+        UiBridge::toast(QStringLiteral("新建章节失败"));
+        co_return;
+    }
+    if (m_bookLogic)
+        m_bookLogic->selectVolumeId().set(volumeId);
+    if (dialogContent)
+        DialogUtils::close(dialogContent);
+}

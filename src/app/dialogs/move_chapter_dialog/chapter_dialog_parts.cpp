@@ -1,0 +1,74 @@
+#include "dialogs/move_chapter_dialog/chapter_dialog_parts.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "dialogs/move_chapter_dialog/volume_choice.h"
+#include "widgets/ov_dialog/ov_dialog_footer.h"
+#include "widgets/ov_view/ov_obx.h"
+
+namespace ChapterDialogParts {
+
+QWidget *header(const OvBaseTheme &colors, const QString &text, const QFont &font, int above, int below)
+{
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colors.text33);
+    label->setPalette(palette);
+    label->setContentsMargins(0, above, 0, below);
+    return label;
+}
+
+QWidget *volumeRow(const OvBaseTheme &colors, VolumeChoice *choice, const QFont &labelFont, const QFont &entryFont,
+    std::function<void(int)> onChosen)
+{
+    return new OvObx([=](OvObx &obx) -> QWidget * {
+        const QList<DropDownItem> &items = obx.watch(choice->items());
+        const DropDownItem &selected = obx.watch(choice->selectItem());
+        auto *row = new QWidget;
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(20, 0, 20, 0);
+        layout->setSpacing(20);
+        auto *label = new QLabel(QStringLiteral("选择分卷"));
+        label->setTextFormat(Qt::PlainText);
+        label->setFont(labelFont);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colors.text33);
+        label->setPalette(palette);
+        auto *dropdown = new QComboBox;
+        dropdown->setObjectName(QStringLiteral("volumeDropdown"));
+        dropdown->setFrame(false);
+        dropdown->setFont(entryFont);
+        // A plain text with its arrow, no box around it.
+        dropdown->setStyleSheet(
+            QStringLiteral("QComboBox { border: none; background: transparent; color: %1; }"
+                           "QComboBox::drop-down { border: none; width: 24px; }"
+                           "QComboBox::down-arrow { image: url(:/assets/icons/ic_arrow_drop_down.svg);"
+                           " width: 24px; height: 24px; }")
+                .arg(colors.text33.name(QColor::HexArgb)));
+        int current = 0;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            dropdown->addItem(items.at(i).name);
+            if (items.at(i) == selected)
+                current = int(i);
+        }
+        dropdown->setCurrentIndex(current);
+        QObject::connect(dropdown, &QComboBox::activated, row, [onChosen](int index) { onChosen(index); });
+        layout->addWidget(label);
+        layout->addWidget(dropdown, 1);
+        return row;
+    });
+}
+
+QWidget *footer(const OvBaseTheme &colors, std::function<void()> onCancel, std::function<void()> onConfirm)
+{
+    return OvDialogFooter::twoButtons(
+        colors, 1, std::move(onCancel), QStringLiteral("确定"), colors.text33, std::move(onConfirm));
+}
+
+} // namespace ChapterDialogParts

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+
+#include <QFont>
+#include <QString>
+
+#include "widgets/ov_theme/ov_base_theme.h"
+
+class QWidget;
+class VolumeChoice;
+
+// The parts the two chapter dialogs share.
+namespace ChapterDialogParts {
+
+// The centred title in text33, medium weight, with the given space above and below.
+QWidget *header(const OvBaseTheme &colors, const QString &text, const QFont &font, int above, int below);
+
+// "选择分卷", 20 px of space and the dropdown of the choice filling the row, inset 20 px at the sides; rebuilt
+// when the entries or the selection change. onChosen gets the index of the chosen entry.
+QWidget *volumeRow(const OvBaseTheme &colors, VolumeChoice *choice, const QFont &labelFont, const QFont &entryFont,
+    std::function<void(int)> onChosen);
+
+// "取消", which closes the dialog around it, and "确定".
+QWidget *footer(const OvBaseTheme &colors, std::function<void()> onCancel, std::function<void()> onConfirm);
+
+} // namespace ChapterDialogParts
