@@ -1,6 +1,6 @@
 #include "test_dialog_collection.h"
 
-#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include "core/database/group/group_dao.h"
@@ -15,6 +15,7 @@
 #include "widgets/ov_dialog/ov_confirm_dialog.h"
 #include "widgets/ov_dialog/ov_input_dialog.h"
 #include "widgets/ov_dialog/ov_message_dialog.h"
+#include "widgets/ov_text_field/ov_text_editing_controller.h"
 
 TestDialogCollection::TestDialogCollection() = default;
 TestDialogCollection::~TestDialogCollection() = default;
@@ -216,7 +217,7 @@ void TestDialogCollection::doubleConfirmCreatesOneRow()
 
     DialogCollection::showAddRelateDialog(small.book.id);
     dialog = m_f->top<OvInputDialog>();
-    dialog->field()->setText(QStringLiteral("设定"));
+    dialog->inputCtrl()->setText(QStringLiteral("设定"), OvTextEditingController::Origin::User);
     dialog->confirm();
     dialog->confirm();
     QTRY_COMPARE(m_f->layers(), 1);
@@ -232,7 +233,7 @@ void TestDialogCollection::newRelatedNoteStandsOutsideVolumes()
     QCOMPARE(dialog->title(), QStringLiteral("新建作品相关"));
     QCOMPARE(dialog->hint(), QStringLiteral("请输入作品相关名称"));
     QCOMPARE(dialog->text(), QString());
-    dialog->field()->setText(QStringLiteral("世界观"));
+    dialog->inputCtrl()->setText(QStringLiteral("世界观"), OvTextEditingController::Origin::User);
     dialog->confirm();
     QTRY_COMPARE(m_f->layers(), 1);
     BookFixture::settle();

@@ -2,9 +2,9 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QInputMethodEvent>
-#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextDocument>
 
 #include "core/database/volume/volume_dao.h"
 #include "core/helper/volume_helper.h"
@@ -17,15 +17,15 @@
 #include "dialogs/move_chapter_dialog/volume_choice.h"
 #include "pages/catalog_view/catalog_logic.h"
 #include "pages/catalog_view/catalog_text.h"
+#include "widgets/ov_text_field/ov_text_editing_controller.h"
+#include "widgets/ov_text_field/ov_text_field.h"
 
 namespace {
 
-// Chinese arrives from the input method as a committed string.
-void typeChinese(QWidget *field, const QString &text)
+// What the writer's typing leaves in a field.
+void type(OvTextEditingController *controller, const QString &text)
 {
-    QInputMethodEvent event;
-    event.setCommitString(text);
-    QApplication::sendEvent(field, &event);
+    controller->setText(text, OvTextEditingController::Origin::User);
 }
 
 QStringList entryNames(VolumeChoice *choice)
@@ -99,12 +99,12 @@ void TestChapterDialogs::addProposesTheNextNumberOfTheVolume()
     QVERIFY(dialog);
     AddChapterDialogLogic *logic = dialog->logic();
     QCOMPARE(logic->volumes()->selectedId(), volumeId);
-    QTRY_COMPARE(logic->name().value(), proposal);
-    auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("chapterNameField"));
+    QTRY_COMPARE(logic->name(), proposal);
+    auto *field = dialog->findChild<OvTextField *>(QStringLiteral("chapterNameField"));
     QVERIFY(field);
-    QCOMPARE(field->text(), proposal);
-    QCOMPARE(field->placeholderText(), QStringLiteral("请输入章节名"));
-    QCOMPARE(field->maxLength(), 100);
+    QCOMPARE(field->controller(), logic->nameController());
+    // A proposal is the program's write: no undo step, nothing reported as typed.
+    QVERIFY(!logic->nameController()->document()->isUndoAvailable());
     auto *dropdown = dialog->findChild<QComboBox *>(QStringLiteral("volumeDropdown"));
     QVERIFY(dropdown);
     QCOMPARE(dropdown->itemText(0), QStringLiteral("未分卷"));
@@ -117,23 +117,24 @@ void TestChapterDialogs::addKeepsANameTheWriterTyped()
     m_f->book->logic->selectVolumeId().set(small.volumes[0].id);
     AddChapterDialog *dialog = openAdd();
     AddChapterDialogLogic *logic = dialog->logic();
-    QTRY_COMPARE(logic->name().value(), QStringLiteral("第3章"));
+    QTRY_COMPARE(logic->name(), QStringLiteral("第3章"));
 
     // Another volume proposes again while the proposal stands.
     logic->selectVolume(2);
-    QTRY_COMPARE(logic->name().value(), QStringLiteral("第5章"));
+    QTRY_COMPARE(logic->name(), QStringLiteral("第5章"));
     logic->selectVolume(0);
-    QTRY_COMPARE(logic->name().value(), QStringLiteral("第1章"));
+    QTRY_COMPARE(logic->name(), QStringLiteral("第1章"));
 
     // Once the writer typed a name of their own, it stays.
-    auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("chapterNameField"));
-    field->clear();
-    typeChinese(field, QStringLiteral("序章"));
-    QCOMPARE(logic->name().value(), QStringLiteral("序章"));
+    type(logic->nameController(), QStringLiteral("序章"));
     logic->selectVolume(1);
     BookFixture::settle();
-    QCOMPARE(logic->name().value(), QStringLiteral("序章"));
-    QCOMPARE(field->text(), QStringLiteral("序章"));
+    QCOMPARE(logic->name(), QStringLiteral("序章"));
+
+    // Typing back exactly the last proposal lets proposals resume.
+    type(logic->nameController(), QStringLiteral("第1章"));
+    logic->selectVolume(1);
+    QTRY_COMPARE(logic->name(), QStringLiteral("第3章"));
 }
 
 void TestChapterDialogs::addStoresLastAndRemembersTheVolume()
@@ -141,10 +142,12 @@ void TestChapterDialogs::addStoresLastAndRemembersTheVolume()
     const SmallBook &small = m_f->book->small;
     m_f->book->logic->selectVolumeId().set(small.volumes[0].id);
     AddChapterDialog *dialog = openAdd();
-    QTRY_COMPARE(dialog->logic()->name().value(), QStringLiteral("第3章"));
+    QTRY_COMPARE(dialog->logic()->name(), QStringLiteral("第3章"));
     dialog->logic()->selectVolume(2); // 第二卷
-    QTRY_COMPARE(dialog->logic()->name().value(), QStringLiteral("第5章"));
+    QTRY_COMPARE(dialog->logic()->name(), QStringLiteral("第5章"));
     QPointer<AddChapterDialogLogic> logic = dialog->logic();
+    TestWindow::settle();
+    QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("volumeDropdown"))->currentText(), QStringLiteral("第二卷"));
     m_f->window->window()->grab().save(
         QDir(TestEnv::outputDir(QStringLiteral("move_chapter_dialog"))).filePath(QStringLiteral("add_chapter.png")));
     DialogFixture::press(dialog, QStringLiteral("ovDialogConfirmButton"));
@@ -160,7 +163,7 @@ void TestChapterDialogs::addStoresLastAndRemembersTheVolume()
     // The next dialogs start on that volume.
     dialog = openAdd();
     QCOMPARE(dialog->logic()->volumes()->selectedId(), small.volumes[1].id);
-    QTRY_COMPARE(dialog->logic()->name().value(), QStringLiteral("第6章"));
+    QTRY_COMPARE(dialog->logic()->name(), QStringLiteral("第6章"));
     DialogFixture::press(dialog, QStringLiteral("ovDialogCancelButton"));
     QTRY_COMPARE(m_f->layers(), 1);
     DialogCollection::showMoveChapterDialog(small.chapters[4]);
@@ -173,18 +176,15 @@ void TestChapterDialogs::addRefusesAnEmptyNameAndDoubleClicks()
 {
     const SmallBook &small = m_f->book->small;
     AddChapterDialog *dialog = openAdd();
-    QTRY_COMPARE(dialog->logic()->name().value(), QStringLiteral("第1章"));
-    auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("chapterNameField"));
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QCOMPARE(dialog->logic()->name().value(), QString());
+    QTRY_COMPARE(dialog->logic()->name(), QStringLiteral("第1章"));
+    type(dialog->logic()->nameController(), QString());
     m_f->book->ui.bridge().log.clear();
     DialogFixture::press(dialog, QStringLiteral("ovDialogConfirmButton"));
     BookFixture::settle();
     QCOMPARE(m_f->book->ui.log(), QStringList{QStringLiteral("toast:请输入章节名")});
     QCOMPARE(m_f->top<AddChapterDialog>(), dialog);
 
-    typeChinese(field, QStringLiteral("新的"));
+    type(dialog->logic()->nameController(), QStringLiteral("新的"));
     DialogFixture::press(dialog, QStringLiteral("ovDialogConfirmButton"));
     DialogFixture::press(dialog, QStringLiteral("ovDialogConfirmButton"));
     QTRY_COMPARE(m_f->layers(), 1);

@@ -1,8 +1,7 @@
 #include "dialogs/move_chapter_dialog/add_chapter_dialog.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -12,7 +11,9 @@
 #include "dialogs/move_chapter_dialog/chapter_dialog_parts.h"
 #include "widgets/ov_dialog/dialog_utils.h"
 #include "widgets/ov_dialog/ov_dialog.h"
-#include "widgets/ov_theme/ov_font_utils.h"
+#include "widgets/ov_text/ov_text_style.h"
+#include "widgets/ov_text_field/ov_text_editing_controller.h"
+#include "widgets/ov_text_field/ov_text_field.h"
 
 AddChapterDialog::AddChapterDialog(QWidget *parent)
     : OvStatelessView(parent)
@@ -31,7 +32,7 @@ QWidget *AddChapterDialog::onBuild()
 
 QWidget *AddChapterDialog::buildHeader()
 {
-    return ChapterDialogParts::header(colors(), QStringLiteral("新建章节"), OvFontUtils::scaled(18, 500), 15, 15);
+    return ChapterDialogParts::header(colors(), QStringLiteral("新建章节"), {18, true, 500}, 15, 15);
 }
 
 QWidget *AddChapterDialog::buildBody()
@@ -42,35 +43,35 @@ QWidget *AddChapterDialog::buildBody()
     column->setContentsMargins(0, 0, 0, 20);
     column->setSpacing(10);
     AddChapterDialogLogic *logic = m_logic;
-    column->addWidget(ChapterDialogParts::volumeRow(c, logic->volumes(), OvFontUtils::scaled(16),
-        OvFontUtils::scaled(16.5), [logic](int index) { logic->selectVolume(index); }));
+    column->addWidget(ChapterDialogParts::volumeRow(
+        c, logic->volumes(), {16, true, 400}, {16.5, true, 400}, [logic](int index) { logic->selectVolume(index); }));
 
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(20, 0, 20, 0);
     layout->setSpacing(20);
-    auto *label = new QLabel(QStringLiteral("新章节名"));
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(OvFontUtils::scaled(16));
-    QPalette labelPalette = label->palette();
-    labelPalette.setColor(QPalette::WindowText, c.text33);
-    label->setPalette(labelPalette);
-    auto *field = new QLineEdit(logic->name().value());
-    field->setObjectName(QStringLiteral("chapterNameField"));
-    field->setFrame(false);
-    field->setMaxLength(100);
-    field->setFont(OvFontUtils::scaled(17, 500));
-    field->setPlaceholderText(QStringLiteral("请输入章节名"));
-    QPalette fieldPalette = field->palette();
-    fieldPalette.setColor(QPalette::PlaceholderText, c.hintC8);
-    fieldPalette.setColor(QPalette::Base, Qt::transparent);
-    field->setPalette(fieldPalette);
-    // The field shows the logic's name: the writer's typing goes in, proposals come out.
-    connect(field, &QLineEdit::textEdited, this, [logic](const QString &text) { logic->name().set(text); });
-    connect(&logic->name(), &ObservableBase::changed, field, [field, logic] {
-        if (field->text() != logic->name().value())
-            field->setText(logic->name().value());
-    });
+    QWidget *label = ChapterDialogParts::label(c, QStringLiteral("新章节名"), {16, true, 400});
+    if (!m_field) {
+        m_field = new OvTextField(logic->nameController());
+        m_field->setObjectName(QStringLiteral("chapterNameField"));
+        m_field->setMaxLines(1);
+        m_field->setMaxLength(100);
+        m_field->setTextAlign(Qt::AlignLeft);
+    }
+    OvTextStyle style;
+    style.fontSize = 17;
+    style.fontWeight = 500;
+    style.color = c.text33;
+    style.height = 1.5;
+    m_field->setTextStyle(style);
+    OvInputDecoration decoration;
+    decoration.hintText = QStringLiteral("请输入章节名");
+    OvTextStyle hintStyle;
+    hintStyle.fontSize = 17;
+    hintStyle.color = c.hintC8;
+    decoration.hintStyle = hintStyle;
+    m_field->setDecoration(decoration);
+    QWidget *field = m_field;
     layout->addWidget(label);
     layout->addWidget(field, 1);
     column->addWidget(row);

@@ -1,5 +1,7 @@
 #include "dialogs/move_chapter_dialog/add_chapter_dialog_logic.h"
 
+#include <QPlainTextEdit>
+
 #include "core/helper/article_helper.h"
 #include "core/logic/logic_utils.h"
 #include "core/sync/sync_utils.h"
@@ -9,12 +11,19 @@
 #include "dialogs/move_chapter_dialog/volume_choice.h"
 #include "pages/book_page/book_logic.h"
 #include "widgets/ov_dialog/dialog_utils.h"
+#include "widgets/ov_text_field/ov_text_editing_controller.h"
 
 AddChapterDialogLogic::AddChapterDialogLogic(QObject *parent)
     : LogicBase(parent)
     , m_bookLogic(LogicUtils::find<BookLogic>())
     , m_volumes(new VolumeChoice(this))
+    , m_nameController(new OvTextEditingController(QString(), this))
 { }
+
+QString AddChapterDialogLogic::name() const
+{
+    return m_nameController->text();
+}
 
 void AddChapterDialogLogic::onInit()
 {
@@ -33,17 +42,17 @@ QCoro::Task<> AddChapterDialogLogic::initData()
 
 QCoro::Task<> AddChapterDialogLogic::setAutoChapterName()
 {
-    if (m_name.value() != m_autoName || !m_bookLogic)
+    if (name() != m_autoName || !m_bookLogic)
         co_return;
     QPointer<AddChapterDialogLogic> self(this);
     const QList<SimpleArticle> chapters = co_await ArticleHelper::querySimpleArticles(
         ArticleType::chapter, m_bookLogic->bookId(), m_volumes->selectedId());
     // The writer may have typed while the chapters were read.
-    if (!self || m_name.value() != m_autoName)
+    if (!self || name() != m_autoName)
         co_return;
     const QString last = chapters.isEmpty() ? QString() : chapters.last().name;
     m_autoName = NumberUtils::getNextName(last, QStringLiteral("章"));
-    m_name.set(m_autoName);
+    m_nameController->setText(m_autoName, OvTextEditingController::Origin::Program);
 }
 
 void AddChapterDialogLogic::selectVolume(qsizetype index)
@@ -56,7 +65,7 @@ QCoro::Task<> AddChapterDialogLogic::addChapter(QPointer<QWidget> dialogContent)
 {
     if (m_adding || !m_bookLogic)
         co_return;
-    const QString name = m_name.value();
+    const QString name = this->name();
     // Not trimmed: a name of blanks is a name.
     if (name.isEmpty()) {
         UiBridge::toast(QStringLiteral("请输入章节名"));

@@ -6,9 +6,9 @@
 #include <qcoro/qcorotask.h>
 
 #include "core/logic/logic_base.h"
-#include "core/utils/observable.h"
 
 class BookLogic;
+class OvTextEditingController;
 class VolumeChoice;
 class QWidget;
 
@@ -23,8 +23,9 @@ public:
     explicit AddChapterDialogLogic(QObject *parent = nullptr);
 
     VolumeChoice *volumes() const { return m_volumes; }
-    // The name field's text.
-    Observable<QString> &name() { return m_name; }
+    // The name field's text; proposals are written by the program, so they are not the writer's edits.
+    OvTextEditingController *nameController() const { return m_nameController; }
+    QString name() const;
     const QString &autoName() const { return m_autoName; }
     bool isAdding() const { return m_adding; }
 
@@ -42,7 +43,7 @@ protected:
 private:
     QPointer<BookLogic> m_bookLogic;
     VolumeChoice *m_volumes = nullptr;
-    Observable<QString> m_name;
+    OvTextEditingController *m_nameController = nullptr;
     QString m_autoName;
     bool m_adding = false;
 };

@@ -7,25 +7,37 @@
 
 #include "dialogs/move_chapter_dialog/volume_choice.h"
 #include "widgets/ov_dialog/ov_dialog_footer.h"
+#include "widgets/ov_theme/ov_font_utils.h"
 #include "widgets/ov_view/ov_obx.h"
 
 namespace ChapterDialogParts {
 
-QWidget *header(const OvBaseTheme &colors, const QString &text, const QFont &font, int above, int below)
+QFont font(const FontSpec &spec)
+{
+    return spec.scaled ? OvFontUtils::scaled(spec.pixels, spec.weight) : OvFontUtils::px(spec.pixels, spec.weight);
+}
+
+QWidget *label(const OvBaseTheme &colors, const QString &text, const FontSpec &spec)
 {
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFont(font);
+    label->setFont(font(spec));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colors.text33);
     label->setPalette(palette);
-    label->setContentsMargins(0, above, 0, below);
     return label;
 }
 
-QWidget *volumeRow(const OvBaseTheme &colors, VolumeChoice *choice, const QFont &labelFont, const QFont &entryFont,
-    std::function<void(int)> onChosen)
+QWidget *header(const OvBaseTheme &colors, const QString &text, const FontSpec &spec, int above, int below)
+{
+    QWidget *title = label(colors, text, spec);
+    static_cast<QLabel *>(title)->setAlignment(Qt::AlignCenter);
+    title->setContentsMargins(0, above, 0, below);
+    return title;
+}
+
+QWidget *volumeRow(const OvBaseTheme &colors, VolumeChoice *choice, const FontSpec &labelFont,
+    const FontSpec &entryFont, std::function<void(int)> onChosen)
 {
     return new OvObx([=](OvObx &obx) -> QWidget * {
         const QList<DropDownItem> &items = obx.watch(choice->items());
@@ -34,16 +46,11 @@ QWidget *volumeRow(const OvBaseTheme &colors, VolumeChoice *choice, const QFont 
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(20, 0, 20, 0);
         layout->setSpacing(20);
-        auto *label = new QLabel(QStringLiteral("选择分卷"));
-        label->setTextFormat(Qt::PlainText);
-        label->setFont(labelFont);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, colors.text33);
-        label->setPalette(palette);
+        QWidget *title = label(colors, QStringLiteral("选择分卷"), labelFont);
         auto *dropdown = new QComboBox;
         dropdown->setObjectName(QStringLiteral("volumeDropdown"));
         dropdown->setFrame(false);
-        dropdown->setFont(entryFont);
+        dropdown->setFont(font(entryFont));
         // A plain text with its arrow, no box around it.
         dropdown->setStyleSheet(
             QStringLiteral("QComboBox { border: none; background: transparent; color: %1; }"
@@ -59,7 +66,7 @@ QWidget *volumeRow(const OvBaseTheme &colors, VolumeChoice *choice, const QFont 
         }
         dropdown->setCurrentIndex(current);
         QObject::connect(dropdown, &QComboBox::activated, row, [onChosen](int index) { onChosen(index); });
-        layout->addWidget(label);
+        layout->addWidget(title);
         layout->addWidget(dropdown, 1);
         return row;
     });

@@ -9,7 +9,6 @@
 #include "dialogs/move_chapter_dialog/volume_choice.h"
 #include "widgets/ov_dialog/dialog_utils.h"
 #include "widgets/ov_dialog/ov_dialog.h"
-#include "widgets/ov_theme/ov_font_utils.h"
 
 MoveChapterDialog::MoveChapterDialog(const Article &article, QWidget *parent)
     : OvStatelessView(parent)
@@ -32,13 +31,12 @@ QWidget *MoveChapterDialog::onBuild()
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 20);
-    column->addWidget(ChapterDialogParts::volumeRow(c, logic->volumes(), OvFontUtils::px(15), OvFontUtils::scaled(15.5),
+    column->addWidget(ChapterDialogParts::volumeRow(c, logic->volumes(), {15, false, 400}, {15.5, true, 400},
         [logic](int index) { logic->volumes()->select(index); }));
 
     QPointer<MoveChapterDialog> self(this);
     OvDialog::Options options;
-    options.header
-        = ChapterDialogParts::header(c, QStringLiteral("移动至分卷"), OvFontUtils::scaled(15.5, 500), 15, 25);
+    options.header = ChapterDialogParts::header(c, QStringLiteral("移动至分卷"), {15.5, true, 500}, 15, 25);
     options.footer = ChapterDialogParts::footer(
         c,
         [self] {
