@@ -180,9 +180,8 @@ void TestCatalogMenus::exportsWriteTheGoldenTexts()
     const Article gone = m_f->addChapter(QStringLiteral("删掉的"), small.volumes[0].id);
     await(ArticleHelper::remove(gone, false));
 
-    QCOMPARE(await(VolumeContextMenu::_generateVolumeText(small.volumes[0])),
-        QString::fromUtf8(readAll(
-            QDir(TestEnv::dataDir(QStringLiteral("catalog_view"))).filePath(QStringLiteral("exportVolumeText.txt")))));
+    compareWithGolden(await(VolumeContextMenu::_generateVolumeText(small.volumes[0])).toUtf8(),
+        QStringLiteral("exportVolumeText.txt"));
     entry(VolumeContextMenu::items(m_f->logic.data(), small.volumes[0]), QStringLiteral("导出分卷")).onTap();
     QTRY_COMPARE(dialogs->suggested.size(), 1);
     QTRY_VERIFY(QFile::exists(QDir(dialogs->folder).filePath(QStringLiteral("第一卷.txt"))));
