@@ -50,12 +50,12 @@ QCoro::Task<> storeAndClose(QPointer<OvInputDialog> dialog, std::shared_ptr<bool
         dialog->close();
 }
 
-void showNameDialog(const NameDialog &spec, Store store)
+void showNameDialog(const NameDialog &texts, Store store)
 {
     // Shared by the dialog's handler and the store it runs; the flag outlives whichever ends first.
     auto busy = std::make_shared<bool>(false);
-    const QString emptyMessage = spec.emptyMessage;
-    const QString limitMessage = spec.limitMessage;
+    const QString emptyMessage = texts.emptyMessage;
+    const QString limitMessage = texts.limitMessage;
     auto onConfirm = [busy, store, emptyMessage, limitMessage](OvInputDialog *dialog, const QString &text) {
         if (*busy)
             return;
@@ -68,8 +68,8 @@ void showNameDialog(const NameDialog &spec, Store store)
             storeAndClose(QPointer<OvInputDialog>(dialog), busy, store, text), QStringLiteral("name dialog"));
     };
     OvInputDialog::Options options;
-    options.text = spec.text;
-    DialogUtils::pushCenterDialog(new OvInputDialog(spec.hint, onConfirm, spec.title, options));
+    options.text = texts.text;
+    DialogUtils::pushCenterDialog(new OvInputDialog(texts.hint, onConfirm, texts.title, options));
 }
 
 QCoro::Task<> deleteArticle(Article article)

@@ -12,25 +12,25 @@
 
 namespace ChapterDialogParts {
 
-QFont font(const FontSpec &spec)
+QFont font(const FontSpec &size)
 {
-    return spec.scaled ? OvFontUtils::scaled(spec.pixels, spec.weight) : OvFontUtils::px(spec.pixels, spec.weight);
+    return size.scaled ? OvFontUtils::scaled(size.pixels, size.weight) : OvFontUtils::px(size.pixels, size.weight);
 }
 
-QWidget *label(const OvBaseTheme &colors, const QString &text, const FontSpec &spec)
+QWidget *label(const OvBaseTheme &colors, const QString &text, const FontSpec &size)
 {
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
-    label->setFont(font(spec));
+    label->setFont(font(size));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colors.text33);
     label->setPalette(palette);
     return label;
 }
 
-QWidget *header(const OvBaseTheme &colors, const QString &text, const FontSpec &spec, int above, int below)
+QWidget *header(const OvBaseTheme &colors, const QString &text, const FontSpec &size, int above, int below)
 {
-    QWidget *title = label(colors, text, spec);
+    QWidget *title = label(colors, text, size);
     static_cast<QLabel *>(title)->setAlignment(Qt::AlignCenter);
     title->setContentsMargins(0, above, 0, below);
     return title;

@@ -21,12 +21,12 @@ struct FontSpec
     int weight = 400;
 };
 
-QFont font(const FontSpec &spec);
+QFont font(const FontSpec &size);
 // A plain-text label in text33.
-QWidget *label(const OvBaseTheme &colors, const QString &text, const FontSpec &spec);
+QWidget *label(const OvBaseTheme &colors, const QString &text, const FontSpec &size);
 
 // The centred title in text33, medium weight, with the given space above and below.
-QWidget *header(const OvBaseTheme &colors, const QString &text, const FontSpec &spec, int above, int below);
+QWidget *header(const OvBaseTheme &colors, const QString &text, const FontSpec &size, int above, int below);
 
 // "选择分卷", 20 px of space and the dropdown of the choice filling the row, inset 20 px at the sides; rebuilt
 // when the entries or the selection change. onChosen gets the index of the chosen entry.
