@@ -8,7 +8,12 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "support/test_window.h"
 #include "widgets/kit_test_utils.h"
+#include "widgets/ov_navigator/ov_navigator.h"
+#include "widgets/ov_popup/ov_list_popup.h"
+#include "widgets/ov_popup/ov_popup_view.h"
+#include "widgets/ov_popup/popup_utils.h"
 #include "widgets/ov_text_field/ov_find_highlighter.h"
 #include "widgets/ov_text_field/ov_focus_node.h"
 #include "widgets/ov_text_field/ov_plain_text_edit.h"
@@ -292,6 +297,35 @@ void TestOvTextField::menuEntriesFollowTheField()
     QApplication::sendEvent(f.edit()->viewport(), &event);
     OvTextField::setMenuPresenter({});
     QCOMPARE(shown.size(), 4);
+}
+
+void TestOvTextField::rightClickOpensTheKitMenu()
+{
+    TestWindow window(QSize(400, 300));
+    auto *page = new QWidget;
+    OvTextEditingController controller(QStringLiteral("一段话"));
+    auto *field = new OvTextField(&controller, page);
+    field->setGeometry(10, 10, 300, 100);
+    window.navigator()->pushPage(page);
+    TestWindow::settle();
+    controller.setSelection(0, 2);
+    QWidget *viewport = field->edit()->viewport();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), viewport->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(viewport, &event);
+    QVERIFY(PopupUtils::isShowing());
+    const OvListPopup *list = PopupUtils::current()->findChild<OvListPopup *>();
+    QVERIFY(list);
+    QStringList titles;
+    QList<bool> enabled;
+    for (const OvPopupItem &item : list->items()) {
+        titles << item.title;
+        enabled << item.enabled;
+    }
+    QCOMPARE(titles, (QStringList{"全选  ⌘A", "剪切  ⌘X", "复制  ⌘C", "粘贴  ⌘V"}));
+    QCOMPARE(enabled.mid(0, 3), (QList<bool>{true, true, true}));
+    list->items()[0].onTap();
+    QCOMPARE(controller.value().end(), 3);
+    PopupUtils::dismiss();
 }
 
 void TestOvTextField::findMarksOnlyTheVisibleMatches()

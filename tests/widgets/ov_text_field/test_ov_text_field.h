@@ -19,6 +19,7 @@ private slots:
     void tabKeys_data();
     void tabKeys();
     void menuEntriesFollowTheField();
+    void rightClickOpensTheKitMenu();
     void findMarksOnlyTheVisibleMatches();
     void looksRight();
 };

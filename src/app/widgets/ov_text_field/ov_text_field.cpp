@@ -4,10 +4,11 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 
+#include "widgets/ov_navigator/ov_navigator.h"
+#include "widgets/ov_popup/popup_utils.h"
 #include "widgets/ov_text_field/ov_find_highlighter.h"
 #include "widgets/ov_text_field/ov_focus_node.h"
 #include "widgets/ov_text_field/ov_line_height_layout.h"
@@ -18,21 +19,21 @@ namespace {
 
 constexpr qreal kitScale = 0.95;
 
-void presentWithQMenu(OvTextField *field, const QPoint &globalPosition, QList<OvTextField::MenuEntry> entries)
+// The kit's list pop-up at the pointer, in the navigator the field lives in (none outside one).
+void presentInPopup(OvTextField *field, const QPoint &globalPosition, QList<OvTextField::MenuEntry> entries)
 {
-    auto *menu = new QMenu(field);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const OvTextField::MenuEntry &entry : entries) {
-        QAction *action = menu->addAction(entry.title);
-        action->setEnabled(entry.enabled);
-        QObject::connect(action, &QAction::triggered, field, entry.action);
-    }
-    menu->popup(globalPosition);
+    const OvNavigator *navigator = OvNavigator::of(field);
+    if (!navigator)
+        return;
+    QList<OvPopupItem> items;
+    for (OvTextField::MenuEntry &entry : entries)
+        items.append(OvPopupItem{entry.title, std::move(entry.action), false, entry.enabled});
+    PopupUtils::showList(field, items, navigator->mapFromGlobal(globalPosition));
 }
 
 OvTextField::MenuPresenter &menuPresenter()
 {
-    static OvTextField::MenuPresenter presenter = presentWithQMenu;
+    static OvTextField::MenuPresenter presenter = presentInPopup;
     return presenter;
 }
 
@@ -294,7 +295,7 @@ QList<OvTextField::MenuEntry> OvTextField::menuEntries()
 
 void OvTextField::setMenuPresenter(MenuPresenter presenter)
 {
-    menuPresenter() = presenter ? std::move(presenter) : MenuPresenter(presentWithQMenu);
+    menuPresenter() = presenter ? std::move(presenter) : MenuPresenter(presentInPopup);
 }
 
 void OvTextField::showMenu(const QPoint &globalPosition)

@@ -54,7 +54,7 @@ public:
         bool enabled = true;
         std::function<void()> action;
     };
-    // Shows the entries at a global position; the pop-up system installs one, tests may install their own.
+    // Shows the entries at a global position: by default the kit's list pop-up; tests may install their own.
     using MenuPresenter = std::function<void(OvTextField *field, const QPoint &globalPosition, QList<MenuEntry>)>;
 
     explicit OvTextField(OvTextEditingController *controller, QWidget *parent = nullptr);
