@@ -16,6 +16,7 @@
 #include "core/ui/ui_bridge.h"
 #include "core/utils/image_pick_utils.h"
 #include "core/utils/path_utils.h"
+#include "dialogs/app_update_dialog/app_update_dialog.h"
 #include "platform/platform_services.h"
 #include "platform/preference_store_service.h"
 #include "widgets/ov_crop/crop_image_dialog.h"
@@ -66,6 +67,7 @@ bool AppEntry::run(QWidget *window)
         installChineseLocale();
         OvThemeUtils::install();
         UiBridge::install(std::make_unique<OvUiBridge>());
+        AppUpdateDialog::install();
         ImagePickUtils::setCropper(&CropImageDialog::show);
         window->setWindowTitle(QStringLiteral("墨舟"));
         WindowUtils::init(window);
