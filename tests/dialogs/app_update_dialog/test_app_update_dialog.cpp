@@ -65,6 +65,7 @@ void TestAppUpdateDialog::footerFollowsTheDownload()
     QTRY_VERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("appUpdateLater")));
     QTRY_COMPARE(dialog->findChild<QLabel *>(QStringLiteral("appUpdatePercent"))->text(), QStringLiteral("50.00%"));
 
+    TestWindow::settle();
     const QString out = TestEnv::outputDir(QStringLiteral("app_update_dialog"));
     window.window()->grab().save(out + QStringLiteral("/downloading.png"));
 
