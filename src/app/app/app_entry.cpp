@@ -19,8 +19,10 @@
 #include "dialogs/app_update_dialog/app_update_dialog.h"
 #include "platform/platform_services.h"
 #include "platform/preference_store_service.h"
+#include "platform/share_service.h"
 #include "widgets/ov_crop/crop_image_dialog.h"
 #include "widgets/ov_dialog/ov_ui_bridge.h"
+#include "widgets/ov_share/ov_share_service.h"
 #include "widgets/ov_theme/ov_theme_utils.h"
 #include "widgets/ov_window/window_utils.h"
 
@@ -69,6 +71,7 @@ bool AppEntry::run(QWidget *window)
         UiBridge::install(std::make_unique<OvUiBridge>());
         AppUpdateDialog::install();
         ImagePickUtils::setCropper(&CropImageDialog::show);
+        PlatformServices::put<ShareService>(std::make_shared<OvShareService>());
         window->setWindowTitle(QStringLiteral("墨舟"));
         WindowUtils::init(window);
         WindowUtils::watch(window);

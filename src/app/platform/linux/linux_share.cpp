@@ -31,16 +31,25 @@ QString writeSharedBytes(const ShareItem &item)
 
 } // namespace
 
+QStringList LinuxShare::filesOf(const QList<ShareItem> &items)
+{
+    QStringList paths;
+    for (const ShareItem &item : items) {
+        const QString path = item.path.isEmpty() ? writeSharedBytes(item) : item.path;
+        if (!QFileInfo(path).isFile())
+            throw std::runtime_error(QStringLiteral("文件不存在：%1").arg(path).toStdString());
+        paths.append(QFileInfo(path).absoluteFilePath());
+    }
+    return paths;
+}
+
 QCoro::Task<> LinuxShare::share(QList<ShareItem> items, QString text)
 {
     QStringList folders;
-    for (const ShareItem &item : items) {
-        const QString path = item.path.isEmpty() ? writeSharedBytes(item) : item.path;
-        const QFileInfo info(path);
-        if (!info.isFile())
-            throw std::runtime_error(QStringLiteral("文件不存在：%1").arg(path).toStdString());
-        if (!folders.contains(info.absolutePath()))
-            folders.append(info.absolutePath());
+    for (const QString &path : filesOf(items)) {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!folders.contains(folder))
+            folders.append(folder);
     }
     qCInfo(lcShare).noquote() << text << folders;
     for (const QString &folder : folders) {

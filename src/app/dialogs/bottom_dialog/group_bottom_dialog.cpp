@@ -1,0 +1,48 @@
+#include "dialogs/bottom_dialog/group_bottom_dialog.h"
+
+#include <QLoggingCategory>
+
+#include "core/utils/task_utils.h"
+#include "dialogs/book_dialog/delete_group_dialog.h"
+#include "dialogs/dialog_collection/dialog_collection.h"
+#include "pages/home_page/group_context_menu.h"
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcGroupSheet, "plumeo.group_sheet")
+
+} // namespace
+
+GroupBottomDialog::GroupBottomDialog(Group group, QWidget *parent)
+    : OvBottomDialog(parent)
+    , m_group(std::move(group))
+{
+    setObjectName(QStringLiteral("groupBottomDialog"));
+}
+
+QList<SheetButton> GroupBottomDialog::buttons(const Group &group)
+{
+    return {
+        {QStringLiteral("重命名"), QStringLiteral("assets/icons/ic_common_book.png"), false,
+            [group] {
+                TaskUtils::fireAndForget(
+                    DialogCollection::showRenameGroupDialog(group), QStringLiteral("rename a group"));
+            }},
+        {QStringLiteral("分组排序"), QStringLiteral("assets/icons/ic_common_sort.png"), false,
+            [] {
+                // TODO: open the sort page for the groups once it exists.
+                qCInfo(lcGroupSheet) << "sort the groups";
+            }},
+        {QStringLiteral("详情"), QStringLiteral("assets/icons/ic_common_details.png"), false,
+            [group] {
+                TaskUtils::fireAndForget(GroupContextMenu::showDetails(group), QStringLiteral("group details"));
+            }},
+        {QStringLiteral("解散分组"), QStringLiteral("assets/icons/ic_common_delete.png"), true,
+            [group] { TaskUtils::fireAndForget(DeleteGroupDialog::show(group), QStringLiteral("dissolve a group")); }},
+    };
+}
+
+QWidget *GroupBottomDialog::buildBody()
+{
+    return SheetGrid::build(this, buttons(m_group));
+}
