@@ -30,8 +30,10 @@
 #include "pages/start_page/start_page.h"
 #include "platform/method_channel.h"
 #include "platform/platform_services.h"
+#include "platform/share_service.h"
 #include "widgets/ov_navigator/ov_navigator.h"
 #include "widgets/ov_navigator/ov_route.h"
+#include "widgets/ov_share/ov_share_service.h"
 #include "widgets/ov_toast/toast_utils.h"
 
 namespace {
@@ -93,6 +95,8 @@ void TestHostFlow::servicesAreRegisteredInOrder()
         QStringList({"connectivity", "device information", "file dialogs", "web view", "package information",
             "standard folders", "screen geometry", "share", "photo library", "preference store", "platform sign-in",
             "sqlite", "url opener", "window manager"}));
+    // The application's share dialog took the host's place, under the same name.
+    QVERIFY(dynamic_cast<OvShareService *>(PlatformServices::get<ShareService>().get()));
     QCOMPARE(run.window()->windowTitle(), QStringLiteral("墨舟"));
     QVERIFY(run.window()->windowFlags().testFlag(Qt::FramelessWindowHint));
     QCOMPARE(QLocale().language(), QLocale::Chinese);

@@ -187,6 +187,8 @@ QWidget *AddOrEditBookDialog::buildRow(OvTextField *field, const QString &label)
     OvTextOptions options;
     options.fontSize = scaled(15.5);
     options.color = colors().text99;
+    // Level with the field's text, which keeps 6 px free beneath it.
+    options.margin = QMargins(0, 0, 0, 6);
     layout->addWidget(new OvText(label, options), 0, Qt::AlignVCenter);
     layout->addWidget(field, 1, Qt::AlignVCenter);
     return row;

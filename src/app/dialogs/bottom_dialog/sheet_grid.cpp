@@ -8,12 +8,18 @@
 
 namespace SheetGrid {
 
+namespace {
+
+constexpr int cellWidth = 96;
+
+} // namespace
+
 QWidget *build(OvBottomDialog *sheet, const QList<SheetButton> &buttons)
 {
     auto *body = new QWidget;
     auto *grid = new QGridLayout(body);
     grid->setContentsMargins(20, 6, 20, 22);
-    grid->setHorizontalSpacing(12);
+    grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(20);
     QPointer<OvBottomDialog> owner(sheet);
     for (qsizetype i = 0; i < buttons.size(); ++i) {
@@ -28,7 +34,9 @@ QWidget *build(OvBottomDialog *sheet, const QList<SheetButton> &buttons)
         grid->addWidget(item, int(i / columns), int(i % columns));
     }
     for (int column = 0; column < columns; ++column)
-        grid->setColumnStretch(column, 1);
+        grid->setColumnMinimumWidth(column, cellWidth);
+    // The cells keep their width and stand together in the middle of a wide window.
+    grid->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     return body;
 }
 
