@@ -55,6 +55,9 @@ public:
 
     // Into the group ("" = back onto the shelf), at its end; EventBookUpdate and a sync. The stored row.
     static QCoro::Task<std::optional<Book>> moveToGroup(Book book, QString groupId);
+    // The same for a drop on the shelf, which may come long after the rows were read: nothing moves (none) when the
+    // book is gone or deleted, or the group ("" excepted) is; checked in the job that writes.
+    static QCoro::Task<std::optional<Book>> moveLiveToGroup(Book book, QString groupId);
 
     // Writes each book's list position into seq; then a sync and EventBookSort, even when nothing changed.
     static QCoro::Task<QList<Book>> sort(QList<Book> books);
