@@ -5,6 +5,8 @@
 #include <QVBoxLayout>
 
 #include "core/logic/logic_registry.h"
+#include "pages/group_page/group_page.h"
+#include "pages/home_page/book_context_menu.h"
 #include "pages/home_page/cover_parts.h"
 #include "pages/home_page/grid_shelf.h"
 #include "pages/home_page/home_page_logic.h"
@@ -14,6 +16,10 @@
 #include "support/test_window.h"
 #include "widgets/ov_drag/ov_drag_controller.h"
 #include "widgets/ov_navigator/ov_navigator.h"
+#include "widgets/ov_popup/ov_list_popup.h"
+#include "widgets/ov_popup/ov_popup_view.h"
+#include "widgets/ov_popup/popup_utils.h"
+#include "widgets/ov_text/ov_text.h"
 #include "widgets/ov_theme/ov_font_utils.h"
 
 TestGridShelf::TestGridShelf() = default;
@@ -195,4 +201,25 @@ void TestGridShelf::tapsAndRightClicksOpenTheirTargets()
     QCOMPARE(m_f->actions,
         QStringList({"open:书A", "group:一组", "open:书B", "bookMenu:书C", "groupMenu:二组", "bookMenu:书A",
             "groupMenu:一组"}));
+}
+
+void TestGridShelf::programHandlersOpenTheMenuAndTheGroupPage()
+{
+    ShelfActions::handlers() = ShelfActions::defaults();
+    ShelfMouse mouse(m_window->window());
+    mouse.click(ShelfMouse::centreOf(coverOf(m_f->a.id)), Qt::RightButton);
+    QVERIFY(PopupUtils::isShowing());
+    auto *menu = PopupUtils::current()->findChild<OvListPopup *>();
+    QVERIFY(menu);
+    QCOMPARE(menu->items().size(), BookContextMenu::items(m_f->a).size());
+    PopupUtils::dismiss();
+    TestWindow::settle();
+
+    mouse.click(ShelfMouse::centreOf(coverOf(m_f->one.id)));
+    ShelfFixture::settle();
+    TestWindow::settle();
+    auto *page = m_window->window()->findChild<GroupPage *>();
+    QVERIFY(page);
+    QTRY_COMPARE(page->books().size(), 2);
+    QCOMPARE(page->nameText()->text(), QStringLiteral("一组"));
 }

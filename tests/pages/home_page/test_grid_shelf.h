@@ -28,6 +28,7 @@ private slots:
     void releaseWhereNoCellIsStoresNothing();
     void groupDroppedOnABookStoresNothing();
     void tapsAndRightClicksOpenTheirTargets();
+    void programHandlersOpenTheMenuAndTheGroupPage();
 
 private:
     QWidget *coverOf(const QString &id) const;

@@ -3,7 +3,11 @@
 #include <QWidget>
 
 #include "core/utils/task_utils.h"
+#include "dialogs/bottom_dialog/book_bottom_dialog.h"
+#include "dialogs/bottom_dialog/group_bottom_dialog.h"
 #include "pages/group_page/group_page.h"
+#include "pages/home_page/book_context_menu.h"
+#include "pages/home_page/group_context_menu.h"
 
 ShelfActions::Handlers ShelfActions::defaults()
 {
@@ -14,10 +18,14 @@ ShelfActions::Handlers ShelfActions::defaults()
         auto *page = new GroupPage(new Observable<Group>(group));
         TaskUtils::fireAndForget(page->show(), QStringLiteral("group page"));
     };
-    h.bookMenu = [](const QWidget *, QPoint, const Book &book) { qInfo("book menu of %s", qPrintable(book.id)); };
-    h.groupMenu = [](const QWidget *, QPoint, const Group &group) { qInfo("group menu of %s", qPrintable(group.id)); };
-    h.bookSheet = [](const Book &book) { qInfo("book sheet of %s", qPrintable(book.id)); };
-    h.groupSheet = [](const Group &group) { qInfo("group sheet of %s", qPrintable(group.id)); };
+    h.bookMenu = &BookContextMenu::show;
+    h.groupMenu = &GroupContextMenu::show;
+    h.bookSheet = [](const Book &book) {
+        TaskUtils::fireAndForget((new BookBottomDialog(book))->show(), QStringLiteral("book sheet"));
+    };
+    h.groupSheet = [](const Group &group) {
+        TaskUtils::fireAndForget((new GroupBottomDialog(group))->show(), QStringLiteral("group sheet"));
+    };
     return h;
 }
 
