@@ -271,6 +271,38 @@ void TestBookHelper::groupCountersAndSort()
     QCOMPARE(m_f->events->count<EventGroupSort>(), 1);
 }
 
+void TestBookHelper::sortSkipsRowsDeletedMeanwhile()
+{
+    // The sort page holds the list it read when it opened; meanwhile one book is deleted after a sync (marked
+    // "del") and one that was never sent is removed outright.
+    const Book kept = addBook(QStringLiteral("甲"), QString(), 5);
+    Book marked = addBook(QStringLiteral("乙"), QString(), 6);
+    const Book erased = addBook(QStringLiteral("丙"), QString(), 7);
+    const Book last = addBook(QStringLiteral("丁"), QString(), 8);
+    HelperFixture::setMark(marked, SyncMark::del);
+    await(AppDb::run([id = erased.id](QSqlDatabase &db) { RowSql::erase<Book>(db, id); }));
+    const qint64 markedTime = HelperFixture::stored<Book>(marked.id)->updateTime;
+    TimeUtils::advance(1000);
+
+    await(BookHelper::sort({last, erased, marked, kept}));
+    QCOMPARE(HelperFixture::stored<Book>(last.id)->seq, 0);
+    QCOMPARE(HelperFixture::stored<Book>(kept.id)->seq, 3);
+    QVERIFY(!HelperFixture::stored<Book>(erased.id));
+    const std::optional<Book> stillDeleted = HelperFixture::stored<Book>(marked.id);
+    QCOMPARE(stillDeleted->sync, SyncMark::del);
+    QCOMPARE(stillDeleted->seq, 6);
+    QCOMPARE(stillDeleted->updateTime, markedTime);
+
+    const Group first = addGroup(QStringLiteral("一"), 0);
+    const Group gone = addGroup(QStringLiteral("二"), 1);
+    HelperFixture::setMark(gone, SyncMark::del);
+    await(GroupHelper::sort({gone, first}));
+    QCOMPARE(HelperFixture::stored<Group>(first.id)->seq, 1);
+    QCOMPARE(HelperFixture::stored<Group>(gone.id)->seq, 1);
+    QCOMPARE(HelperFixture::stored<Group>(gone.id)->sync, SyncMark::del);
+    QCOMPARE(HelperFixture::allRows<Group>().size(), 2);
+}
+
 void TestBookHelper::detailTexts()
 {
     const qint64 created = QDateTime(QDate(2024, 3, 5), QTime(8, 9, 10)).toMSecsSinceEpoch();

@@ -20,6 +20,7 @@ private slots:
     void shelfAlsoListsBooksOfGoneGroups();
     void dissolveGroupPutsBooksAtShelfEnd();
     void groupCountersAndSort();
+    void sortSkipsRowsDeletedMeanwhile();
     void detailTexts();
     void copyCover_data();
     void copyCover();

@@ -59,7 +59,8 @@ public:
     // book is gone or deleted, or the group ("" excepted) is; checked in the job that writes.
     static QCoro::Task<std::optional<Book>> moveLiveToGroup(Book book, QString groupId);
 
-    // Writes each book's list position into seq; then a sync and EventBookSort, even when nothing changed.
+    // Writes each book's list position into seq (books deleted meanwhile are left alone); then a sync and
+    // EventBookSort, even when nothing changed.
     static QCoro::Task<QList<Book>> sort(QList<Book> books);
 
     // The book whatever its mark, with its counters filled.

@@ -37,7 +37,8 @@ public:
     // group order, in one database operation; then EventGroupDelete. No sync request.
     static QCoro::Task<> remove(Group group);
 
-    // Writes each group's list position into seq; then a sync and EventGroupSort.
+    // Writes each group's list position into seq (groups deleted meanwhile are left alone); then a sync and
+    // EventGroupSort.
     static QCoro::Task<QList<Group>> sort(QList<Group> groups);
 
     // The details text of a group from its transient fields (as filled by queryAll).

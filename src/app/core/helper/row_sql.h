@@ -133,13 +133,17 @@ template <typename Row, typename F> Patched<Row> patch(QSqlDatabase &db, const Q
     return patchStored(db, *stored, now, std::move(change));
 }
 
-// Writes each listed row's position (0, 1, ...) into seq where the stored seq differs; rows that are not stored
-// are skipped. Returns how many rows changed.
+// Writes each listed row's position (0, 1, ...) into seq where the stored seq differs. The list usually comes
+// from a screen that was open for a while: rows deleted meanwhile (gone, or marked "del") are skipped and keep
+// their seq and time. Returns how many rows changed.
 template <typename Row> int writePositions(QSqlDatabase &db, const QStringList &ids, qint64 now)
 {
     int changed = 0;
     for (qsizetype i = 0; i < ids.size(); ++i) {
-        if (patch<Row>(db, ids.at(i), now, [i](Row &row) { row.seq = i; }).changed())
+        const std::optional<Row> stored = find<Row>(db, ids.at(i));
+        if (!stored || stored->sync == SyncMark::del)
+            continue;
+        if (patchStored<Row>(db, *stored, now, [i](Row &row) { row.seq = i; }).changed())
             ++changed;
     }
     return changed;

@@ -161,8 +161,13 @@ void OvDragController::retarget(OvDropTarget *target, QPoint globalPosition)
 
 void OvDragController::placeProxy(QPoint globalPosition)
 {
-    if (m_proxy && m_proxy->parentWidget())
-        m_proxy->move(m_proxy->parentWidget()->mapFromGlobal(globalPosition - m_hotSpot));
+    if (!m_proxy || !m_proxy->parentWidget())
+        return;
+    // A proxy's contents margins are decoration around the picture of the item (a shadow): the item itself stays
+    // under the grab point.
+    const QMargins decoration = m_proxy->contentsMargins();
+    m_proxy->move(m_proxy->parentWidget()->mapFromGlobal(globalPosition - m_hotSpot)
+        - QPoint(decoration.left(), decoration.top()));
 }
 
 void OvDragController::end(bool dropped)

@@ -30,7 +30,8 @@ public:
 
     // Starts a drag from the source at the pointer's global position, the item grabbed at hotSpot (in the
     // source's coordinates). The proxy, when given, floats in the drag layer with the grab point under the
-    // pointer; the controller owns it until the drag ends. Refused while another drag runs.
+    // pointer (its contents margins, if any, lie outside the item); the controller owns it until the drag ends.
+    // Refused while another drag runs.
     bool start(QWidget *source, OvDragData data, QPoint globalPosition, QPoint hotSpot, QWidget *proxy);
     void move(QPoint globalPosition);
     // Drops on the target under the pointer, or cancels when there is none. Returns whether it dropped.

@@ -20,6 +20,9 @@ struct Group : Base
     qint64 bookCount = 0;
     qint64 wordsCount = 0;
 
+    // The text of the group's row on the sort page: its name.
+    QString getSortTitle() const { return name; }
+
     static constexpr const char *tableName = "tb_group";
     static const QList<Column<Group>> &columns();
 
