@@ -196,6 +196,11 @@ GridShelf::GridShelf(ObservableList<ShelfItem> *items, qreal scale, QWidget *par
     m_scroll->viewport()->installEventFilter(this);
     if (m_items)
         connect(m_items, &ObservableBase::changed, this, &GridShelf::syncCells);
+    // A dragged cell keeps its widget through changes of its row; it takes the row as it now is once the drag ends.
+    connect(&ShelfDragState::dragId(), &ObservableBase::changed, this, [this] {
+        if (ShelfDragState::dragId().value().isEmpty())
+            syncCells();
+    });
     syncCells();
 }
 
