@@ -2,12 +2,16 @@
 
 #include <QTest>
 
+#include "core/database/group/group_dao.h"
+#include "core/helper/book_helper.h"
+#include "core/utils/id_utils.h"
 #include "core/utils/task_utils.h"
 #include "dialogs/book_dialog/add_or_edit_book_dialog.h"
 #include "dialogs/book_dialog/export_or_share_book_dialog.h"
 #include "dialogs/bottom_dialog/book_bottom_dialog.h"
 #include "dialogs/bottom_dialog/group_bottom_dialog.h"
 #include "dialogs/dialog_fixture.h"
+#include "pages/sort_page/sort_page.h"
 #include "widgets/ov_assets/ov_assets.h"
 #include "widgets/ov_dialog/ov_confirm_dialog.h"
 #include "widgets/ov_dialog/ov_dialog_item_circle.h"
@@ -56,6 +60,44 @@ QString topKind(DialogFixture &f)
     if (auto *d = f.top<OvMessageDialog>())
         return QStringLiteral("message:") + d->title();
     return QStringLiteral("nothing");
+}
+
+Group storeGroup(const QString &name)
+{
+    Group group;
+    group.id = IdUtils::createUUID();
+    group.sync = SyncMark::add;
+    group.name = name;
+    return *await(AppDb::groupDao().insert(group));
+}
+
+Book storeBook(const QString &name, const QString &groupId)
+{
+    Book book = *await(BookHelper::insert(name, QStringLiteral("某"), QString(), QString(), false, false));
+    book.groupId = groupId;
+    await(AppDb::run([book](QSqlDatabase &db) { RowSql::write(db, book); }));
+    return book;
+}
+
+// Presses the sheet's button and gives the ids the sort page that opened lists, in order.
+QStringList sortPageIds(DialogFixture &f, OvBottomDialog *sheet, const QString &caption)
+{
+    TaskUtils::fireAndForget(sheet->show(), QStringLiteral("sheet under test"));
+    OvDialogItemCircle *item = circle(sheet, caption);
+    if (!item)
+        return {QStringLiteral("no button")};
+    DialogFixture::press(item, QStringLiteral("ovDialogItemCircle"));
+    SortPage *page = nullptr;
+    for (int i = 0; i < 50 && !page; ++i) {
+        BookFixture::settle();
+        page = f.top<SortPage>();
+    }
+    if (!page)
+        return {QStringLiteral("no sort page")};
+    QStringList ids;
+    for (const SortItem &row : page->sortItems().value())
+        ids << SortItems::idOf(row);
+    return ids;
 }
 
 } // namespace
@@ -177,4 +219,35 @@ void TestShelfSheets::cancelClosesTheSheet()
     DialogFixture::press(sheet, QStringLiteral("ovDialogCancel"));
     QTRY_COMPARE(m_f->layers(), 1);
     QTRY_VERIFY(!sheet);
+}
+
+void TestShelfSheets::bookSortOpensForTheBooksGroup_data()
+{
+    QTest::addColumn<bool>("inGroup");
+    QTest::newRow("book in a group") << true;
+    QTest::newRow("book on the shelf") << false;
+}
+
+void TestShelfSheets::bookSortOpensForTheBooksGroup()
+{
+    QFETCH(bool, inGroup);
+    const Group group = storeGroup(QStringLiteral("长篇"));
+    const Book grouped = storeBook(QStringLiteral("组内"), group.id);
+    const Book loose = storeBook(QStringLiteral("架上"), QString());
+    const Book small = m_f->book->small.book;
+    const Book &chosen = inGroup ? grouped : small;
+    const QStringList expected = inGroup ? QStringList{grouped.id} : QStringList{small.id, loose.id};
+
+    QCOMPARE(sortPageIds(*m_f, new BookBottomDialog(chosen), QStringLiteral("作品排序")), expected);
+    // The sheet went first: the page is the only thing over the shelf.
+    QCOMPARE(m_f->layers(), 2);
+}
+
+void TestShelfSheets::groupSortOpensForTheGroups()
+{
+    const Group first = storeGroup(QStringLiteral("甲"));
+    const Group second = storeGroup(QStringLiteral("乙"));
+    QCOMPARE(sortPageIds(*m_f, new GroupBottomDialog(first), QStringLiteral("分组排序")),
+        (QStringList{first.id, second.id}));
+    QCOMPARE(m_f->layers(), 2);
 }

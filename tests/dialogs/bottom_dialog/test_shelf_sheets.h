@@ -23,6 +23,9 @@ private slots:
     void sheetClosesBeforeTheNextDialog_data();
     void sheetClosesBeforeTheNextDialog();
     void cancelClosesTheSheet();
+    void bookSortOpensForTheBooksGroup_data();
+    void bookSortOpensForTheBooksGroup();
+    void groupSortOpensForTheGroups();
 
 private:
     std::unique_ptr<DialogFixture> m_f;

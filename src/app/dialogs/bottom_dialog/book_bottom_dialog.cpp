@@ -1,18 +1,11 @@
 #include "dialogs/bottom_dialog/book_bottom_dialog.h"
 
-#include <QLoggingCategory>
-
 #include "core/utils/task_utils.h"
 #include "dialogs/book_dialog/add_or_edit_book_dialog.h"
 #include "dialogs/book_dialog/book_info_dialog.h"
 #include "dialogs/book_dialog/delete_book_dialog.h"
 #include "dialogs/book_dialog/export_or_share_book_dialog.h"
-
-namespace {
-
-Q_LOGGING_CATEGORY(lcBookSheet, "plumeo.book_sheet")
-
-} // namespace
+#include "pages/sort_page/sort_page.h"
 
 BookBottomDialog::BookBottomDialog(Book book, QWidget *parent)
     : OvBottomDialog(parent)
@@ -37,8 +30,8 @@ QList<SheetButton> BookBottomDialog::buttons(const Book &book)
             }},
         {QStringLiteral("作品排序"), QStringLiteral("assets/icons/ic_common_sort_thin.png"), false,
             [book] {
-                // TODO: open the sort page for the books of book.groupId once it exists.
-                qCInfo(lcBookSheet) << "sort the books of group" << book.groupId;
+                // The books of the group the book is in, or of the shelf when it is in none.
+                TaskUtils::fireAndForget(SortPage::startByBooks(book.groupId), QStringLiteral("sort the books"));
             }},
         {QStringLiteral("详情"), QStringLiteral("assets/icons/ic_common_details.png"), false,
             [book] { TaskUtils::fireAndForget(BookInfoDialog::show(book), QStringLiteral("book details")); }},

@@ -1,17 +1,10 @@
 #include "dialogs/bottom_dialog/group_bottom_dialog.h"
 
-#include <QLoggingCategory>
-
 #include "core/utils/task_utils.h"
 #include "dialogs/book_dialog/delete_group_dialog.h"
 #include "dialogs/dialog_collection/dialog_collection.h"
 #include "pages/home_page/group_context_menu.h"
-
-namespace {
-
-Q_LOGGING_CATEGORY(lcGroupSheet, "plumeo.group_sheet")
-
-} // namespace
+#include "pages/sort_page/sort_page.h"
 
 GroupBottomDialog::GroupBottomDialog(Group group, QWidget *parent)
     : OvBottomDialog(parent)
@@ -29,10 +22,7 @@ QList<SheetButton> GroupBottomDialog::buttons(const Group &group)
                     DialogCollection::showRenameGroupDialog(group), QStringLiteral("rename a group"));
             }},
         {QStringLiteral("分组排序"), QStringLiteral("assets/icons/ic_common_sort.png"), false,
-            [] {
-                // TODO: open the sort page for the groups once it exists.
-                qCInfo(lcGroupSheet) << "sort the groups";
-            }},
+            [] { TaskUtils::fireAndForget(SortPage::startByGroups(), QStringLiteral("sort the groups")); }},
         {QStringLiteral("详情"), QStringLiteral("assets/icons/ic_common_details.png"), false,
             [group] {
                 TaskUtils::fireAndForget(GroupContextMenu::showDetails(group), QStringLiteral("group details"));
