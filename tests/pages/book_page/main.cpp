@@ -2,10 +2,15 @@
 #include <QTest>
 
 #include "test_book_logic.h"
+#include "test_book_page.h"
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    int failed = 0;
     TestBookLogic bookLogic;
-    return QTest::qExec(&bookLogic, argc, argv);
+    failed += QTest::qExec(&bookLogic, argc, argv);
+    TestBookPage bookPage;
+    failed += QTest::qExec(&bookPage, argc, argv);
+    return failed;
 }

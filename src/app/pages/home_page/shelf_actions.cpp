@@ -5,6 +5,7 @@
 #include "core/utils/task_utils.h"
 #include "dialogs/bottom_dialog/book_bottom_dialog.h"
 #include "dialogs/bottom_dialog/group_bottom_dialog.h"
+#include "pages/book_page/book_page.h"
 #include "pages/group_page/group_page.h"
 #include "pages/home_page/book_context_menu.h"
 #include "pages/home_page/group_context_menu.h"
@@ -12,8 +13,9 @@
 ShelfActions::Handlers ShelfActions::defaults()
 {
     Handlers h;
-    // The editing screen replaces this when it exists; until then opening a book is only logged.
-    h.openBook = [](const QString &bookId) { qInfo("no editing screen to open book %s", qPrintable(bookId)); };
+    h.openBook = [](const QString &bookId) {
+        TaskUtils::fireAndForget(BookPage::start(bookId), QStringLiteral("open book"));
+    };
     h.openGroup = [](const Group &group) {
         auto *page = new GroupPage(new Observable<Group>(group));
         TaskUtils::fireAndForget(page->show(), QStringLiteral("group page"));

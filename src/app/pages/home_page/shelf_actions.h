@@ -11,7 +11,7 @@
 class QWidget;
 
 // What taps, right clicks and long presses on the shelves and the group page lead to. Each handler can be
-// replaced (tests record them; the editing screen installs the opening of a book).
+// replaced (tests record them).
 class ShelfActions final
 {
 public:
