@@ -304,3 +304,24 @@ void TestAppDb::laterReadSeesEarlierUnawaitedWrite()
     QCOMPARE(await(AppDb::bookDao().queryAll()).size(), 20);
     QCOMPARE(await(AppDb::bookDao().queryMaxSeq()), 19);
 }
+
+void TestAppDb::closeAskedDuringOpenLeavesItClosed()
+{
+    // The database counts as closed from the moment a close is asked for, so nothing issued after it counts on
+    // the connection, and an open still on its way when the close is asked does not count once it completes.
+    await(AppDb::open());
+    QCoro::Task<> closing = AppDb::close();
+    QVERIFY(!AppDb::isOpen());
+    await(std::move(closing));
+
+    QCoro::Task<> opening = AppDb::open();
+    closing = AppDb::close();
+    await(std::move(opening));
+    QVERIFY(!AppDb::isOpen());
+    await(std::move(closing));
+    QVERIFY(!AppDb::isOpen());
+    QVERIFY_THROWS_EXCEPTION(DbError, await(AppDb::bookDao().queryAll()));
+
+    await(AppDb::open());
+    QVERIFY(AppDb::isOpen());
+}

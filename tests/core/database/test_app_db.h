@@ -22,6 +22,7 @@ private slots:
     void refusesUnusableFile();
     void clearAllTablesEmptiesEverything();
     void laterReadSeesEarlierUnawaitedWrite();
+    void closeAskedDuringOpenLeavesItClosed();
 
 private:
     std::unique_ptr<TestEnv> m_env;

@@ -79,6 +79,8 @@ DbThread &dbThread()
 // Main-thread view of the state, for isOpen() and path().
 QString s_path;
 bool s_open = false;
+// Counts the closes asked for, so an open that completes after a later close does not count as open.
+quint64 s_closeCount = 0;
 
 bool looksLikeSqlite(const QString &path)
 {
@@ -217,6 +219,7 @@ QCoro::Task<> AppDb::open()
 
 QCoro::Task<> AppDb::open(QString path)
 {
+    const quint64 closesBefore = s_closeCount;
     auto promise = std::make_shared<QPromise<void>>();
     QFuture<void> future = promise->future();
     promise->start();
@@ -235,12 +238,16 @@ QCoro::Task<> AppDb::open(QString path)
         qCWarning(lcDb).noquote() << "open failed:" << e.what();
         throw;
     }
+    if (s_closeCount != closesBefore)
+        co_return;
     s_path = path;
     s_open = true;
 }
 
 QCoro::Task<> AppDb::close()
 {
+    ++s_closeCount;
+    s_open = false;
     auto promise = std::make_shared<QPromise<void>>();
     QFuture<void> future = promise->future();
     promise->start();
