@@ -17,6 +17,8 @@
 #include "core/utils/id_utils.h"
 #include "core/utils/task_utils.h"
 #include "core/utils/time_utils.h"
+#include "dialogs/bottom_dialog/book_bottom_dialog.h"
+#include "dialogs/bottom_dialog/group_bottom_dialog.h"
 #include "pages/sort_page/sort_list.h"
 #include "pages/sort_page/sort_page.h"
 #include "pages/sort_page/sort_row.h"
@@ -25,6 +27,7 @@
 #include "support/recording_ui_bridge.h"
 #include "support/test_window.h"
 #include "widgets/kit_test_utils.h"
+#include "widgets/ov_dialog/ov_dialog_item_circle.h"
 #include "widgets/ov_drag/ov_drag_controller.h"
 #include "widgets/ov_navigator/ov_navigator.h"
 #include "widgets/ov_theme/ov_theme_utils.h"
@@ -91,6 +94,8 @@ private slots:
     void backStoresNothing();
     void bookDeletedMeanwhileStaysDeleted();
     void sortsGroups();
+    void sheetsOpenTheSortPage_data();
+    void sheetsOpenTheSortPage();
     void looksRight();
 
 private:
@@ -408,6 +413,44 @@ void TestSortPage::sortsGroups()
     QCOMPARE(stored<Group>(first.id)->seq, 1);
     m_events->settle();
     QCOMPARE(m_events->count<EventGroupSort>(), 1);
+}
+
+void TestSortPage::sheetsOpenTheSortPage_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("作品排序 of a book in a group")
+        << QStringLiteral("book") << QStringList{QStringLiteral("《组一》"), QStringLiteral("《组二》")};
+    QTest::newRow("分组排序") << QStringLiteral("group") << QStringList{QStringLiteral("甲组"), QStringLiteral("乙组")};
+}
+
+void TestSortPage::sheetsOpenTheSortPage()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QStringList, titles);
+    const Group group = addGroup(QStringLiteral("甲组"), 0);
+    addGroup(QStringLiteral("乙组"), 1);
+    const Book inGroup = addBook(QStringLiteral("组一"), group.id, 0);
+    addBook(QStringLiteral("组二"), group.id, 1);
+    addBook(QStringLiteral("架上"), QString(), 2);
+    const bool isBook = sheet == QLatin1String("book");
+    OvBottomDialog *dialog = isBook ? static_cast<OvBottomDialog *>(new BookBottomDialog(inGroup))
+                                    : static_cast<OvBottomDialog *>(new GroupBottomDialog(group));
+    TaskUtils::fireAndForget(dialog->show(), QStringLiteral("sheet under test"));
+    TestWindow::settle();
+    const QString caption = isBook ? QStringLiteral("作品排序") : QStringLiteral("分组排序");
+    QWidget *button = nullptr;
+    for (OvDialogItemCircle *item : dialog->findChildren<OvDialogItemCircle *>()) {
+        if (item->caption() == caption)
+            button = item->findChild<QWidget *>(QStringLiteral("ovDialogItemCircle"));
+    }
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    waitForPage();
+    QVERIFY(m_page);
+    QCOMPARE(shownTitles(), titles);
+    // The sheet closed before the page opened: the first page and the sort page remain.
+    QTRY_COMPARE(m_window->navigator()->routes().size(), 2);
 }
 
 void TestSortPage::looksRight()
