@@ -92,6 +92,7 @@ private slots:
     void dragThenDoneStoresTheOrder();
     void onlyTheHandleDrags();
     void backStoresNothing();
+    void failedStoreKeepsThePageOpen();
     void bookDeletedMeanwhileStaysDeleted();
     void sortsGroups();
     void sheetsOpenTheSortPage_data();
@@ -314,6 +315,8 @@ void TestSortPage::dragThenDoneStoresTheOrder()
     for (int i = 0; i < 4; ++i)
         QCOMPARE(stored<Book>(books.value(QString(QChar(u'a' + i))).id)->seq, seqs.at(i));
 
+    // A second tap while the order is being stored does nothing more.
+    tapDone();
     tapDone();
     waitUntilClosed();
     for (int i = 0; i < order.size(); ++i) {
@@ -377,6 +380,35 @@ void TestSortPage::backStoresNothing()
     QVERIFY(m_ui->log().isEmpty());
     m_events->settle();
     QCOMPARE(m_events->count<EventBookSort>(), 0);
+}
+
+void TestSortPage::failedStoreKeepsThePageOpen()
+{
+    static int calls = 0;
+    calls = 0;
+    Book row;
+    row.id = QStringLiteral("b1");
+    row.name = QStringLiteral("书");
+    auto *page = new SortPage(
+        [](QList<SortItem>) -> QCoro::Task<> {
+            ++calls;
+            throw std::runtime_error("disk full");
+            co_return;
+        },
+        {SortItem(row)});
+    m_window->navigator()->pushPage(page);
+    TestWindow::settle();
+    m_page = page;
+    const int failuresBefore = TaskUtils::failureCount();
+    tapDone();
+    QTRY_COMPARE(TaskUtils::failureCount(), failuresBefore + 1);
+    QVERIFY(m_page);
+    QVERIFY(!m_page->isSaving());
+    QCOMPARE(m_window->navigator()->topRoute()->content(), page);
+    QVERIFY(m_ui->log().isEmpty());
+    // It can be tried again.
+    tapDone();
+    QTRY_COMPARE(calls, 2);
 }
 
 void TestSortPage::bookDeletedMeanwhileStaysDeleted()
