@@ -91,6 +91,7 @@ private slots:
     void init();
     void cleanup();
     void changesInOneTurnGiveOneRebuild();
+    void rebuiltContentOfAShownViewIsShownAtOnce();
     void watchesOnlyWhatTheLastBuildRead();
     void clickHandlerThatChangesItsObservableSurvives();
     void parentRebuildDisposesTheOldSubtreeFirst();
@@ -130,6 +131,21 @@ void TestOvView::changesInOneTurnGiveOneRebuild()
     QCOMPARE(view.shown, 3);
     TestWindow::settle();
     QCOMPARE(view.buildCount(), 2);
+}
+
+void TestOvView::rebuiltContentOfAShownViewIsShownAtOnce()
+{
+    // Between the rebuild and the next turn of the event loop a paint must not find the view empty.
+    SwitchingView view;
+    view.resize(200, 100);
+    view.show();
+    TestWindow::settle();
+    QVERIFY(view.content() && view.content()->isVisible());
+    view.first.set(1);
+    // Runs only the queued rebuild of the view, none of the queued work of other objects.
+    QCoreApplication::sendPostedEvents(&view, QEvent::MetaCall);
+    QCOMPARE(view.buildCount(), 2);
+    QVERIFY(view.content()->isVisible());
 }
 
 void TestOvView::watchesOnlyWhatTheLastBuildRead()

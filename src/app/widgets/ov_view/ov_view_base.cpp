@@ -96,6 +96,10 @@ void OvViewBase::build()
             m_layout->setSpacing(0);
         }
         m_layout->addWidget(fresh);
+        // The layout would show it on the next turn of the event loop, and a paint in between would draw the
+        // view empty: show it now, unless the build hid it on purpose.
+        if (isVisible() && !(fresh->isHidden() && fresh->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+            fresh->show();
     }
     if (old) {
         if (m_layout)
