@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTest>
 
+#include "core/helper/article_helper.h"
 #include "core/helper/book_helper.h"
 #include "core/utils/path_utils.h"
 #include "core/utils/task_utils.h"
@@ -269,6 +270,17 @@ void TestExportOrShareBookDialog::cancelledSaveSavesNothing()
     QCOMPARE(int(save->suggested.size()), 1);
     QVERIFY(m_f->book->ui.log().isEmpty());
     QVERIFY(!QFileInfo::exists(QDir(save->folder).filePath(save->suggested.first())));
+}
+
+void TestExportOrShareBookDialog::textStillBeingSavedIsExported()
+{
+    // The first chapter of the first volume, with a text long enough that its word count is still running
+    // when the export starts reading.
+    const Article chapter = m_f->book->small.chapters[0];
+    const QString typed = QStringLiteral("刚刚写下的一句。").repeated(100000);
+    TaskUtils::fireAndForget(ArticleHelper::updateText(chapter.id, typed), QStringLiteral("save"));
+    const QString text = await(ExportOrShareBookDialog::buildBookText(m_f->book->small.book, true, false));
+    QVERIFY(text.contains(chapter.name + QStringLiteral("\n\n") + typed + QStringLiteral("\n\n")));
 }
 
 void TestExportOrShareBookDialog::emptyBookExportsAnEmptyText()

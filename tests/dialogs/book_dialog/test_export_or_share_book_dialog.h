@@ -25,6 +25,7 @@ private slots:
     void shareHandsTheFileToTheShareLayer();
     void failedWriteSaysSo();
     void cancelledSaveSavesNothing();
+    void textStillBeingSavedIsExported();
     void emptyBookExportsAnEmptyText();
 
 private:

@@ -73,6 +73,8 @@ QString ExportOrShareBookDialog::fileNameOf(const Book &book)
 
 QCoro::Task<QString> ExportOrShareBookDialog::buildBookText(Book book, bool withText, bool withNotes)
 {
+    // Text typed a moment ago may still be on its way to the database: the file holds it too.
+    co_await ArticleHelper::flushPendingSaves();
     QString text;
     if (withText) {
         const QList<Volume> volumes = co_await VolumeHelper::queryListByBookId(book.id);
