@@ -5,8 +5,7 @@
 #include <QString>
 
 #include "core/utils/observable.h"
-
-class OvRoute;
+#include "widgets/ov_navigator/ov_route.h"
 
 // The optional parts of an OvLoadingDialog.
 struct OvLoadingDialogOptions

@@ -3,11 +3,11 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QWidget>
 
 #include "widgets/ov_drag/ov_drag_data.h"
 #include "widgets/ov_drag/ov_drop_target.h"
 
-class QWidget;
 
 // The one in-window drag at a time. Uses no platform drag and drop (whose exec() runs a loop of its own and
 // would take drops from other programs): the source widget keeps the pointer while the button is down, and the

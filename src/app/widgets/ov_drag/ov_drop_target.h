@@ -5,10 +5,10 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QWidget>
 
 #include "widgets/ov_drag/ov_drag_data.h"
 
-class QWidget;
 
 // Makes a widget a place where in-window drags can be dropped. Lives as a child of the widget.
 // A drag entering the widget's area is offered to accepts(); an accepted drag reports entered, moved (with the

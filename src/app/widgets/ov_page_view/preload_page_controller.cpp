@@ -14,6 +14,11 @@ int PreloadPageController::page() const
     return m_view ? m_view->currentPage() : m_storedPage;
 }
 
+bool PreloadPageController::hasView() const
+{
+    return m_view != nullptr;
+}
+
 void PreloadPageController::jumpToPage(int page)
 {
     Q_ASSERT(m_view);

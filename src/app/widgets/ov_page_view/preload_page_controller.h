@@ -18,7 +18,7 @@ public:
     bool keepPage() const { return m_keepPage; }
     // The page shown, or the initial page while no view is attached.
     int page() const;
-    bool hasView() const { return m_view != nullptr; }
+    bool hasView() const;
 
     // Shows the page at once, without animation.
     void jumpToPage(int page);

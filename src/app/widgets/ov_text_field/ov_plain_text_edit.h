@@ -5,7 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
-class OvTextEditingController;
+#include "widgets/ov_text_field/ov_text_editing_controller.h"
 
 // The editing surface of OvTextField: a QPlainTextEdit over the controller's document that
 // - reports input-method compositions to the controller and groups each input event into one edit,

@@ -10,13 +10,13 @@
 #include <QWidget>
 
 #include "widgets/ov_text/ov_text_style.h"
+#include "widgets/ov_text_field/ov_focus_node.h"
 #include "widgets/ov_text_field/ov_input_filters.h"
+#include "widgets/ov_text_field/ov_text_editing_controller.h"
 
 class QLabel;
-class OvFocusNode;
 class OvFindHighlighter;
 class OvPlainTextEdit;
-class OvTextEditingController;
 
 // Hint, prefix, padding and outline around the text.
 struct OvInputDecoration

@@ -3,10 +3,10 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
+#include "widgets/ov_title_bar/ov_title_bar_icon_menu.h"
 #include "widgets/ov_view/ov_stateless_view.h"
-
-class OvTitleBarIconMenu;
 
 struct OvTitleBarOptions
 {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QLabel>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-class QLabel;
 class QTimer;
 class QWidget;
 
