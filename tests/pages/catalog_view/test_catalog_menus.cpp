@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "core/helper/volume_helper.h"
+#include "core/utils/task_utils.h"
 #include "dialogs/move_chapter_dialog/add_chapter_dialog.h"
 #include "dialogs/move_chapter_dialog/add_chapter_dialog_logic.h"
 #include "dialogs/move_chapter_dialog/volume_choice.h"
@@ -201,4 +202,27 @@ void TestCatalogMenus::exportsWriteTheGoldenTexts()
     // A volume without chapters exports nothing at all.
     const std::optional<Volume> empty = await(VolumeHelper::insert(QStringLiteral("空卷"), small.book.id, false));
     QCOMPARE(await(VolumeContextMenu::_generateVolumeText(*empty)), QString());
+}
+
+void TestCatalogMenus::exportsHoldTextStillBeingSaved()
+{
+    const SmallBook &small = m_f->small;
+    auto dialogs = std::make_shared<SaveTo>();
+    dialogs->folder = m_f->db->env().root();
+    PlatformServices::put<FileDialogService>(dialogs);
+    // Long enough that its word count is still running when the export reads.
+    const Article chapter = small.chapters[0];
+    const QString typed = QStringLiteral("刚刚写下的一句。").repeated(100000);
+
+    TaskUtils::fireAndForget(ArticleHelper::updateText(chapter.id, typed), QStringLiteral("save"));
+    QVERIFY(await(VolumeContextMenu::_generateVolumeText(small.volumes[0])).contains(typed));
+
+    const QString more = typed + QStringLiteral("再添一句。");
+    TaskUtils::fireAndForget(ArticleHelper::updateText(chapter.id, more), QStringLiteral("save"));
+    // The row the menu holds still has the old text.
+    entry(ArticleContextMenu::items(m_f->logic.data(), chapter), QStringLiteral("导出章节")).onTap();
+    const QString file = QDir(dialogs->folder).filePath(chapter.name + QStringLiteral(".txt"));
+    QTRY_VERIFY(QFile::exists(file));
+    BookFixture::settle();
+    QCOMPARE(QString::fromUtf8(readAll(file)), more);
 }

@@ -24,6 +24,7 @@ private slots:
     void newChapterPreselectsTheRowsVolume_data();
     void newChapterPreselectsTheRowsVolume();
     void exportsWriteTheGoldenTexts();
+    void exportsHoldTextStillBeingSaved();
 
 private:
     std::unique_ptr<BookFixture> m_f;

@@ -7,6 +7,19 @@
 #include "pages/book_page/book_logic.h"
 #include "pages/catalog_view/catalog_menu_utils.h"
 
+namespace {
+
+// The text alone, without its title, as stored once the saves still on their way are done: the row the menu
+// was opened with may be older than what was just typed.
+QCoro::Task<> exportArticle(Article article)
+{
+    co_await ArticleHelper::waitForSaves(article.id);
+    const std::optional<Article> stored = co_await ArticleHelper::queryById(article.id);
+    co_await FileUtils::saveTxtFileToPickDir(article.name, stored ? stored->text : article.text);
+}
+
+} // namespace
+
 void ArticleContextMenu::show(
     const QWidget *context, QPoint globalPos, QPointer<BookLogic> bookLogic, const Article &article)
 {
@@ -36,9 +49,7 @@ QList<OvPopupItem> ArticleContextMenu::items(QPointer<BookLogic> bookLogic, cons
         items << OvPopupItem{
             QStringLiteral("移至分卷"), [article] { DialogCollection::showMoveChapterDialog(article); }};
     items << OvPopupItem{QStringLiteral("导出") + label, [article] {
-                             // The text alone, without its title.
-                             TaskUtils::fireAndForget(FileUtils::saveTxtFileToPickDir(article.name, article.text),
-                                 QStringLiteral("export of a chapter"));
+                             TaskUtils::fireAndForget(exportArticle(article), QStringLiteral("export of a chapter"));
                          }};
     items << OvPopupItem{
         QStringLiteral("详细信息"), [article] { DialogCollection::showArticleDetailsDialog(article); }};

@@ -56,6 +56,8 @@ QList<OvPopupItem> VolumeContextMenu::items(QPointer<BookLogic> bookLogic, const
 
 QCoro::Task<QString> VolumeContextMenu::_generateVolumeText(Volume volume)
 {
+    // Text typed a moment ago may still be on its way to the database: the file holds it too.
+    co_await ArticleHelper::flushPendingSaves();
     const QList<Article> chapters
         = co_await ArticleHelper::queryArticles(ArticleType::chapter, volume.bookId, volume.id);
     QString text;
