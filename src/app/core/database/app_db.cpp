@@ -260,7 +260,6 @@ QCoro::Task<> AppDb::close()
         promise->finish();
     });
     co_await future;
-    s_open = false;
     s_path.clear();
 }
 
