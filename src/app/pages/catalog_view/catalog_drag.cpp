@@ -9,15 +9,6 @@ namespace {
 // Chapters of a volume are indented by one row height past the volume's arrow.
 constexpr int chapterIndent = 32;
 
-qsizetype indexOfId(const QList<OvNode> &rows, const QString &id)
-{
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (rows.at(i).id == id)
-            return i;
-    }
-    return -1;
-}
-
 template <typename Row> qsizetype indexOfRow(const QList<Row> &rows, const QString &id)
 {
     for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -110,7 +101,7 @@ DropLook CatalogDrag::lookOf(const OvNode &row, const QList<OvNode> &displayedRo
     if (!target || target->id != row.id || !accepts(*dragged, row))
         return {};
 
-    const bool above = indexOfId(displayedRows, row.id) < indexOfId(displayedRows, dragged->id);
+    const bool above = indexOfRow(displayedRows, row.id) < indexOfRow(displayedRows, dragged->id);
     if (dragged->hasChild)
         return {above ? Kind::LineTop : Kind::LineBottom};
     if (row.hasChild) {
