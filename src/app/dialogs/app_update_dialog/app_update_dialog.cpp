@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -12,10 +11,10 @@
 #include "core/http/urls.h"
 #include "core/utils/open_utils.h"
 #include "core/utils/task_utils.h"
-#include "widgets/ov_assets/ov_assets.h"
 #include "widgets/ov_dialog/dialog_utils.h"
 #include "widgets/ov_dialog/ov_dialog.h"
 #include "widgets/ov_dialog/ov_dialog_text.h"
+#include "widgets/ov_svg/ov_svg.h"
 #include "widgets/ov_theme/ov_font_utils.h"
 
 namespace {
@@ -55,26 +54,6 @@ private:
     double m_share;
     QColor m_fill;
     QColor m_track;
-};
-
-class IconView final : public QWidget
-{
-public:
-    explicit IconView(QString path)
-        : m_path(std::move(path))
-    {
-        setFixedSize(18, 18);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        OvAssets::paint(painter, rect(), m_path);
-    }
-
-private:
-    QString m_path;
 };
 
 QPushButton *makeButton(const QString &text, bool filled, const OvBaseTheme &c)
@@ -200,7 +179,7 @@ QWidget *AppUpdateDialog::onBuild()
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(26, 24, 26, 0);
     headerRow->setSpacing(8);
-    headerRow->addWidget(new IconView(QStringLiteral("assets/icons/ic_common_warn.svg")));
+    headerRow->addWidget(new OvSvg(QStringLiteral("assets/icons/ic_common_warn.svg"), std::nullopt, 18, 18));
     auto *title = OvDialogText::label(QStringLiteral("发现新版本v") + m_bean.version, OvFontUtils::px(15.5, 700), c.text33,
         Qt::AlignLeft | Qt::AlignVCenter, false);
     title->setObjectName(QStringLiteral("appUpdateTitle"));
