@@ -10,6 +10,7 @@
 #include "widgets/ov_slider/ov_slider.h"
 #include "widgets/ov_svg/ov_svg.h"
 #include "widgets/ov_text/ov_text.h"
+#include "widgets/ov_theme/ov_font_utils.h"
 #include "widgets/ov_theme/ov_theme_utils.h"
 
 OvItemSlider::OvItemSlider(OvNumber value, std::optional<double> defaultValue, double minimum, double maximum,
@@ -37,7 +38,7 @@ OvItemSlider::OvItemSlider(OvNumber value, std::optional<double> defaultValue, d
             .margin = QMargins(0, 0, 2, 0),
             .alignment = Qt::AlignCenter});
     m_label->setObjectName(QStringLiteral("value"));
-    m_label->setMinimumWidth(int(std::ceil(24 * 0.95)) + 2);
+    m_label->setMinimumWidth(int(std::ceil(OvFontUtils::autoScale(24))) + 2);
     layout->addWidget(m_label, 0, Qt::AlignVCenter);
     if (m_defaultValue) {
         m_reset = new OvContainer(

@@ -6,6 +6,7 @@
 
 #include "widgets/ov_flex/ov_flex.h"
 #include "widgets/ov_text/ov_text.h"
+#include "widgets/ov_theme/ov_font_utils.h"
 
 OvItemTabs::OvItemTabs(int count, std::function<QString(int)> label, std::function<bool(int)> selected,
     std::function<void(int)> onTap, QWidget *parent)
@@ -41,7 +42,7 @@ QWidget *OvItemTabs::onBuild()
                 .color = on ? theme.textFF : theme.text66,
                 .maxLines = 1,
                 .textAlign = Qt::AlignHCenter,
-                .boxHeight = int(std::lround(26 * 0.95)),
+                .boxHeight = int(std::lround(OvFontUtils::autoScale(26))),
                 .backgroundColor = on ? theme.theme : QColor(Qt::transparent),
                 .alignment = Qt::AlignCenter,
                 .borderRadius = 3,

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr qreal defaultSize = 15.5 * 0.95;
+constexpr qreal defaultSize = OvFontUtils::autoScale(15.5);
 
 OvText::StyleFilter &fontWeightFilter()
 {

@@ -14,10 +14,9 @@
 #include "widgets/ov_text_field/ov_line_height_layout.h"
 #include "widgets/ov_text_field/ov_plain_text_edit.h"
 #include "widgets/ov_text_field/ov_text_editing_controller.h"
+#include "widgets/ov_theme/ov_font_utils.h"
 
 namespace {
-
-constexpr qreal kitScale = 0.95;
 
 // The kit's list pop-up at the pointer, in the navigator the field lives in (none outside one).
 void presentInPopup(OvTextField *field, const QPoint &globalPosition, QList<OvTextField::MenuEntry> entries)
@@ -174,10 +173,10 @@ void OvTextField::flush(bool fromInput)
 
 void OvTextField::applyStyle()
 {
-    m_fontSize = m_style.fontSize.value_or(16) * kitScale;
+    m_fontSize = OvFontUtils::autoScale(m_style.fontSize.value_or(16));
     OvTextStyle style = m_style;
     if (style.height)
-        style.height = *style.height * kitScale;
+        style.height = OvFontUtils::autoScale(*style.height);
     const QFont font = style.toFont(m_fontSize);
     m_edit->setFont(font);
     m_edit->document()->setDefaultFont(font);
@@ -187,14 +186,14 @@ void OvTextField::applyStyle()
     m_edit->setCaretHeight(1.2 * m_fontSize);
 
     const OvTextStyle hintStyle = m_decoration.hintStyle.value_or(OvTextStyle{});
-    const QFont hintFont = hintStyle.toFont(hintStyle.fontSize.value_or(16) * kitScale);
+    const QFont hintFont = hintStyle.toFont(OvFontUtils::autoScale(hintStyle.fontSize.value_or(16)));
     QColor hintColor = palette().color(QPalette::Text);
     hintColor.setAlphaF(0.6);
     m_edit->setHint(m_decoration.hintText, hintFont, hintStyle.color.value_or(hintColor));
 
     m_prefix->setVisible(!m_decoration.prefixText.isEmpty());
     m_prefix->setText(m_decoration.prefixText);
-    m_prefix->setFont(m_decoration.prefixStyle.toFont(m_decoration.prefixStyle.fontSize.value_or(16) * kitScale));
+    m_prefix->setFont(m_decoration.prefixStyle.toFont(OvFontUtils::autoScale(m_decoration.prefixStyle.fontSize.value_or(16))));
     if (m_decoration.prefixStyle.color) {
         QPalette p = m_prefix->palette();
         p.setColor(QPalette::WindowText, *m_decoration.prefixStyle.color);
