@@ -4,6 +4,7 @@
 
 #include "core/helper/book_helper.h"
 #include "core/helper/group_helper.h"
+#include "core/sync/sync_utils.h"
 #include "core/ui/ui_bridge.h"
 #include "core/utils/task_utils.h"
 #include "pages/sort_page/sort_list.h"
@@ -40,11 +41,13 @@ template <typename Row> QList<SortItem> itemsOf(const QList<Row> &rows)
 QCoro::Task<> storeBooks(QList<SortItem> items)
 {
     co_await BookHelper::sort(rowsOf<Book>(items));
+    SyncUtils::modifySync(true);
 }
 
 QCoro::Task<> storeGroups(QList<SortItem> items)
 {
     co_await GroupHelper::sort(rowsOf<Group>(items));
+    SyncUtils::modifySync(true);
 }
 
 } // namespace
