@@ -268,13 +268,12 @@ void GridShelf::relayout()
     for (qsizetype start = 0; start < items.size(); start += columns) {
         const qsizetype end = std::min<qsizetype>(start + columns, items.size());
         int rowHeight = 0;
-        for (qsizetype i = start; i < end; ++i)
-            rowHeight = std::max(rowHeight, m_cells.value(ShelfItems::idOf(items.at(i)))->heightFor(int(cell)));
         for (qsizetype i = start; i < end; ++i) {
             GridShelfCell *c = m_cells.value(ShelfItems::idOf(items.at(i)));
             const int h = c->heightFor(int(cell));
             const qreal x = sideMargin + (i - start) * (cell + gap);
             c->setGeometry(int(std::round(x)), int(std::round(y)), int(cell), h);
+            rowHeight = std::max(rowHeight, h);
         }
         y += rowHeight;
         if (end < items.size())
