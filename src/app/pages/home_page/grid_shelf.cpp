@@ -48,6 +48,12 @@ OvTextPaint::Style lineStyle(bool bold)
     return {OvFontUtils::scaled(12, bold ? 700 : 400), 0, 1, Qt::AlignHCenter | Qt::AlignTop};
 }
 
+// An empty title still takes one line.
+qreal titleHeight(const QString &title, int width, bool bold)
+{
+    return OvTextPaint::measure(title.isEmpty() ? QStringLiteral(" ") : title, width, titleStyle(bold)).height();
+}
+
 } // namespace
 
 GridShelfCell::GridShelfCell(ShelfItem item, qreal scale, GridShelf *grid, QWidget *parent)
@@ -130,9 +136,7 @@ int GridShelfCell::heightFor(int width) const
 {
     const bool isGroup = !ShelfItems::isBook(m_item);
     const Lines text = lines();
-    const qreal title
-        = OvTextPaint::measure(text.first.isEmpty() ? QStringLiteral(" ") : text.first, width, titleStyle(isGroup))
-              .height();
+    const qreal title = titleHeight(text.first, width, isGroup);
     const qreal line = OvTextPaint::measure(QStringLiteral(" "), width, lineStyle(isGroup)).height();
     return int(std::ceil(m_cover->height() + 6 + title + 2 + line));
 }
@@ -149,14 +153,12 @@ void GridShelfCell::paintEvent(QPaintEvent *)
     const bool isGroup = !ShelfItems::isBook(m_item);
     const Lines text = lines();
     const qreal top = m_cover->height() + 6;
-    const OvTextPaint::Style title = titleStyle(isGroup);
-    const qreal titleHeight
-        = OvTextPaint::measure(text.first.isEmpty() ? QStringLiteral(" ") : text.first, width(), title).height();
+    const qreal title = titleHeight(text.first, width(), isGroup);
     painter.setPen(colors.text33);
-    OvTextPaint::draw(painter, QRectF(0, top, width(), titleHeight), text.first, title);
+    OvTextPaint::draw(painter, QRectF(0, top, width(), title), text.first, titleStyle(isGroup));
     painter.setPen(colors.text99);
-    OvTextPaint::draw(painter, QRectF(0, top + titleHeight + 2, width(), height() - top - titleHeight - 2), text.second,
-        lineStyle(isGroup));
+    OvTextPaint::draw(
+        painter, QRectF(0, top + title + 2, width(), height() - top - title - 2), text.second, lineStyle(isGroup));
 }
 
 void GridShelfCell::onTap(QPoint)
