@@ -17,15 +17,11 @@
 #include "widgets/ov_text/ov_text.h"
 #include "widgets/ov_text_field/ov_text_editing_controller.h"
 #include "widgets/ov_text_field/ov_text_field.h"
+#include "widgets/ov_theme/ov_font_utils.h"
 
 namespace {
 
 const QString coverPlaceholder = QStringLiteral("assets/images/img_book_cover_add.png");
-
-constexpr qreal scaled(qreal pixels)
-{
-    return pixels * 0.95;
-}
 
 QString proposedAuthor()
 {
@@ -132,7 +128,7 @@ QWidget *AddOrEditBookDialog::onBuild()
 QWidget *AddOrEditBookDialog::buildHeader()
 {
     OvTextOptions options;
-    options.fontSize = scaled(19);
+    options.fontSize = OvFontUtils::autoScale(19);
     options.color = colors().text33;
     auto *title = new OvText(m_book ? QStringLiteral("修改作品信息") : QStringLiteral("新建作品"), options);
     title->setObjectName(QStringLiteral("bookDialogTitle"));
@@ -185,7 +181,7 @@ QWidget *AddOrEditBookDialog::buildRow(OvTextField *field, const QString &label)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     OvTextOptions options;
-    options.fontSize = scaled(15.5);
+    options.fontSize = OvFontUtils::autoScale(15.5);
     options.color = colors().text99;
     // Level with the field's text, which keeps 6 px free beneath it.
     options.margin = QMargins(0, 0, 0, 6);
@@ -227,9 +223,9 @@ QWidget *AddOrEditBookDialog::buildFooter()
     row->addStretch(1);
 
     OvTextOptions button;
-    button.fontSize = scaled(15.5);
-    button.width = qRound(scaled(80));
-    button.boxHeight = qRound(scaled(36));
+    button.fontSize = OvFontUtils::autoScale(15.5);
+    button.width = qRound(OvFontUtils::autoScale(80));
+    button.boxHeight = qRound(OvFontUtils::autoScale(36));
     button.borderRadius = 4;
     button.alignment = Qt::AlignCenter;
     button.textAlign = Qt::AlignHCenter;

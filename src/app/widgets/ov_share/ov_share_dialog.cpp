@@ -18,15 +18,11 @@
 #include "widgets/ov_dialog/ov_dialog_footer.h"
 #include "widgets/ov_svg/ov_svg.h"
 #include "widgets/ov_text/ov_text.h"
+#include "widgets/ov_theme/ov_font_utils.h"
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcShareDialog, "plumeo.share_dialog")
-
-constexpr qreal scaled(qreal pixels)
-{
-    return pixels * 0.95;
-}
 
 } // namespace
 
@@ -106,7 +102,7 @@ QWidget *OvShareDialog::buildBody()
     column->setContentsMargins(20, 10, 20, 18);
     column->setSpacing(10);
     OvTextOptions note;
-    note.fontSize = scaled(13);
+    note.fontSize = OvFontUtils::autoScale(13);
     note.color = colors().text99;
     note.textAlign = Qt::AlignHCenter;
     column->addWidget(new OvText(QStringLiteral("文件已生成，可从文件夹中发送或复制路径"), note));
@@ -130,14 +126,14 @@ QWidget *OvShareDialog::buildFile(const QString &path)
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(4);
     OvTextOptions name;
-    name.fontSize = scaled(15.5);
+    name.fontSize = OvFontUtils::autoScale(15.5);
     name.color = c.text33;
     name.maxLines = 2;
     auto *nameText = new OvText(info.fileName(), name);
     nameText->setObjectName(QStringLiteral("shareFileName"));
     texts->addWidget(nameText);
     OvTextOptions folder;
-    folder.fontSize = scaled(12.5);
+    folder.fontSize = OvFontUtils::autoScale(12.5);
     folder.color = c.text99;
     folder.maxLines = 3;
     auto *folderText = new OvText(QDir::toNativeSeparators(info.absolutePath()), folder);
@@ -156,8 +152,8 @@ QWidget *OvShareDialog::buildActions()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     OvTextOptions button;
-    button.fontSize = scaled(15);
-    button.boxHeight = qRound(scaled(38));
+    button.fontSize = OvFontUtils::autoScale(15);
+    button.boxHeight = qRound(OvFontUtils::autoScale(38));
     button.borderRadius = 4;
     button.alignment = Qt::AlignCenter;
     button.textAlign = Qt::AlignHCenter;
