@@ -36,21 +36,28 @@ QStringList LinuxShare::filesOf(const QList<ShareItem> &items)
     QStringList paths;
     for (const ShareItem &item : items) {
         const QString path = item.path.isEmpty() ? writeSharedBytes(item) : item.path;
-        if (!QFileInfo(path).isFile())
+        const QFileInfo info(path);
+        if (!info.isFile())
             throw std::runtime_error(QStringLiteral("文件不存在：%1").arg(path).toStdString());
-        paths.append(QFileInfo(path).absoluteFilePath());
+        paths.append(info.absoluteFilePath());
     }
     return paths;
 }
 
-QCoro::Task<> LinuxShare::share(QList<ShareItem> items, QString text)
+QStringList LinuxShare::foldersOf(const QStringList &paths)
 {
     QStringList folders;
-    for (const QString &path : filesOf(items)) {
+    for (const QString &path : paths) {
         const QString folder = QFileInfo(path).absolutePath();
         if (!folders.contains(folder))
             folders.append(folder);
     }
+    return folders;
+}
+
+QCoro::Task<> LinuxShare::share(QList<ShareItem> items, QString text)
+{
+    const QStringList folders = foldersOf(filesOf(items));
     qCInfo(lcShare).noquote() << text << folders;
     for (const QString &folder : folders) {
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))

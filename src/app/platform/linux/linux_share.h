@@ -11,6 +11,8 @@ public:
     // The items as files on disk: in-memory pictures are written to the "share" folder first. Throws a
     // std::exception with a description when one cannot be written or a file does not exist.
     static QStringList filesOf(const QList<ShareItem> &items);
+    // The distinct folders of the files, in order.
+    static QStringList foldersOf(const QStringList &paths);
 
     QCoro::Task<> share(QList<ShareItem> items, QString text) override;
 };

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/ui/ui_bridge.h"
+#include "platform/linux/linux_share.h"
 #include "widgets/ov_container/ov_container.h"
 #include "widgets/ov_dialog/dialog_utils.h"
 #include "widgets/ov_dialog/ov_dialog.h"
@@ -41,13 +42,7 @@ QCoro::Task<> OvShareDialog::show(QStringList paths, QString text)
 
 QStringList OvShareDialog::folders() const
 {
-    QStringList folders;
-    for (const QString &path : m_paths) {
-        const QString folder = QFileInfo(path).absolutePath();
-        if (!folders.contains(folder))
-            folders << folder;
-    }
-    return folders;
+    return LinuxShare::foldersOf(m_paths);
 }
 
 void OvShareDialog::openFolders()
