@@ -1,11 +1,10 @@
 #include "pages/home_page/group_context_menu.h"
 
-#include "core/helper/group_helper.h"
 #include "core/utils/task_utils.h"
 #include "dialogs/book_dialog/delete_group_dialog.h"
+#include "dialogs/book_dialog/group_info_dialog.h"
 #include "dialogs/dialog_collection/dialog_collection.h"
 #include "pages/catalog_view/catalog_menu_utils.h"
-#include "widgets/ov_dialog/ov_message_dialog.h"
 
 void GroupContextMenu::show(const QWidget *context, QPoint globalPosition, const Group &group)
 {
@@ -20,14 +19,9 @@ QList<OvPopupItem> GroupContextMenu::items(const Group &group)
                                  DialogCollection::showRenameGroupDialog(group), QStringLiteral("rename a group"));
                          }};
     items << OvPopupItem{QStringLiteral("详情"),
-        [group] { TaskUtils::fireAndForget(showDetails(group), QStringLiteral("group details")); }};
+        [group] { TaskUtils::fireAndForget(GroupInfoDialog::show(group), QStringLiteral("group details")); }};
     items << OvPopupItem{QStringLiteral("解散分组"),
         [group] { TaskUtils::fireAndForget(DeleteGroupDialog::show(group), QStringLiteral("dissolve a group")); },
         true};
     return items;
-}
-
-QCoro::Task<> GroupContextMenu::showDetails(Group group)
-{
-    co_await (new OvMessageDialog(QStringLiteral("详情"), GroupHelper::queryGroupInfo(group)))->show();
 }
