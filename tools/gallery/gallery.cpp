@@ -1,5 +1,8 @@
 #include "gallery.h"
 
+#include <QAbstractAnimation>
+#include <QWidget>
+
 namespace {
 
 QMap<QString, GalleryScene> &registry()
@@ -19,4 +22,10 @@ bool Gallery::add(const QString &name, QSize size, std::function<void(GalleryFra
 const QMap<QString, GalleryScene> &Gallery::scenes()
 {
     return registry();
+}
+
+void Gallery::finishAnimations(QWidget *window)
+{
+    for (QAbstractAnimation *animation : window->findChildren<QAbstractAnimation *>())
+        animation->setCurrentTime(animation->totalDuration());
 }

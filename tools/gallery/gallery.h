@@ -28,6 +28,9 @@ class Gallery final
 public:
     static bool add(const QString &name, QSize size, std::function<void(GalleryFrame &)> build);
     static const QMap<QString, GalleryScene> &scenes();
+    // Jumps every animation in the window to its end: sheets and dialogs enter over a few hundred ms, and the
+    // picture is taken sooner.
+    static void finishAnimations(QWidget *window);
 
 private:
     Gallery() = delete;

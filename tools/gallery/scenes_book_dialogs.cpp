@@ -88,12 +88,6 @@ Book sampleBook()
     return book;
 }
 
-void finishEntrances(QWidget *window)
-{
-    for (QAbstractAnimation *animation : window->findChildren<QAbstractAnimation *>())
-        animation->setCurrentTime(animation->totalDuration());
-}
-
 void open(QCoro::Task<> task)
 {
     TaskUtils::fireAndForget(std::move(task), QStringLiteral("gallery dialog"));
@@ -132,5 +126,5 @@ GALLERY_SCENE(book_sheet, 900, 600)
 {
     frame.navigator->pushPage(shelfPage());
     TaskUtils::fireAndForget((new BookBottomDialog(sampleBook()))->show(), QStringLiteral("gallery sheet"));
-    finishEntrances(frame.window);
+    Gallery::finishAnimations(frame.window);
 }

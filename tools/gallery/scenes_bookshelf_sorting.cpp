@@ -19,12 +19,6 @@ Book book(const QString &id, const QString &name)
     return row;
 }
 
-void finishEntrances(QWidget *window)
-{
-    for (QAbstractAnimation *animation : window->findChildren<QAbstractAnimation *>())
-        animation->setCurrentTime(animation->totalDuration());
-}
-
 } // namespace
 
 GALLERY_SCENE(sort_page, 420, 560)
@@ -48,5 +42,5 @@ GALLERY_SCENE(shelf_setting, 420, 420)
     page->setPalette(palette);
     frame.navigator->pushPage(page);
     ShelfSettingDialog::show();
-    finishEntrances(frame.window);
+    Gallery::finishAnimations(frame.window);
 }

@@ -61,13 +61,6 @@ QWidget *page()
     return page;
 }
 
-// Sheets rise over 250 ms; a picture is taken sooner, so run their entrance to its end.
-void finishEntrances(QWidget *window)
-{
-    for (QAbstractAnimation *animation : window->findChildren<QAbstractAnimation *>())
-        animation->setCurrentTime(animation->totalDuration());
-}
-
 QWidget *sheetRow(OvListDialog<int> *dialog, const int &days)
 {
     const OvBaseTheme c = OvThemeUtils::appTheme().value();
@@ -153,7 +146,7 @@ GALLERY_SCENE(list_dialog, 900, 600)
 {
     frame.navigator->pushPage(page());
     open((new OvListDialog<int>(QStringLiteral("选择时间段"), {7, 30, 100}, &sheetRow))->show());
-    finishEntrances(frame.window);
+    Gallery::finishAnimations(frame.window);
 }
 
 GALLERY_SCENE(action_sheet, 900, 600)
@@ -173,7 +166,7 @@ GALLERY_SCENE(action_sheet, 900, 600)
     column->addLayout(grid);
     column->addWidget(new OvDialogCancel([sheet] { DialogUtils::close(sheet); }));
     DialogUtils::showBottomDialog(sheet);
-    finishEntrances(frame.window);
+    Gallery::finishAnimations(frame.window);
 }
 
 GALLERY_SCENE(sheet_forced_dark, 900, 600)
@@ -195,7 +188,7 @@ GALLERY_SCENE(sheet_forced_dark, 900, 600)
     options.elevation = 10;
     options.isScrollControlled = true;
     DialogUtils::showBottomDialog(sheet, options);
-    finishEntrances(frame.window);
+    Gallery::finishAnimations(frame.window);
 }
 
 GALLERY_SCENE(blur_popup, 900, 600)
@@ -219,5 +212,5 @@ GALLERY_SCENE(blur_popup, 900, 600)
             return holder;
         },
         5));
-    finishEntrances(frame.window);
+    Gallery::finishAnimations(frame.window);
 }
