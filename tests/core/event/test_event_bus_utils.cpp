@@ -10,6 +10,7 @@ private slots:
     void deliversAfterFiringStepInOrder();
     void goneSubscriberGetsNothing();
     void typedSubscriptionFilters();
+    void laterSubscriberMissesQueuedEvent();
 };
 
 void TestEventBusUtils::deliversAfterFiringStepInOrder()
@@ -61,6 +62,20 @@ void TestEventBusUtils::typedSubscriptionFilters()
     EventBusUtils::fire(EventMoveToVolume{a});
     QTRY_COMPARE(moved.size(), 1);
     QCOMPARE(moved.first().volumeId, QStringLiteral("v"));
+}
+
+void TestEventBusUtils::laterSubscriberMissesQueuedEvent()
+{
+    QObject context;
+    QStringList early;
+    QStringList late;
+    EventBusUtils::eventBus().subscribe<EventBookUpdate>(
+        &context, [&](const EventBookUpdate &e) { early << e.bookId; });
+    EventBusUtils::fire(EventBookUpdate{QStringLiteral("before")});
+    EventBusUtils::eventBus().subscribe<EventBookUpdate>(&context, [&](const EventBookUpdate &e) { late << e.bookId; });
+    EventBusUtils::fire(EventBookUpdate{QStringLiteral("after")});
+    QTRY_COMPARE(early, (QStringList{"before", "after"}));
+    QTRY_COMPARE(late, QStringList{"after"});
 }
 
 QTEST_GUILESS_MAIN(TestEventBusUtils)

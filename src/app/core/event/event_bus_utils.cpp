@@ -10,13 +10,20 @@ void EventBus::fire(Event event)
 {
     // A queued call on the bus runs after the current step of the firer, and queued calls keep their order.
     QMetaObject::invokeMethod(
-        this, [this, event = std::move(event)] { Q_EMIT delivered(event); }, Qt::QueuedConnection);
+        this, [this, event = std::move(event), serial = m_subscriptions] { Q_EMIT delivered(event, serial); },
+        Qt::QueuedConnection);
 }
 
 QMetaObject::Connection EventBus::subscribe(QObject *context, std::function<void(const Event &)> handler)
 {
-    return connect(
-        this, &EventBus::delivered, context, [handler = std::move(handler)](const Event &event) { handler(event); });
+    // A subscription numbered n sees only the events fired once n subscriptions existed, so an event queued
+    // before it was made is skipped.
+    const quint64 own = ++m_subscriptions;
+    return connect(this, &EventBus::delivered, context,
+        [handler = std::move(handler), own](const Event &event, quint64 serial) {
+            if (serial >= own)
+                handler(event);
+        });
 }
 
 EventBus &EventBusUtils::eventBus()

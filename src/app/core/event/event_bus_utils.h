@@ -8,8 +8,8 @@
 #include "core/event/events.h"
 
 // The program's one event bus. fire() only queues the event; every subscriber receives it later on the GUI
-// thread, after the firing step has returned, in firing order. A subscriber that unsubscribes or is destroyed
-// before delivery receives nothing more.
+// thread, after the firing step has returned, in firing order. Only the subscribers present at the moment of
+// firing receive it: one that subscribes later, or unsubscribes or is destroyed before delivery, gets nothing.
 class EventBus final : public QObject
 {
     Q_OBJECT
@@ -33,7 +33,11 @@ public:
     }
 
 Q_SIGNALS:
-    void delivered(const Event &event);
+    // serial is the number of subscriptions made before the event was fired.
+    void delivered(const Event &event, quint64 serial);
+
+private:
+    quint64 m_subscriptions = 0;
 };
 
 class EventBusUtils final
