@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "core/font/font_list_order.h"
@@ -214,12 +215,53 @@ void TestFontSettingUtils::brokenFontFileLeavesTheNameWithoutRegistering()
 {
     const QString path = QDir(m_env->root()).filePath(QStringLiteral("a: b/broken.ttf"));
     writeFile(path, QByteArray("not a font"));
+    // A refused file reaches the diagnostic log, which keeps warnings and not debug lines.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("text engine refused font file.*broken")));
     QCOMPARE(await(FontSettingUtils::loadFontFromFile(path, QStringLiteral("坏字体"))), QString());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot read font file.*missing")));
+    QCOMPARE(await(FontSettingUtils::loadFontFromFile(path + QStringLiteral("-missing"), QStringLiteral("坏字体"))),
+        QString());
     QCOMPARE(await(FontSettingUtils::loadFontFromFile(QString(), QStringLiteral("坏字体"))), QString());
 
-    // The path after the first ": " is taken whole, even when it holds ": " itself.
     await(SettingUtils::editorFontFamily().setValue(QStringLiteral("坏字体: ") + path));
-    QCOMPARE(FontSettingUtils::splitEntry(SettingUtils::editorFontFamily().getValue()).second, path);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("text engine refused font file")));
     await(FontSettingUtils::initEditorFontFamily());
     QCOMPARE(FontSettingUtils::editorFontFamily().value(), QStringLiteral("坏字体"));
+}
+
+void TestFontSettingUtils::entrySplitsBeforeThePath_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("plain") << "思源宋体: /f/a.ttf" << "思源宋体" << "/f/a.ttf";
+    QTest::newRow("path holds separator") << "思源宋体: /f/a: b/a.ttf" << "思源宋体" << "/f/a: b/a.ttf";
+    QTest::newRow("name holds separator") << "Probe: Serif: /f/a.ttf" << "Probe: Serif" << "/f/a.ttf";
+    QTest::newRow("both hold separator") << "Probe: Serif: /f/a: b.ttf" << "Probe: Serif" << "/f/a: b.ttf";
+    QTest::newRow("installed family") << "楷体-简" << "楷体-简" << "";
+    QTest::newRow("system font") << "" << "" << "";
+}
+
+void TestFontSettingUtils::entrySplitsBeforeThePath()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, name);
+    QFETCH(QString, path);
+    const auto [gotName, gotPath] = FontSettingUtils::splitEntry(entry);
+    QCOMPARE(gotName, name);
+    QCOMPARE(gotPath, path);
+}
+
+void TestFontSettingUtils::fontFileWhoseNameHoldsTheSeparatorSurvivesRestart()
+{
+    const QString source = QDir(m_env->root()).filePath(QStringLiteral("downloads/Colon.ttf"));
+    writeFile(source, loadableFont({windowsName(1033, QStringLiteral("Plumeo Probe: Colon"))}));
+    m_ui->bridge().pickedFile = source;
+    await(FontSettingUtils::pickFontFile());
+    QCOMPARE(FontSettingUtils::editorFontFamily().value(), QStringLiteral("Plumeo Probe: Colon"));
+
+    restartSettings();
+    await(FontSettingUtils::initEditorFontFamily());
+    QCOMPARE(FontSettingUtils::editorFontFamily().value(), QStringLiteral("Plumeo Probe: Colon"));
+    QCOMPARE(QFontInfo(QFont(QStringLiteral("Plumeo Probe: Colon"))).family(), QStringLiteral("Plumeo Probe: Colon"));
 }

@@ -24,6 +24,9 @@ private slots:
     void chosenFontFileIsUsedAfterRestart();
     void resetGoesBackToTheSystemFont();
     void brokenFontFileLeavesTheNameWithoutRegistering();
+    void entrySplitsBeforeThePath_data();
+    void entrySplitsBeforeThePath();
+    void fontFileWhoseNameHoldsTheSeparatorSurvivesRestart();
 
 private:
     void answerFamilies(const QStringList &families);

@@ -171,10 +171,15 @@ QCoro::Task<> FontSettingUtils::initDefaultFontFamily()
 
 QPair<QString, QString> FontSettingUtils::splitEntry(const QString &entry)
 {
-    const qsizetype at = entry.indexOf(entrySeparator);
-    if (at < 0)
+    const qsizetype first = entry.indexOf(entrySeparator);
+    if (first < 0)
         return {entry, QString()};
-    return {entry.left(at), entry.mid(at + entrySeparator.size())};
+    for (qsizetype at = first; at >= 0; at = entry.indexOf(entrySeparator, at + 1)) {
+        const QString path = entry.mid(at + entrySeparator.size());
+        if (QDir::isAbsolutePath(path))
+            return {entry.left(at), path};
+    }
+    return {entry.left(first), entry.mid(first + entrySeparator.size())};
 }
 
 QCoro::Task<> FontSettingUtils::initEditorFontFamily()
@@ -196,12 +201,12 @@ QCoro::Task<QString> FontSettingUtils::loadFontFromFile(QString path, QString fa
     if (registered.isEmpty()) {
         const ReadOutcome read = co_await TaskUtils::onPool([path]() { return readFontBytes(path); });
         if (!read.error.isEmpty()) {
-            qCDebug(lcFontSetting) << "cannot load font file" << path << read.error;
+            qCWarning(lcFontSetting) << "cannot read font file" << path << read.error;
             co_return QString();
         }
         const int id = QFontDatabase::addApplicationFontFromData(read.bytes);
         if (id < 0) {
-            qCDebug(lcFontSetting) << "the text engine refused font file" << path;
+            qCWarning(lcFontSetting) << "the text engine refused font file" << path;
             co_return QString();
         }
         registered = QFontDatabase::applicationFontFamilies(id);
