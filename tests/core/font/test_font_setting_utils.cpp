@@ -234,12 +234,24 @@ void TestFontSettingUtils::entrySplitsBeforeThePath_data()
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("path");
-    QTest::newRow("plain") << "思源宋体: /f/a.ttf" << "思源宋体" << "/f/a.ttf";
-    QTest::newRow("path holds separator") << "思源宋体: /f/a: b/a.ttf" << "思源宋体" << "/f/a: b/a.ttf";
-    QTest::newRow("name holds separator") << "Probe: Serif: /f/a.ttf" << "Probe: Serif" << "/f/a.ttf";
-    QTest::newRow("both hold separator") << "Probe: Serif: /f/a: b.ttf" << "Probe: Serif" << "/f/a: b.ttf";
-    QTest::newRow("installed family") << "楷体-简" << "楷体-简" << "";
-    QTest::newRow("system font") << "" << "" << "";
+    QTest::newRow("plain") << "思源宋体: /f/a.ttf"
+                           << "思源宋体"
+                           << "/f/a.ttf";
+    QTest::newRow("path holds separator") << "思源宋体: /f/a: b/a.ttf"
+                                          << "思源宋体"
+                                          << "/f/a: b/a.ttf";
+    QTest::newRow("name holds separator") << "Probe: Serif: /f/a.ttf"
+                                          << "Probe: Serif"
+                                          << "/f/a.ttf";
+    QTest::newRow("both hold separator") << "Probe: Serif: /f/a: b.ttf"
+                                         << "Probe: Serif"
+                                         << "/f/a: b.ttf";
+    QTest::newRow("installed family") << "楷体-简"
+                                      << "楷体-简"
+                                      << "";
+    QTest::newRow("system font") << ""
+                                 << ""
+                                 << "";
 }
 
 void TestFontSettingUtils::entrySplitsBeforeThePath()

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonDocument>
 #include <QTest>
 
 #include "core/helper/article_helper.h"
@@ -56,6 +57,7 @@ void TestUserUtils::init()
 
 void TestUserUtils::cleanup()
 {
+    CredentialStore::setReadsFindNothing(false);
     UserUtils::setAvatarPicker({});
     m_fx.reset();
 }
@@ -115,6 +117,48 @@ void TestUserUtils::plainRecordOfAnOlderVersionMovesItsSecrets()
     QVERIFY(!preferenceFile().contains(user.token.toUtf8()));
     QVERIFY(!preferenceFile().contains(user.password.toUtf8()));
     QCOMPARE(await(CredentialStore::read(QString::fromLatin1(UserUtils::tokenKey))).value, user.token);
+}
+
+void TestUserUtils::signInWhoseTokenCannotBeReadBackLastsThisRun()
+{
+    CredentialStore::setReadsFindNothing(true);
+    const QJsonObject record = m_fx->app().addUser({});
+    const User user = *User::fromMap(record);
+    QVERIFY(!await(UserUtils::saveUserToLocal(user)));
+    QVERIFY(UserUtils::hasLogin());
+    QCOMPARE(UserUtils::token(), user.token);
+    await(UserUtils::refreshUser());
+    QCOMPARE(m_fx->http().lastRequest(path("user/get")).header("Authorization"), user.token.toUtf8());
+
+    // Within the run the record read again keeps the token of the sign-in.
+    await(UserUtils::reload());
+    QCOMPARE(current(), std::optional<User>(user));
+}
+
+void TestUserUtils::startWithoutReadableTokenSignsOut_data()
+{
+    QTest::addColumn<bool>("storeFindsNothing");
+    QTest::newRow("store keeps nothing") << true;
+    QTest::newRow("token never stored") << false;
+}
+
+void TestUserUtils::startWithoutReadableTokenSignsOut()
+{
+    QFETCH(bool, storeFindsNothing);
+    // The record an earlier run left behind, its token never readable.
+    const User earlier = *User::fromMap(m_fx->app().addUser({}));
+    QJsonObject bare = earlier.toMap();
+    bare.remove(QStringLiteral("token"));
+    bare.remove(QStringLiteral("password"));
+    await(SpUtils::putString(QString::fromLatin1(UserUtils::prefKey), QString::fromUtf8(QJsonDocument(bare).toJson())));
+    CredentialStore::setReadsFindNothing(storeFindsNothing);
+
+    await(UserUtils::reload());
+    QVERIFY(!UserUtils::hasLogin());
+    QVERIFY(!current());
+    QCOMPARE(UserUtils::token(), QString());
+    QCOMPARE(SpUtils::getString(QString::fromLatin1(UserUtils::prefKey), QString()), QString());
+    QVERIFY(!preferenceFile().contains(QByteArray::number(earlier.id)));
 }
 
 void TestUserUtils::refreshStoresTheRecordAndSignsOutAFrozenAccount()

@@ -16,6 +16,9 @@ private slots:
 
     void secretsLiveOnlyInTheCredentialStore();
     void plainRecordOfAnOlderVersionMovesItsSecrets();
+    void signInWhoseTokenCannotBeReadBackLastsThisRun();
+    void startWithoutReadableTokenSignsOut_data();
+    void startWithoutReadableTokenSignsOut();
     void refreshStoresTheRecordAndSignsOutAFrozenAccount();
     void answerAfterSignOutOrSwitchWritesNothing();
     void signOutRefusesWhileChangesRemain();

@@ -19,8 +19,8 @@ QMetaObject::Connection EventBus::subscribe(QObject *context, std::function<void
     // A subscription numbered n sees only the events fired once n subscriptions existed, so an event queued
     // before it was made is skipped.
     const quint64 own = ++m_subscriptions;
-    return connect(this, &EventBus::delivered, context,
-        [handler = std::move(handler), own](const Event &event, quint64 serial) {
+    return connect(
+        this, &EventBus::delivered, context, [handler = std::move(handler), own](const Event &event, quint64 serial) {
             if (serial >= own)
                 handler(event);
         });

@@ -14,6 +14,7 @@ Q_LOGGING_CATEGORY(lcCredentials, "plumeo.credentials")
 
 QString s_serviceName;
 std::chrono::milliseconds s_timeout{15000};
+bool s_readsFindNothing = false;
 
 struct JobDeleter
 {
@@ -81,8 +82,15 @@ void CredentialStore::setTimeout(std::chrono::milliseconds timeout)
     s_timeout = timeout;
 }
 
+void CredentialStore::setReadsFindNothing(bool nothing)
+{
+    s_readsFindNothing = nothing;
+}
+
 QCoro::Task<CredentialResult> CredentialStore::read(QString key)
 {
+    if (s_readsFindNothing)
+        co_return CredentialResult{CredentialResult::Status::NotFound, QString(), QString()};
     auto job = makeJob<QKeychain::ReadPasswordJob>(key);
     const bool finished = co_await run(job.get());
     CredentialResult result = outcome(*job, finished, "read", key);

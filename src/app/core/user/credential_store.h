@@ -37,6 +37,9 @@ public:
     static void setServiceName(QString name);
     // A call that gets no answer within this time fails.
     static void setTimeout(std::chrono::milliseconds timeout);
+    // Tests: every read finds nothing, as with a store that takes values but has no usable collection to keep
+    // them in.
+    static void setReadsFindNothing(bool nothing);
 
     [[nodiscard]] static QCoro::Task<CredentialResult> read(QString key);
     [[nodiscard]] static QCoro::Task<CredentialResult> write(QString key, QString value);

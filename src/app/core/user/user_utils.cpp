@@ -65,14 +65,22 @@ QCoro::Task<bool> storeSecret(QString key, QString value)
     co_return result.status != CredentialResult::Status::Failed;
 }
 
+// The secret as the store gives it back; when it cannot, the one of this run's sign-in of the same user.
 QCoro::Task<QString> readSecret(QString key, qint64 userId, QString Secrets::*cached)
 {
     const CredentialResult result = co_await CredentialStore::read(key);
-    if (result.isOk())
+    if (result.isOk() && !result.value.isEmpty())
         co_return result.value;
-    if (result.status == CredentialResult::Status::Failed && s_secrets.userId == userId)
+    if (s_secrets.userId == userId)
         co_return QString(s_secrets.*cached); // a copy: co_return of an lvalue moves from it
     co_return QString();
+}
+
+// True when the store gives back exactly the token just written, so the next start finds it.
+QCoro::Task<bool> tokenReadsBack(QString token)
+{
+    const CredentialResult result = co_await CredentialStore::read(QString::fromLatin1(UserUtils::tokenKey));
+    co_return result.isOk() && result.value == token;
 }
 
 QCoro::Task<bool> submitNickName(QString text)
@@ -139,6 +147,14 @@ QCoro::Task<> UserUtils::reload()
     std::optional<User> user = co_await getUserFromLocal();
     if (writes != s_writes)
         co_return;
+    if (!user && User::fromJsonStr(text)) {
+        // A record whose token cannot be read back is a sign-in that lasted one run only: signed out now,
+        // never signed in with an empty token.
+        qCWarning(lcUser) << "the stored sign-in has no readable token; signed out";
+        co_await SpUtils::remove(QString::fromLatin1(prefKey));
+        if (writes != s_writes)
+            co_return;
+    }
     if (user)
         s_secrets = Secrets{user->id, user->token, user->password};
     else
@@ -164,6 +180,8 @@ QCoro::Task<std::optional<User>> UserUtils::getUserFromLocal()
     if (!user->token.isEmpty() || !user->password.isEmpty())
         co_return user;
     user->token = co_await readSecret(QString::fromLatin1(tokenKey), user->id, &Secrets::token);
+    if (user->token.isEmpty())
+        co_return std::nullopt;
     user->password = co_await readSecret(QString::fromLatin1(passwordKey), user->id, &Secrets::password);
     co_return user;
 }
@@ -186,13 +204,18 @@ QCoro::Task<bool> UserUtils::saveUserToLocal(User user)
     stored = co_await storeSecret(QString::fromLatin1(passwordKey), user.password) && stored;
     if (writes != s_writes)
         co_return false;
+    // A store may report a write as done and still be unable to give it back (no usable collection).
+    stored = stored && co_await tokenReadsBack(user.token);
+    if (writes != s_writes)
+        co_return false;
     if (!stored)
-        qCWarning(lcUser) << "the credential store refused the secrets; the sign-in lasts for this run only";
+        qCWarning(lcUser) << "the credential store cannot keep the secrets; the sign-in lasts for this run only";
 
     std::optional<User> local = co_await getUserFromLocal();
     if (writes != s_writes)
         co_return false;
-    current().set(std::move(local));
+    // Without a token there is nobody to sign in (getUserFromLocal gave none); the run keeps what it was given.
+    current().set(local ? std::move(local) : std::optional<User>(std::move(user)));
     co_return stored;
 }
 

@@ -39,7 +39,8 @@ public:
     // The server client asks this provider for the token of each request.
     static void installTokenProvider();
 
-    // The stored record with its two secrets joined; none when nothing readable is stored.
+    // The stored record with its two secrets joined; none when nothing readable is stored or its token cannot be
+    // read (from the store, or from this run's sign-in of the same user).
     static QCoro::Task<std::optional<User>> getUserFromLocal();
     // Stores the record (secrets to the credential store), then sets user() to the stored form. False when the
     // credential store could not take the secrets: the user is then signed in for this run only.
