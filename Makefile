@@ -1,13 +1,15 @@
 # make run   installs what is missing, builds and starts the program
 # make test  installs what is missing, builds and runs every test
+# make test-stress [ROUNDS=n]  runs every test n times (default 5) while busy loops load every core
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
+ROUNDS ?= 5
 # Clang: GCC 12 destroys lambda temporaries inside co_await expressions twice.
 CMAKE_FLAGS = -G Ninja -DCMAKE_CXX_COMPILER=clang++-16
 
-.PHONY: deps configure build run test test-asan bench clean
+.PHONY: deps configure build run test test-stress test-asan bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -26,6 +28,9 @@ run: build
 
 test: build
 	bash scripts/run-tests.sh $(BUILD)
+
+test-stress: build
+	ROUNDS=$(ROUNDS) bash scripts/run-stress.sh $(BUILD)
 
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DPLUMEO_ASAN=ON -DPLUMEO_BENCH=OFF

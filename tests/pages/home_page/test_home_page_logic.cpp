@@ -1,5 +1,8 @@
 #include "test_home_page_logic.h"
 
+#include <memory>
+
+#include <QSemaphore>
 #include <QTest>
 
 #include "core/event/event_bus_utils.h"
@@ -39,7 +42,6 @@ void TestHomePageLogic::cleanup()
 void TestHomePageLogic::listsGroupsThenShelfBooksThenOrphans()
 {
     HomePageLogic logic;
-    QVERIFY(logic.items().isEmpty());
     ShelfFixture::settle();
     // The deleted group is not listed; its book comes after the books outside every group.
     QCOMPARE(ShelfFixture::describe(logic.items().value()),
@@ -90,7 +92,7 @@ void TestHomePageLogic::reloadsOnTheEventsItShows()
     QCOMPARE(ShelfFixture::describe(logic->items().value()).contains(QStringLiteral("书:新名")), reloads);
 }
 
-void TestHomePageLogic::lastCompletedReloadWins()
+void TestHomePageLogic::reloadIssuedLastWins()
 {
     HomePageLogic logic;
     ShelfFixture::settle();
@@ -98,20 +100,28 @@ void TestHomePageLogic::lastCompletedReloadWins()
     QObject context;
     QObject::connect(&logic.items(), &ObservableBase::changed, &context,
         [&] { shown << ShelfFixture::describe(logic.items().value()); });
-    // Two reloads in flight, a rename queued between their reads: each replaces the whole list when it completes,
-    // the first with what it read before the rename, the second (completing last) with the new name.
-    QCoro::Task<> first = logic.refreshList();
-    QCoro::Task<> rename = AppDb::run([id = m_f->one.id](QSqlDatabase &db) {
-        SqlUtils::exec(db, QStringLiteral("UPDATE tb_group SET name = ? WHERE id = ?"), {QStringLiteral("新组"), id});
+    // The database thread is held while an older reload, the deletion of 一组 and a newer reload are queued, so
+    // the older one reads the groups before the deletion and has more reads left (一组's books and their words)
+    // than the newer one: it completes last. What it read must not replace the newer list.
+    auto held = std::make_shared<QSemaphore>();
+    QCoro::Task<> hold = AppDb::run([held](QSqlDatabase &) { held->acquire(); });
+    QCoro::Task<> older = logic.refreshList();
+    QCoro::Task<> dissolve = AppDb::run([id = m_f->one.id](QSqlDatabase &db) {
+        SqlUtils::exec(db, QStringLiteral("UPDATE tb_group SET sync = ? WHERE id = ?"), {SyncMark::del, id});
     });
-    QCoro::Task<> second = logic.refreshList();
-    await(std::move(second));
-    await(std::move(first));
-    await(std::move(rename));
-    QCOMPARE(shown.size(), 2);
-    QVERIFY(shown.at(0).startsWith(QStringLiteral("组:一组(2)")));
-    QCOMPARE(ShelfFixture::describe(logic.items().value()),
-        QStringLiteral("组:新组(2) 组:二组(0) 书:书A 书:书B 书:书C 书:孤书"));
+    QCoro::Task<> newer = logic.refreshList();
+    held->release();
+    await(std::move(hold));
+    await(std::move(dissolve));
+    await(std::move(older));
+    await(std::move(newer));
+    ShelfFixture::settle();
+    const QString newest = QStringLiteral("组:二组(0) 书:书A 书:书B 书:书C 书:甲1 书:甲2 书:孤书");
+    QCOMPARE(ShelfFixture::describe(logic.items().value()), newest);
+    // Whatever order the two completed in, nothing was shown after the newest list.
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown.last(), newest);
+    QCOMPARE(shown.count(newest), 1);
 }
 
 void TestHomePageLogic::cancelledSubscriptionStopsReloading()

@@ -21,7 +21,7 @@ private slots:
     void listsGroupsThenShelfBooksThenOrphans();
     void reloadsOnTheEventsItShows_data();
     void reloadsOnTheEventsItShows();
-    void lastCompletedReloadWins();
+    void reloadIssuedLastWins();
     void cancelledSubscriptionStopsReloading();
 
 private:

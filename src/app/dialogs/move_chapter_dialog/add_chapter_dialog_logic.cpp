@@ -79,11 +79,13 @@ QCoro::Task<> AddChapterDialogLogic::addChapter(QPointer<QWidget> dialogContent)
     SyncUtils::modifySync(true);
     if (!self)
         co_return;
-    m_adding = false;
     if (!chapter) {
+        m_adding = false;
         UiBridge::toast(QStringLiteral("新建章节失败"));
         co_return;
     }
+    // Stays busy after a success: the dialog is closing, and a second press during its exit must not add
+    // another chapter (the insert may well have finished before the first press returned).
     if (m_bookLogic)
         m_bookLogic->selectVolumeId().set(volumeId);
     if (dialogContent)

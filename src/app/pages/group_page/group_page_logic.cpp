@@ -16,17 +16,18 @@ namespace {
 
 constexpr qreal blurSigma = 5;
 
-QCoro::Task<> load(QPointer<GroupPageLogic> page, QString groupId)
+QCoro::Task<> load(QPointer<GroupPageLogic> page, QString groupId, quint64 ticket)
 {
     try {
         const std::optional<Group> group = co_await GroupHelper::queryById(groupId);
         if (!page)
             co_return;
+        const QList<Book> books = co_await BookHelper::queryListByGroupId(groupId);
+        if (!page || !page->reloadOrder().accept(ticket))
+            co_return;
         if (group)
             page->group().set(*group);
-        const QList<Book> books = co_await BookHelper::queryListByGroupId(groupId);
-        if (page)
-            page->books().assign(books);
+        page->books().assign(books);
     } catch (const std::exception &e) {
         qWarning("group page reload failed: %s", e.what());
     }
@@ -63,7 +64,7 @@ QCoro::Task<> GroupPageLogic::show()
 
 QCoro::Task<> GroupPageLogic::refresh()
 {
-    return load(QPointer<GroupPageLogic>(this), m_group->value().id);
+    return load(QPointer<GroupPageLogic>(this), m_group->value().id, m_reloadOrder.issue());
 }
 
 bool GroupPageLogic::isRefreshEvent(const Event &event)

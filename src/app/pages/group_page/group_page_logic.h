@@ -8,6 +8,7 @@
 #include "core/database/group/group.h"
 #include "core/event/events.h"
 #include "core/utils/observable.h"
+#include "core/utils/reload_order.h"
 #include "pages/home_page/shelf_item.h"
 #include "widgets/ov_view/ov_stateful_view.h"
 
@@ -31,12 +32,14 @@ public:
 
     // Shows the page over the blurred window; completes when it closes.
     QCoro::Task<> show();
-    // Reads the group again (kept when it cannot be read) and then its books; overlapping loads each apply what
-    // they read when they complete.
+    // Reads the group again (kept when it cannot be read) and its books, and applies both together. Of
+    // overlapping loads the one issued last wins: a load that completes after a later one was applied is dropped.
     QCoro::Task<> refresh();
     void initEventBus(const Event &event);
 
     static bool isRefreshEvent(const Event &event);
+
+    ReloadOrder &reloadOrder() { return m_reloadOrder; }
 
 protected:
     void onDispose() override;
@@ -47,5 +50,6 @@ private:
     Observable<Group> *m_group;
     ObservableList<Book> m_books;
     ObservableList<ShelfItem> m_shelfItems;
+    ReloadOrder m_reloadOrder;
     QMetaObject::Connection m_eventBus;
 };

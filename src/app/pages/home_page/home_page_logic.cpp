@@ -12,7 +12,7 @@
 namespace {
 
 // Static and taking a guard, so that a logic released during the reads is never touched.
-QCoro::Task<> loadInto(QPointer<HomePageLogic> logic)
+QCoro::Task<> loadInto(QPointer<HomePageLogic> logic, quint64 ticket)
 {
     QList<ShelfItem> items;
     try {
@@ -27,7 +27,7 @@ QCoro::Task<> loadInto(QPointer<HomePageLogic> logic)
         qWarning("shelf reload failed: %s", e.what());
         co_return;
     }
-    if (logic)
+    if (logic && logic->reloadOrder().accept(ticket))
         logic->items().assign(std::move(items));
 }
 
@@ -46,7 +46,7 @@ HomePageLogic::~HomePageLogic()
 
 QCoro::Task<> HomePageLogic::refreshList()
 {
-    return loadInto(QPointer<HomePageLogic>(this));
+    return loadInto(QPointer<HomePageLogic>(this), m_reloadOrder.issue());
 }
 
 void HomePageLogic::setEventBus()

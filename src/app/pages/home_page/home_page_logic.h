@@ -7,6 +7,7 @@
 #include "core/event/events.h"
 #include "core/logic/logic_base.h"
 #include "core/utils/observable.h"
+#include "core/utils/reload_order.h"
 #include "pages/home_page/shelf_item.h"
 
 // The shelf's list: every group in its stored order, then the books outside every group (those whose group is
@@ -25,8 +26,9 @@ public:
     ObservableList<ShelfItem> &items() { return m_items; }
     bool isSubscribed() const { return bool(m_subscription); }
 
-    // Reads the groups, then the books outside groups, and replaces the whole list in one step. Overlapping loads
-    // each replace it when they complete; a failed load leaves the list as it was.
+    // Reads the groups, then the books outside groups, and replaces the whole list in one step. Of overlapping
+    // loads the one issued last wins: a load that completes after a later one was shown is dropped. A failed
+    // load leaves the list as it was.
     QCoro::Task<> refreshList();
 
     // Follows every data change that the shelf shows (the shelf page calls it when it starts).
@@ -36,7 +38,10 @@ public:
     // Whether the event changes what the shelf shows (counts included).
     static bool isReloadEvent(const Event &event);
 
+    ReloadOrder &reloadOrder() { return m_reloadOrder; }
+
 private:
     ObservableList<ShelfItem> m_items;
+    ReloadOrder m_reloadOrder;
     QMetaObject::Connection m_subscription;
 };
