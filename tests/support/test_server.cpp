@@ -1,5 +1,7 @@
 #include "support/test_server.h"
 
+#include <memory>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
@@ -183,6 +185,13 @@ TestReply TestReply::delayedBy(int ms) &&
     return std::move(*this);
 }
 
+TestReply TestReply::drippedAfter(qint64 bytes, int ms) &&
+{
+    dripAfter = bytes;
+    dripMs = ms;
+    return std::move(*this);
+}
+
 TestReply TestReply::stalledAfter(qint64 bytes, int ms) &&
 {
     stallAfter = bytes;
@@ -357,6 +366,23 @@ void TestServer::respond(QTcpSocket *socket, const TestRequest &request)
         if (!guarded)
             return;
         const QByteArray bytes = reply.wire();
+        if (reply.dripMs > 0) {
+            guarded->write(bytes.left(reply.dripAfter));
+            guarded->flush();
+            auto *drip = new QTimer(guarded);
+            auto sent = std::make_shared<qint64>(reply.dripAfter);
+            QObject::connect(drip, &QTimer::timeout, guarded, [guarded, drip, sent, bytes] {
+                if (*sent >= bytes.size()) {
+                    drip->stop();
+                    finish(guarded);
+                    return;
+                }
+                guarded->write(bytes.mid((*sent)++, 1));
+                guarded->flush();
+            });
+            drip->start(reply.dripMs);
+            return;
+        }
         if (reply.closeAfter >= 0) {
             guarded->write(bytes.left(reply.closeAfter));
             finish(guarded);

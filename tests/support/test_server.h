@@ -61,6 +61,9 @@ struct TestReply
     int stallMs = 0;
     // The connection is closed after this many bytes of the response (0: closed without a byte).
     qint64 closeAfter = -1;
+    // After the first dripAfter bytes, the rest goes out one byte every dripMs (0: no drip).
+    qint64 dripAfter = 0;
+    int dripMs = 0;
     // Sent as they are in place of an HTTP response.
     std::optional<QByteArray> raw;
 
@@ -78,6 +81,7 @@ struct TestReply
     TestReply delayedBy(int ms) &&;
     TestReply stalledAfter(qint64 bytes, int ms) &&;
     TestReply closedAfter(qint64 bytes) &&;
+    TestReply drippedAfter(qint64 bytes, int ms) &&;
 
     // The response as it goes on the wire.
     QByteArray wire() const;

@@ -430,6 +430,81 @@ void TestHttp::stalledTransfersEnd()
     QCOMPARE(m_fixture->http().countTo(QStringLiteral("/slow.bin")), 1);
 }
 
+void TestHttp::drippingAnswersEndAtTheDeadline()
+{
+    // One byte every 50 ms never trips a 300 ms stall limit; the whole answer would take about 15 s.
+    const TestReply drip
+        = TestReply::answer(0, QStringLiteral("成功"), QJsonObject{{"n", 1}, {"pad", QString(250, 'p')}})
+              .drippedAfter(40, 50);
+    m_fixture->http().script(kEcho, drip);
+    PostOptions options;
+    options.sendTimeout = 300ms;
+    options.receiveTimeout = 300ms;
+    const Result<int> post = await(Http::post<int>(strictNumber(), Urls::api(QStringLiteral("test/echo")), options));
+    QCOMPARE(post.code, -1);
+    QCOMPARE(post.msg, QStringLiteral("接收数据超时"));
+
+    // An upload has no time-outs of its own: ten stall limits end it.
+    Http::setStallTimeout(100ms);
+    m_fixture->http().script(AppServer::path(QStringLiteral("oss/upload")),
+        TestReply::answer(0, QString(), QString(400, 'u')).drippedAfter(40, 20));
+    const Result<QString> upload = await(Api::uploadFile(writeFile(QStringLiteral("d.png"), "png")));
+    QCOMPARE(upload.code, -1);
+    QCOMPARE(upload.msg, QStringLiteral("接收数据超时"));
+}
+
+void TestHttp::oversizedAnswersAreRefused_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("padBytes");
+    QTest::addColumn<QString>("message");
+
+    const int small = int(PostOptions::smallAnswerBytes);
+    QTest::newRow("configuration within its cap") << "config" << small - 1000 << "";
+    QTest::newRow("configuration beyond its cap") << "config" << small << "HTTP：数据返回错误";
+    QTest::newRow("user beyond its cap") << "user" << small << "HTTP：数据返回错误";
+    QTest::newRow("upload beyond its cap") << "upload" << small << "数据返回错误";
+    QTest::newRow("sync of a large library") << "sync" << 20 * small << "";
+}
+
+void TestHttp::oversizedAnswersAreRefused()
+{
+    QFETCH(QString, call);
+    QFETCH(int, padBytes);
+    QFETCH(QString, message);
+
+    const QString pad(padBytes, QLatin1Char('x'));
+    const QJsonObject data{{QStringLiteral("qqGroupNum"), pad}, {QStringLiteral("id"), 7}};
+    const QString path = call == QLatin1String("config") ? QStringLiteral("config/get")
+        : call == QLatin1String("user")                  ? QStringLiteral("user/get")
+        : call == QLatin1String("upload")                ? QStringLiteral("oss/upload")
+                                                         : QStringLiteral("sync/all/v2");
+    m_fixture->http().script(AppServer::path(path),
+        TestReply::answer(0, QStringLiteral("成功"), call == QLatin1String("upload") ? QJsonValue(pad) : data));
+
+    Result<QString> result;
+    if (call == QLatin1String("config")) {
+        const Result<AppConfigBean> config = await(Api::getAppConfig(AppInfoBean{}));
+        result = {config.code, config.msg, config.data ? std::optional(config.data->qqGroupNum) : std::nullopt};
+    } else if (call == QLatin1String("user")) {
+        const Result<QJsonObject> user = await(Api::getUserInfo());
+        result = {user.code, user.msg, user.data ? std::optional(QString()) : std::nullopt};
+    } else if (call == QLatin1String("upload")) {
+        result = await(Api::uploadFile(writeFile(QStringLiteral("big.png"), "png")));
+    } else {
+        const Result<int> sync = await(Api::syncAll<int>(QJsonObject{}, [](const QJsonValue &value) {
+            return std::optional<int>(int(value.toObject().value(QStringLiteral("qqGroupNum")).toString().size()));
+        }));
+        result = {sync.code, sync.msg, sync.data ? std::optional(QString::number(*sync.data)) : std::nullopt};
+    }
+    if (message.isEmpty()) {
+        QVERIFY2(result.isSuccess(), qPrintable(result.msg));
+    } else {
+        QCOMPARE(result.code, -1);
+        QCOMPARE(result.msg, message);
+    }
+}
+
 void TestHttp::diagnosticLogHoldsNoSecrets()
 {
     HttpLog::setEnabled(true);

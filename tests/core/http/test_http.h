@@ -32,6 +32,9 @@ private slots:
     void downloadFailures_data();
     void downloadFailures();
     void stalledTransfersEnd();
+    void drippingAnswersEndAtTheDeadline();
+    void oversizedAnswersAreRefused_data();
+    void oversizedAnswersAreRefused();
     void diagnosticLogHoldsNoSecrets();
     void serverAddressMustBeSecure_data();
     void serverAddressMustBeSecure();

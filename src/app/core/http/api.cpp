@@ -18,7 +18,9 @@ Parser<QJsonObject> objectData()
 
 PostOptions body(QJsonObject object)
 {
-    return PostOptions{std::move(object), {}, 6s, 6s};
+    PostOptions options;
+    options.requestBody = std::move(object);
+    return options;
 }
 
 QUrl at(const char *path)

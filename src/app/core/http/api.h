@@ -25,11 +25,14 @@ public:
     static QCoro::Task<Result<AppUpdateBean>> checkAppUpdate(QString version);
     static QCoro::Task<Result<AppConfigBean>> getAppConfig(AppInfoBean info);
 
+    // A sync answer carries whole chapter texts: room for a library of many long books.
+    static constexpr qint64 maxSyncAnswerBytes = qint64(512) << 20;
+
     template <typename T> static QCoro::Task<Result<T>> syncAll(QJsonObject syncFrom, Parser<T> parse)
     {
         using namespace std::chrono_literals;
         return Http::post<T>(std::move(parse), Urls::api(QStringLiteral("sync/all/v2")),
-            PostOptions{std::move(syncFrom), {}, 300s, 300s});
+            PostOptions{std::move(syncFrom), {}, 300s, 300s, maxSyncAnswerBytes});
     }
 
     // Uploads the file as the one part "file"; the data is the stored file's address.

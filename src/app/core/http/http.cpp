@@ -109,10 +109,14 @@ QCoro::Task<Http::Answer> Http::exchange(QUrl url, PostOptions options)
         });
     }
     const auto client = getClient();
-    QNetworkReply *reply = client->post(QNetworkRequest(url), body, {options.sendTimeout, options.receiveTimeout});
+    QNetworkReply *reply = client->post(QNetworkRequest(url), body,
+        {options.sendTimeout, options.receiveTimeout, options.deadline(), options.maxAnswerBytes});
     co_await reply;
     if (const auto failure = HttpClient::failureOf(reply)) {
         logFailure("POST", url, failure->detail());
+        // An oversized answer is as unreadable as one the parser refuses.
+        if (failure->kind() == HttpError::Kind::TooLarge)
+            co_return Answer{QStringLiteral("HTTP：数据返回错误"), {}};
         co_return Answer{failure->userMessage(), {}};
     }
     const QByteArray raw = reply->readAll();
@@ -146,7 +150,8 @@ QCoro::Task<Http::Answer> Http::exchangeUpload(UploadForm form)
     multipart->append(part);
 
     const auto client = getClient();
-    QNetworkReply *reply = client->post(QNetworkRequest(url), multipart, {stallTimeout(), stallTimeout()});
+    QNetworkReply *reply = client->post(QNetworkRequest(url), multipart,
+        {stallTimeout(), stallTimeout(), uploadDeadline(), PostOptions::smallAnswerBytes});
     co_await reply;
     if (auto failure = HttpClient::failureOf(reply)) {
         logFailure("upload", url, failure->detail());
@@ -233,6 +238,11 @@ std::chrono::milliseconds Http::stallTimeout()
 void Http::setStallTimeout(std::chrono::milliseconds timeout)
 {
     s_stallTimeout = timeout;
+}
+
+std::chrono::milliseconds Http::uploadDeadline()
+{
+    return 10 * s_stallTimeout;
 }
 
 Http::Verdict Http::readVerdict(const QJsonObject &answer)

@@ -24,12 +24,20 @@ template <typename T> using Parser = std::function<std::optional<T>(const QJsonV
 // The optional parts of a JSON POST.
 struct PostOptions
 {
+    // Configuration, account and sign-in answers are a few hundred bytes.
+    static constexpr qint64 smallAnswerBytes = qint64(1) << 20;
+
     // Sent as the body when present.
     std::optional<QJsonObject> requestBody;
     // Query parameters, in order.
     QList<QPair<QString, QString>> requestParams;
     std::chrono::milliseconds sendTimeout{6000};
     std::chrono::milliseconds receiveTimeout{6000};
+    // A larger answer is refused as unreadable ("HTTP：数据返回错误") without being read whole.
+    qint64 maxAnswerBytes = smallAnswerBytes;
+
+    // The whole call, sending and receiving, ends by then even while bytes keep trickling in.
+    std::chrono::milliseconds deadline() const { return sendTimeout + receiveTimeout; }
 };
 
 // The multipart form of an upload: one file under one field name.
@@ -54,8 +62,8 @@ public:
     // POSTs JSON to the full address and maps every outcome onto a Result.
     template <typename T> static QCoro::Task<Result<T>> post(Parser<T> parse, QUrl url, PostOptions options = {});
 
-    // Multipart POST of the form to the server's upload path, with no time-out but the stall limit.
-    // A transport failure throws HttpError.
+    // Multipart POST of the form to the server's upload path, with no time-out but the stall limit and the
+    // upload deadline. A transport failure throws HttpError.
     template <typename T> static QCoro::Task<Result<T>> upload(Parser<T> parse, UploadForm form);
 
     // Downloads the address into the file at the target path; the data is the path. No token is sent, the
@@ -69,6 +77,8 @@ public:
     // Upload and download give up after this long without a byte in either direction (one minute).
     static std::chrono::milliseconds stallTimeout();
     static void setStallTimeout(std::chrono::milliseconds timeout);
+    // An upload ends by then whatever moves: ten stall limits.
+    static std::chrono::milliseconds uploadDeadline();
 
 private:
     struct Verdict

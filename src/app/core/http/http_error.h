@@ -18,6 +18,8 @@ public:
         Timeout,
         // The server answered with a status outside 200 to 299.
         Status,
+        // The answer is larger than the call takes.
+        TooLarge,
         // Anything else (a broken answer, a refused redirect, a cancelled request): no text for the user.
         Other,
     };
@@ -29,8 +31,8 @@ public:
     const QString &message() const { return m_message; }
     // What went wrong in the client's words, for the diagnostic log. Never holds a body or a header.
     const QString &detail() const { return m_detail; }
-    // What the user is shown: "无法连接到服务器" for a socket failure, otherwise the client's text, or
-    // "网络请求错误" when there is none.
+    // What the user is shown: "无法连接到服务器" for a socket failure, "数据返回错误" for an oversized answer,
+    // otherwise the client's text, or "网络请求错误" when there is none.
     QString userMessage() const;
 
 private:

@@ -25,13 +25,18 @@ ReplyGuard::ReplyGuard(QNetworkReply *reply, TransferLimits limits, Redirects re
     setObjectName(QStringLiteral("replyGuard"));
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &ReplyGuard::onSilence);
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, &ReplyGuard::onDeadline);
+    if (m_limits.deadline.count() > 0)
+        m_deadline.start(m_limits.deadline);
     connect(reply, &QNetworkReply::uploadProgress, this, &ReplyGuard::onUploadProgress);
     connect(reply, &QNetworkReply::requestSent, this, &ReplyGuard::onReceiving);
     connect(reply, &QNetworkReply::metaDataChanged, this, &ReplyGuard::onReceiving);
-    connect(reply, &QNetworkReply::downloadProgress, this, &ReplyGuard::onReceiving);
+    connect(reply, &QNetworkReply::downloadProgress, this, &ReplyGuard::onAnswerProgress);
     connect(reply, &QNetworkReply::redirected, this, &ReplyGuard::onRedirected);
     connect(reply, &QNetworkReply::finished, this, [this] {
         m_timer.stop();
+        m_deadline.stop();
         if (HttpLog::enabled())
             logAnswer();
     });
@@ -49,6 +54,7 @@ void ReplyGuard::fail(HttpError error)
         return;
     m_failure.emplace(std::move(error));
     m_timer.stop();
+    m_deadline.stop();
     m_reply->abort();
 }
 
@@ -77,6 +83,21 @@ void ReplyGuard::onReceiving()
     arm();
 }
 
+void ReplyGuard::onAnswerProgress(qint64 received, qint64 total)
+{
+    // The announced length refuses an oversized answer before its bytes are buffered.
+    const qint64 cap = m_limits.maxAnswerBytes;
+    if (cap > 0 && (received > cap || total > cap)) {
+        fail(HttpError(HttpError::Kind::TooLarge, QString(),
+            QStringLiteral("answer larger than %1 bytes (%2 announced, %3 received)")
+                .arg(cap)
+                .arg(total)
+                .arg(received)));
+        return;
+    }
+    onReceiving();
+}
+
 void ReplyGuard::onRedirected(const QUrl &target)
 {
     const bool allowed
@@ -99,6 +120,14 @@ void ReplyGuard::onSilence()
     fail(HttpError(HttpError::Kind::Timeout, silenceText(m_receiving),
         QStringLiteral("no data for %1 ms while %2")
             .arg(limit.count())
+            .arg(m_receiving ? QStringLiteral("receiving") : QStringLiteral("sending"))));
+}
+
+void ReplyGuard::onDeadline()
+{
+    fail(HttpError(HttpError::Kind::Timeout, silenceText(m_receiving),
+        QStringLiteral("not done after %1 ms while %2")
+            .arg(m_limits.deadline.count())
             .arg(m_receiving ? QStringLiteral("receiving") : QStringLiteral("sending"))));
 }
 

@@ -11,13 +11,18 @@
 
 class QNetworkReply;
 
-// How long a transfer may stay silent. Zero means no limit.
+// How long a transfer may stay silent, how long it may take in all and how large its answer may be. Zero
+// means no limit.
 struct TransferLimits
 {
     // While the request's body leaves: the longest wait for the next bytes to go out (from the start on).
     std::chrono::milliseconds send{0};
     // Once the answer starts: the longest wait for the next bytes to come in.
     std::chrono::milliseconds receive{0};
+    // From the start to the last byte of the answer, however steadily bytes keep coming.
+    std::chrono::milliseconds deadline{0};
+    // The most answer bytes taken; a larger answer (announced or arriving) ends the transfer.
+    qint64 maxAnswerBytes = 0;
 };
 
 // Watches one reply: aborts it when it stays silent for longer than its limits allow and decides which
@@ -52,6 +57,8 @@ private:
     void onReceiving();
     void onRedirected(const QUrl &target);
     void onSilence();
+    void onDeadline();
+    void onAnswerProgress(qint64 received, qint64 total);
     void logAnswer() const;
 
     QNetworkReply *m_reply;
@@ -59,6 +66,7 @@ private:
     Redirects m_redirects;
     QUrl m_origin;
     QTimer m_timer;
+    QTimer m_deadline;
     bool m_receiving;
     std::optional<HttpError> m_failure;
 };
