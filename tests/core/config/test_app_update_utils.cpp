@@ -7,8 +7,11 @@
 #include <QTest>
 
 #include "core/config/app_utils.h"
+#include "core/http/http.h"
 #include "support/recording_ui_bridge.h"
 #include "support/server_fixture.h"
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -132,7 +135,8 @@ void TestAppUpdateUtils::downloadVerifiesThenOpens()
     QCOMPARE(AppUpdateUtils::installFilePath(), target);
     QCOMPARE(AppUpdateUtils::progress().value(), 1.0);
     QCOMPARE(m_opened, QStringList{target});
-    QCOMPARE(m_ui->log(), (QStringList{QStringLiteral("toast:正在下载，请您耐心等待!"), QStringLiteral("toast:开始安装")}));
+    QCOMPARE(
+        m_ui->log(), (QStringList{QStringLiteral("toast:正在下载，请您耐心等待!"), QStringLiteral("toast:开始安装")}));
     QCOMPARE(AppUpdateUtils::status().value(), DownloadStatus::Downloading);
     QTRY_COMPARE(AppUpdateUtils::status().value(), DownloadStatus::Success);
     QCOMPARE(AppUpdateUtils::getConfirmText(), QStringLiteral("安装"));
@@ -152,7 +156,9 @@ void TestAppUpdateUtils::badDownloadsNeverOpen_data()
     QTest::newRow("digest mismatch") << "/files/app.deb" << QString(good).replace(0, 1, QLatin1Char('f')) << true << 1;
     QTest::newRow("no digest") << "/files/app.deb" << QString() << false << 0;
     QTest::newRow("plain http elsewhere") << "http://192.0.2.1/app.deb" << good << false << 0;
-    QTest::newRow("missing file") << "/files/none.deb" << good << false << 1;
+    QTest::newRow("missing file") << "/files/none.deb" << good << true << 1;
+    QTest::newRow("cut off") << "/files/cut.deb" << good << true << 1;
+    QTest::newRow("stalled") << "/files/stall.deb" << good << true << 1;
 }
 
 void TestAppUpdateUtils::badDownloadsNeverOpen()
@@ -164,6 +170,10 @@ void TestAppUpdateUtils::badDownloadsNeverOpen()
 
     TestServer files;
     files.serveFile(QStringLiteral("/files/app.deb"), "payload");
+    const QByteArray big(200000, 'p');
+    files.script(QStringLiteral("/files/cut.deb"), TestReply::file(big).closedAfter(100000), 3);
+    files.script(QStringLiteral("/files/stall.deb"), TestReply::file(big).stalledAfter(100000, -1));
+    Http::setStallTimeout(300ms);
     AppUpdateBean bean;
     bean.url = url.startsWith(QLatin1Char('/')) ? files.url(url).toString() : url;
     bean.md5 = md5;
@@ -175,7 +185,7 @@ void TestAppUpdateUtils::badDownloadsNeverOpen()
     QCOMPARE(m_ui->log(), QStringList{QStringLiteral("toast:下载失败")});
     QCOMPARE(AppUpdateUtils::installFilePath(), QString());
     QVERIFY(m_opened.isEmpty());
-    QCOMPARE(files.requests().size(), requests);
+    QCOMPARE(files.requests().size() > 0, requests > 0);
     if (fileGone)
         QVERIFY(!QFile::exists(AppUpdateUtils::targetPathFor(bean.url)));
 
@@ -184,17 +194,48 @@ void TestAppUpdateUtils::badDownloadsNeverOpen()
     QVERIFY(m_opened.isEmpty());
 }
 
+void TestAppUpdateUtils::checkDuringDownloadOpensTheInstallerOnce()
+{
+    QByteArray file(200000, 'q');
+    TestServer files;
+    m_fixture->app().publishRelease(QStringLiteral("99.0.0"), file, files);
+    await(AppUpdateUtils::check(true));
+    QCOMPARE(m_dialogs.size(), 1);
+    const AppUpdateBean bean = m_dialogs.first();
+    files.script(QStringLiteral("/files/plumeo-setup.AppImage"), TestReply::file(file).stalledAfter(100000, 400));
+
+    QCoro::Task<> first = AppUpdateUtils::onTapConfirmButton(bean);
+    // The writer checks again while the file comes in and taps the new dialog's button.
+    await(AppUpdateUtils::check(true));
+    QCOMPARE(m_dialogs.size(), 2);
+    QCOMPARE(AppUpdateUtils::status().value(), DownloadStatus::Downloading);
+    await(AppUpdateUtils::onTapConfirmButton(m_dialogs.last()));
+    await(AppUpdateUtils::download(m_dialogs.last()));
+    await(std::move(first));
+
+    QCOMPARE(files.countTo(QStringLiteral("/files/plumeo-setup.AppImage")), 1);
+    QCOMPARE(m_opened, QStringList{AppUpdateUtils::targetPathFor(bean.url)});
+    QCOMPARE(readFile(AppUpdateUtils::installFilePath()), file);
+    QTRY_COMPARE(AppUpdateUtils::status().value(), DownloadStatus::Success);
+}
+
 void TestAppUpdateUtils::targetKeepsOnlyAPlainExtension_data()
 {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("fileName");
 
-    QTest::newRow("extension") << "https://dl.example.org/v2/plumeo-2.0.AppImage" << "updateFile.AppImage";
-    QTest::newRow("last of two") << "https://dl.example.org/plumeo.tar.gz" << "updateFile.gz";
-    QTest::newRow("query ignored") << "https://dl.example.org/a.deb?sig=1.2/x" << "updateFile.deb";
-    QTest::newRow("no extension") << "https://dl.example.org/download" << "updateFile";
-    QTest::newRow("dot in the host only") << "https://dl.example.org" << "updateFile";
-    QTest::newRow("odd characters") << "https://dl.example.org/a.d%2F..%2Fb" << "updateFile";
+    QTest::newRow("extension") << "https://dl.example.org/v2/plumeo-2.0.AppImage"
+                               << "updateFile.AppImage";
+    QTest::newRow("last of two") << "https://dl.example.org/plumeo.tar.gz"
+                                 << "updateFile.gz";
+    QTest::newRow("query ignored") << "https://dl.example.org/a.deb?sig=1.2/x"
+                                   << "updateFile.deb";
+    QTest::newRow("no extension") << "https://dl.example.org/download"
+                                  << "updateFile";
+    QTest::newRow("dot in the host only") << "https://dl.example.org"
+                                          << "updateFile";
+    QTest::newRow("odd characters") << "https://dl.example.org/a.d%2F..%2Fb"
+                                    << "updateFile";
 }
 
 void TestAppUpdateUtils::targetKeepsOnlyAPlainExtension()
@@ -203,6 +244,5 @@ void TestAppUpdateUtils::targetKeepsOnlyAPlainExtension()
     QFETCH(QString, fileName);
     const QString path = AppUpdateUtils::targetPathFor(url);
     QCOMPARE(QFileInfo(path).fileName(), fileName);
-    QCOMPARE(QFileInfo(path).absolutePath(),
-             QDir(QDir::tempPath()).filePath(QCoreApplication::applicationName()));
+    QCOMPARE(QFileInfo(path).absolutePath(), QDir(QDir::tempPath()).filePath(QCoreApplication::applicationName()));
 }

@@ -28,6 +28,7 @@ private slots:
     void downloadVerifiesThenOpens();
     void badDownloadsNeverOpen_data();
     void badDownloadsNeverOpen();
+    void checkDuringDownloadOpensTheInstallerOnce();
     void targetKeepsOnlyAPlainExtension_data();
     void targetKeepsOnlyAPlainExtension();
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QUrl>
 
@@ -24,6 +25,8 @@ Q_LOGGING_CATEGORY(lcUpdate, "plumeo.update")
 QString s_installFilePath;
 // Bumped by every check, so the late "success" of an earlier download does not overwrite the fresh state.
 int s_round = 0;
+// One download at a time: a check or a tap while one runs leaves it alone.
+bool s_downloading = false;
 std::function<void(const AppUpdateBean &)> s_dialogOpener;
 std::function<bool(const QString &)> s_opener;
 
@@ -74,10 +77,13 @@ QString AppUpdateUtils::installFilePath()
 
 QCoro::Task<> AppUpdateUtils::check(bool showResult)
 {
-    ++s_round;
-    status().set(DownloadStatus::Ready);
-    progress().set(0.0);
-    s_installFilePath.clear();
+    // A running download keeps its state; the dialog opened again shows it.
+    if (!s_downloading) {
+        ++s_round;
+        status().set(DownloadStatus::Ready);
+        progress().set(0.0);
+        s_installFilePath.clear();
+    }
     const Result<AppUpdateBean> result = co_await Api::checkAppUpdate(AppUtils::appVersion());
     if (!result.isSuccess()) {
         if (showResult)
@@ -131,7 +137,14 @@ QCoro::Task<> AppUpdateUtils::onTapConfirmButton(AppUpdateBean bean)
 
 QCoro::Task<> AppUpdateUtils::download(AppUpdateBean bean)
 {
+    if (s_downloading) {
+        UiBridge::toast(QStringLiteral("正在下载，请您耐心等待!"));
+        co_return;
+    }
+    s_downloading = true;
+    const auto finished = qScopeGuard([] { s_downloading = false; });
     status().set(DownloadStatus::Downloading);
+    progress().set(0.0);
     const QString path = targetPathFor(bean.url);
     qCInfo(lcUpdate).noquote() << QStringLiteral("下载文件路径：") + path;
     const QUrl url(bean.url);
@@ -155,11 +168,12 @@ QCoro::Task<> AppUpdateUtils::download(AppUpdateBean bean)
             failure = result.msg;
         } else {
             const QString actual = co_await TaskUtils::onPool([path] { return fileMd5(path); });
-            if (actual != expected) {
-                QFile::remove(path);
-                failure = QStringLiteral("digest mismatch, file deleted");
-            }
+            if (actual != expected)
+                failure = QStringLiteral("digest mismatch");
         }
+        // A partial or wrong file is never left for the next start to find.
+        if (!failure.isEmpty() && !QFile::remove(path) && QFile::exists(path))
+            qCWarning(lcUpdate).noquote() << "cannot remove the failed download" << path;
     }
     if (!failure.isEmpty()) {
         qCWarning(lcUpdate).noquote() << "update download failed:" << failure;

@@ -23,15 +23,17 @@ public:
     static QString installFilePath();
 
     // Asks the server for the newest version. With showResult the outcome is shown (the dialog, "当前已是最新
-    // 版本" or the failure text); without it only needUpdateApp changes.
+    // 版本" or the failure text); without it only needUpdateApp changes. Outside a download the download state
+    // starts afresh.
     static QCoro::Task<> check(bool showResult);
 
     // The confirm button's text for the current status.
     static QString getConfirmText();
     static QCoro::Task<> onTapConfirmButton(AppUpdateBean bean);
 
-    // Downloads the file (https only, or loopback), checks its digest and opens it. A file whose digest does
-    // not match is deleted and the download counts as failed.
+    // Downloads the file (https only, or loopback), checks its digest and opens it. Any failure (transfer,
+    // digest) deletes the file and counts as failed. One download at a time: while one runs, another call only
+    // asks for patience and a check leaves its state alone, so the installer opens once.
     static QCoro::Task<> download(AppUpdateBean bean);
     // Opens the downloaded file with the desktop's default handler.
     static void startInstall();
