@@ -1,5 +1,7 @@
 #include "support/sync_server.h"
 
+#include <utility>
+
 #include <QJsonArray>
 
 namespace {
@@ -113,5 +115,7 @@ TestReply SyncServer::exchange(const TestRequest &request)
     }
     TestReply reply = TestReply::answer(0, QStringLiteral("成功"), answer);
     reply.delayMs = answerDelayMs;
+    if (spoilNextAnswer)
+        return std::exchange(spoilNextAnswer, {})(std::move(reply));
     return reply;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -28,6 +30,9 @@ public:
 
     // Every answer computed from now on waits this long before it is sent.
     int answerDelayMs = 0;
+    // The next answer passes through this once (then it is cleared): a fault acted out after the server has
+    // taken the request and changed its rows, such as a 500, a stall or a connection closed mid-answer.
+    std::function<TestReply(TestReply)> spoilNextAnswer;
 
     // The account's stored row (tombstones included); empty when the server never saw it.
     QJsonObject row(qint64 userId, const QString &table, const QString &id) const;

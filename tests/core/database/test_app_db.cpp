@@ -271,6 +271,90 @@ void TestAppDb::refusesUnusableFile()
         !QFile::exists(dbPath() + QStringLiteral("-wal")) || QFileInfo(dbPath() + QStringLiteral("-wal")).size() == 0);
 }
 
+void TestAppDb::openAddsIndexesWithoutChangingColumns()
+{
+    // A version-3 file as written before the indexes existed.
+    QStringList v3{
+        QStringLiteral("CREATE TABLE tb_group (id TEXT PRIMARY KEY, sync TEXT, createTime INTEGER, updateTime INTEGER, "
+                       "name TEXT, seq INTEGER, remarks TEXT)"),
+        QStringLiteral("CREATE TABLE tb_book (id TEXT PRIMARY KEY, sync TEXT, createTime INTEGER, updateTime INTEGER, "
+                       "name TEXT, author TEXT, flag TEXT, cover TEXT, brief TEXT, seq INTEGER, groupId TEXT NOT NULL "
+                       "DEFAULT '')"),
+    };
+    v3 << s_otherTables << QStringLiteral("PRAGMA user_version = 3");
+    QDir().mkpath(QFileInfo(dbPath()).absolutePath());
+    writeRaw(dbPath(), v3);
+    const QString tables = QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    const QList<QStringList> tablesBefore = readRaw(dbPath(), tables);
+    QVERIFY(readRaw(dbPath(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"))
+                .isEmpty());
+
+    await(AppDb::open());
+    await(AppDb::close());
+    QCOMPARE(readRaw(dbPath(), tables), tablesBefore);
+    QCOMPARE(readRaw(dbPath(), QStringLiteral("SELECT * FROM tb_article")),
+        (QList<QStringList>{{"a1", "", "1", "2", "第1章", "chapter", "", "b1", "", "　　正文", "1", "2", "3"}}));
+    QStringList indexes;
+    for (const QStringList &row : readRaw(dbPath(),
+             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name")))
+        indexes << row.first();
+    QVERIFY2(indexes.contains(QStringLiteral("idx_history_article_time")), qPrintable(indexes.join(' ')));
+    QVERIFY2(indexes.contains(QStringLiteral("idx_article_book_volume")), qPrintable(indexes.join(' ')));
+
+    // A second open finds them in place and changes nothing.
+    const QList<QStringList> schema = readRaw(dbPath(), QStringLiteral("SELECT * FROM sqlite_master ORDER BY name"));
+    await(AppDb::open());
+    await(AppDb::close());
+    QCOMPARE(readRaw(dbPath(), QStringLiteral("SELECT * FROM sqlite_master ORDER BY name")), schema);
+}
+
+void TestAppDb::queriesSearchTheirIndexes_data()
+{
+    QTest::addColumn<QString>("sql");
+    const QString live = QStringLiteral(" AND sync IS NOT 'del'");
+    const QString byPosition = QStringLiteral(" ORDER BY seq ASC, createTime ASC");
+    QTest::newRow("newest snapshot of an article")
+        << QStringLiteral("SELECT id, createTime FROM tb_history WHERE articleId = 'a'") + live
+            + QStringLiteral(" ORDER BY createTime DESC LIMIT 1");
+    QTest::newRow("snapshots over the limit") << QStringLiteral("DELETE FROM tb_history WHERE articleId = 'a'") + live
+            + QStringLiteral(" AND id NOT IN (SELECT id FROM tb_history WHERE articleId = 'a'") + live
+            + QStringLiteral(" ORDER BY createTime DESC LIMIT 50)");
+    QTest::newRow("chapters of a volume")
+        << QStringLiteral("SELECT id, name FROM tb_article WHERE bookId = 'b' AND type = 'chapter' AND volumeId = 'v'")
+            + live + byPosition;
+    QTest::newRow("articles of a book") << QStringLiteral("SELECT * FROM tb_article WHERE bookId = 'b'") + live;
+    QTest::newRow("words of a book")
+        << QStringLiteral("SELECT SUM(wordsNumAll) FROM tb_article WHERE bookId = 'b' AND type = 'chapter'") + live;
+    QTest::newRow("words of all chapters")
+        << QStringLiteral("SELECT SUM(wordsNumText) FROM tb_article WHERE type = 'chapter'") + live;
+    QTest::newRow("largest position") << QStringLiteral("SELECT MAX(seq) FROM tb_article");
+    QTest::newRow("rows to send") << QStringLiteral("SELECT COUNT(0) FROM tb_article WHERE sync > ''");
+    QTest::newRow("volumes of a book") << QStringLiteral("SELECT * FROM tb_volume WHERE bookId = 'b'") + live
+            + byPosition;
+    QTest::newRow("books of a group") << QStringLiteral("SELECT * FROM tb_book WHERE groupId = ''") + live + byPosition;
+    QTest::newRow("recycle bin by age") << QStringLiteral("SELECT * FROM tb_recycle WHERE updateTime >= 5") + live
+            + QStringLiteral(" ORDER BY updateTime DESC");
+    QTest::newRow("statistics of a day") << QStringLiteral("SELECT * FROM tb_stat WHERE date = 5") + live;
+}
+
+void TestAppDb::queriesSearchTheirIndexes()
+{
+    QFETCH(QString, sql);
+    await(AppDb::open());
+    await(AppDb::close());
+    QStringList plan;
+    for (const QStringList &row : readRaw(dbPath(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql))
+        plan << row.last();
+    QVERIFY(!plan.isEmpty());
+    // Every step of the plan goes through an index (the primary key's counts for the NOT IN list), and nothing is
+    // sorted after reading.
+    for (const QString &step : plan) {
+        if (step.startsWith(QStringLiteral("SCAN")) || step.startsWith(QStringLiteral("SEARCH")))
+            QVERIFY2(step.contains(QStringLiteral("INDEX")), qPrintable(plan.join(QStringLiteral(" | "))));
+        QVERIFY2(!step.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan.join(QStringLiteral(" | "))));
+    }
+}
+
 void TestAppDb::clearAllTablesEmptiesEverything()
 {
     await(AppDb::open());

@@ -20,6 +20,9 @@ private slots:
     void failedUpgradeLeavesFileAsItWas();
     void refusesUnusableFile_data();
     void refusesUnusableFile();
+    void openAddsIndexesWithoutChangingColumns();
+    void queriesSearchTheirIndexes_data();
+    void queriesSearchTheirIndexes();
     void clearAllTablesEmptiesEverything();
     void laterReadSeesEarlierUnawaitedWrite();
     void closeAskedDuringOpenLeavesItClosed();

@@ -1,5 +1,6 @@
 #include "test_sync_two_clients.h"
 
+#include <QJsonArray>
 #include <QTest>
 
 #include "core/database/history/history_dao.h"
@@ -22,6 +23,16 @@ bool exchange()
     return await(SyncUtils::syncAll(true));
 }
 
+// What goes wrong with client A's first exchange after B deleted what A is still editing.
+enum class FirstExchange
+{
+    Answered,
+    ServerError,
+    StalledWhileTyping,
+    ClosedMidAnswer,
+    Malformed,
+};
+
 QStringList namesOf(const QList<Article> &articles)
 {
     QStringList names;
@@ -32,6 +43,8 @@ QStringList namesOf(const QList<Article> &articles)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(FirstExchange)
 
 void TestSyncTwoClients::init()
 {
@@ -152,4 +165,123 @@ void TestSyncTwoClients::editDuringTheExchangeSurvivesAndGoesOutNext()
     m_fx->useClient(1);
     QVERIFY(exchange());
     QCOMPARE(SyncFixture::stored<Article>(chapter.id)->text, QStringLiteral("甲在同步时的修改"));
+}
+
+void TestSyncTwoClients::deletionElsewhereKeepsUnsentTextInBin_data()
+{
+    QTest::addColumn<FirstExchange>("first");
+    QTest::newRow("answered at once") << FirstExchange::Answered;
+    QTest::newRow("500 first") << FirstExchange::ServerError;
+    QTest::newRow("answer stalls while the writer types") << FirstExchange::StalledWhileTyping;
+    QTest::newRow("connection closed mid-answer first") << FirstExchange::ClosedMidAnswer;
+    QTest::newRow("malformed answer first") << FirstExchange::Malformed;
+}
+
+void TestSyncTwoClients::deletionElsewhereKeepsUnsentTextInBin()
+{
+    QFETCH(FirstExchange, first);
+    const Book book = *await(BookHelper::insert(QStringLiteral("长夜"), QString(), QString(), QString(), false, false));
+    const Article chapter
+        = *await(ArticleHelper::insert(ArticleType::chapter, QStringLiteral("第一章"), book.id, QString(), false));
+    const Article note
+        = *await(ArticleHelper::insert(ArticleType::relate, QStringLiteral("人物"), book.id, QString(), false));
+    await(ArticleHelper::updateText(chapter.id, QStringLiteral("　　原文。")));
+    await(ArticleHelper::updateText(note.id, QStringLiteral("　　原设定。")));
+    QVERIFY(exchange());
+    m_fx->useClient(1);
+    QVERIFY(exchange());
+
+    // A writes on, without syncing; B deletes both and syncs first.
+    m_fx->useClient(0);
+    TimeUtils::advance(60'000);
+    await(ArticleHelper::updateText(chapter.id, QStringLiteral("　　甲写下的新段落，服务器从未收到。")));
+    await(ArticleHelper::updateText(note.id, QStringLiteral("　　甲改过的设定。")));
+    m_fx->useClient(1);
+    TimeUtils::advance(60'000);
+    QVERIFY(await(ArticleHelper::remove(*SyncFixture::stored<Article>(chapter.id), true)));
+    QVERIFY(await(ArticleHelper::remove(*SyncFixture::stored<Article>(note.id), true)));
+    m_fx->settle();
+    QVERIFY(exchange());
+
+    m_fx->useClient(0);
+    TimeUtils::advance(60'000);
+    QString chapterText = QStringLiteral("　　甲写下的新段落，服务器从未收到。");
+    // The rows as A last stored them, before any answer deletes them.
+    std::optional<Article> lastChapter = SyncFixture::stored<Article>(chapter.id);
+    const std::optional<Article> lastNote = SyncFixture::stored<Article>(note.id);
+    const auto typeMore = [&] {
+        chapterText += QStringLiteral("又写了一句。");
+        await(ArticleHelper::updateText(chapter.id, chapterText));
+        lastChapter = SyncFixture::stored<Article>(chapter.id);
+    };
+    const QString syncPath = AppServer::path(QStringLiteral("sync/all/v2"));
+    switch (first) {
+    case FirstExchange::Answered:
+        break;
+    case FirstExchange::ServerError:
+        m_fx->sync().spoilNextAnswer = [](TestReply) { return TestReply::withStatus(500, "Internal Server Error"); };
+        QVERIFY(!exchange());
+        typeMore();
+        break;
+    case FirstExchange::StalledWhileTyping: {
+        m_fx->sync().spoilNextAnswer
+            = [](TestReply reply) { return std::move(reply).stalledAfter(reply.wire().size() / 2, 1500); };
+        const int requests = m_fx->http().countTo(syncPath);
+        TaskUtils::fireAndForget(SyncUtils::syncAll(false), QStringLiteral("test sync"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_fx->http().countTo(syncPath), requests + 1, 5000);
+        typeMore();
+        m_fx->settle();
+        break;
+    }
+    case FirstExchange::ClosedMidAnswer:
+        m_fx->sync().spoilNextAnswer
+            = [](TestReply reply) { return std::move(reply).closedAfter(reply.wire().size() / 2); };
+        QVERIFY(!exchange());
+        typeMore();
+        break;
+    case FirstExchange::Malformed:
+        m_fx->sync().spoilNextAnswer = [](TestReply) {
+            return TestReply::answer(0, QStringLiteral("成功"), QJsonObject{{QStringLiteral("groups"), QJsonArray()}});
+        };
+        QVERIFY(!exchange());
+        typeMore();
+        break;
+    }
+    QVERIFY(lastChapter && lastNote);
+    QCOMPARE(lastChapter->text, chapterText);
+
+    // Deletion wins; what A wrote is in A's bin, once, whatever the first exchange went through.
+    QVERIFY(exchange());
+    QVERIFY(exchange());
+    QVERIFY(!SyncFixture::stored<Article>(chapter.id));
+    QVERIFY(!SyncFixture::stored<Article>(note.id));
+    const auto keptRow = [](const Article &article) -> std::optional<Recycle> {
+        std::optional<Recycle> found;
+        for (const Recycle &row : await(RecycleHelper::queryAll())) {
+            if (row.text != article.text)
+                continue;
+            if (found)
+                return std::nullopt;
+            found = row;
+        }
+        return found;
+    };
+    for (const Article &article : {*lastChapter, *lastNote}) {
+        const std::optional<Recycle> kept = keptRow(article);
+        QVERIFY2(kept, qPrintable(article.name));
+        QCOMPARE(kept->name, article.name);
+        QCOMPARE(kept->type, article.type);
+        QCOMPARE(kept->bookName, book.name);
+        QCOMPARE(kept->wordsNumText, article.wordsNumText);
+        QCOMPARE(kept->wordsNumAll, article.wordsNumAll);
+        QVERIFY(kept->wordsNumText > 0);
+    }
+    // B's own deletions arrived as well, with the texts B had.
+    QCOMPARE(await(RecycleHelper::queryAll()).size(), 4);
+
+    // The kept texts travel: B can restore them too.
+    m_fx->useClient(1);
+    QVERIFY(exchange());
+    QVERIFY(keptRow(*lastChapter));
+    QVERIFY(keptRow(*lastNote));
 }

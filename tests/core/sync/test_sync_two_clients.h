@@ -17,6 +17,8 @@ private slots:
 
     void bookWrittenOnOneClientTravelsBothWays();
     void editDuringTheExchangeSurvivesAndGoesOutNext();
+    void deletionElsewhereKeepsUnsentTextInBin_data();
+    void deletionElsewhereKeepsUnsentTextInBin();
 
 private:
     std::unique_ptr<SyncFixture> m_fx;

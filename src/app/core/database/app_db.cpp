@@ -102,10 +102,50 @@ QStringList createStatements()
         RowCodec::createTableSql<Stat>()};
 }
 
+// The indexes behind the table queries, so their work grows with what they touch rather than with the library:
+// snapshots by article and time, articles by book, type and volume in catalogue order, the word sums (covering, so
+// a sum never reads the chapter texts), positions, the sync marks, recycle-bin ages and statistics days. Only
+// indexes: no column changes, so files written with them still open in earlier versions of the program.
+const QStringList &indexStatements()
+{
+    static const QStringList s_statements{
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_history_article_time ON tb_history (articleId, createTime)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_article_book_volume "
+                       "ON tb_article (bookId, type, volumeId, seq, createTime)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_article_words "
+                       "ON tb_article (type, bookId, volumeId, sync, wordsNumText, wordsNumAll)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_article_seq ON tb_article (seq)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_article_sync ON tb_article (sync)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_volume_book ON tb_volume (bookId, seq, createTime)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_volume_seq ON tb_volume (seq)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_volume_sync ON tb_volume (sync)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_book_group ON tb_book (groupId, seq, createTime)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_book_seq ON tb_book (seq, createTime)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_book_sync ON tb_book (sync)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_group_seq ON tb_group (seq, createTime)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_group_sync ON tb_group (sync)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_recycle_time ON tb_recycle (updateTime)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_recycle_sync ON tb_recycle (sync)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_stat_date ON tb_stat (date)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_stat_sync ON tb_stat (sync)"),
+    };
+    return s_statements;
+}
+
+void createIndexes(QSqlDatabase &db)
+{
+    SqlUtils::inTransaction(db, [&] {
+        for (const QString &statement : indexStatements())
+            SqlUtils::exec(db, statement);
+    });
+}
+
 void createSchema(QSqlDatabase &db)
 {
     SqlUtils::inTransaction(db, [&] {
         for (const QString &statement : createStatements())
+            SqlUtils::exec(db, statement);
+        for (const QString &statement : indexStatements())
             SqlUtils::exec(db, statement);
         SqlUtils::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(AppDb::schemaVersion));
     });
@@ -177,6 +217,8 @@ void openOnDbThread(const QString &path)
                 createSchema(db);
             else if (version < AppDb::schemaVersion)
                 upgradeSchema(db, version);
+            // Files written before the indexes existed get them now.
+            createIndexes(db);
             SqlUtils::exec(db, QStringLiteral("PRAGMA journal_mode = WAL"));
             ok = true;
         } catch (const DbError &e) {

@@ -81,12 +81,12 @@ public:
     }
 
     // The rows waiting to be sent, "del" rows included.
-    QCoro::Task<QList<Row>> querySyncData() const { return selectList(QStringLiteral(" WHERE sync != ''")); }
+    QCoro::Task<QList<Row>> querySyncData() const { return selectList(QStringLiteral(" WHERE ") + SqlUtils::marked); }
 
     QCoro::Task<bool> needPush() const
     {
-        const qint64 count
-            = co_await selectInt(QStringLiteral("SELECT COUNT(0) FROM %1 WHERE sync != ''").arg(tbName()));
+        const qint64 count = co_await selectInt(
+            QStringLiteral("SELECT COUNT(0) FROM %1 WHERE %2").arg(tbName(), QLatin1String(SqlUtils::marked)));
         co_return count > 0;
     }
 

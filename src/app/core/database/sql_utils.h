@@ -14,6 +14,9 @@ namespace SqlUtils {
 
 // Rows that are not marked "del"; a NULL mark (old or foreign files) counts as in step.
 inline constexpr const char *live = "sync IS NOT 'del'";
+// Rows that carry a sync mark (waiting to be sent). The same rows as "sync != ''" ('' is the smallest text, and
+// NULL fails both), written as a range so that the index on sync serves it.
+inline constexpr const char *marked = "sync > ''";
 inline constexpr const char *byPosition = " ORDER BY seq ASC, createTime ASC";
 
 QSqlQuery exec(QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});

@@ -2,13 +2,14 @@
 
 #include "core/database/sql_utils.h"
 #include "core/helper/history_helper.h"
+#include "core/helper/recycle_helper.h"
 
 namespace {
 
 // Rows waiting to be sent, "del" rows included.
 template <typename Row> QList<Row> changedRows(QSqlDatabase &db)
 {
-    return RowSql::select<Row>(db, QStringLiteral(" WHERE sync != ''"));
+    return RowSql::select<Row>(db, QStringLiteral(" WHERE ") + SqlUtils::marked);
 }
 
 template <typename Row> QList<Sync> rowStates(QSqlDatabase &db)
@@ -41,8 +42,9 @@ QCoro::Task<bool> SyncHelper::checkDbNeedPush()
         bool found = false;
         forEachSyncTable([&]<typename Row>(std::type_identity<Row>) {
             if (!found)
-                found = SqlUtils::selectInt(
-                            db, QStringLiteral("SELECT COUNT(0) FROM %1 WHERE sync != ''").arg(RowSql::table<Row>()))
+                found = SqlUtils::selectInt(db,
+                            QStringLiteral("SELECT COUNT(0) FROM %1 WHERE %2")
+                                .arg(RowSql::table<Row>(), QLatin1String(SqlUtils::marked)))
                     > 0;
         });
         return found;
@@ -64,17 +66,44 @@ QCoro::Task<SyncRequest> SyncHelper::collect()
     });
 }
 
-template <typename Row> void SyncHelper::syncToLocalOn(QSqlDatabase &db, const QList<Row> &rows, qint64 now)
+SyncHelper::KeptTexts SyncHelper::keptTextsOn(QSqlDatabase &db, const QList<Article> &answer)
 {
+    KeptTexts kept;
+    for (const Article &row : answer) {
+        if (row.sync != SyncMark::del)
+            continue;
+        const std::optional<Article> stored = RowSql::find<Article>(db, row.id);
+        if (!stored || (stored->sync != SyncMark::add && stored->sync != SyncMark::update))
+            continue;
+        const std::optional<Book> book = RowSql::find<Book>(db, stored->bookId);
+        kept.insert(row.id, book ? book->name : QString());
+    }
+    return kept;
+}
+
+template <typename Row>
+int SyncHelper::syncToLocalOn(QSqlDatabase &db, const QList<Row> &rows, qint64 now, const KeptTexts &kept)
+{
+    int binned = 0;
     for (Row row : rows) {
         const QString instruction = row.sync;
         row.sync = SyncMark::none;
         const std::optional<Row> stored = RowSql::find<Row>(db, row.id);
-        if (stored && !stored->sync.isEmpty())
+        bool keepText = false;
+        if constexpr (std::is_same_v<Row, Article>)
+            keepText = stored && instruction == SyncMark::del && kept.contains(row.id);
+        if (stored && !stored->sync.isEmpty() && !keepText)
             continue;
         if (instruction == SyncMark::del) {
-            if (stored)
-                RowSql::erase<Row>(db, row.id);
+            if (!stored)
+                continue;
+            if constexpr (std::is_same_v<Row, Article>) {
+                if (keepText) {
+                    RecycleHelper::insertOn(db, *stored, kept.value(row.id), now);
+                    ++binned;
+                }
+            }
+            RowSql::erase<Row>(db, row.id);
         } else if (instruction == SyncMark::add) {
             RowSql::insert(db, row);
         } else if (instruction == SyncMark::update) {
@@ -87,31 +116,37 @@ template <typename Row> void SyncHelper::syncToLocalOn(QSqlDatabase &db, const Q
             RowSql::write(db, row);
         }
     }
+    return binned;
 }
 
-QCoro::Task<> SyncHelper::applyExchange(SyncTableData sent, SyncTableData answer)
+QCoro::Task<int> SyncHelper::applyExchange(SyncTableData sent, SyncTableData answer)
 {
     const qint64 now = TimeUtils::now();
-    co_await AppDb::run([sent = std::move(sent), answer = std::move(answer), now](QSqlDatabase &db) {
+    co_return co_await AppDb::run([sent = std::move(sent), answer = std::move(answer), now](QSqlDatabase &db) {
         // One transaction for speed; it is committed even when a row fails, since what was applied before the
         // failing row stays (the next exchange brings the rest).
         SqlUtils::exec(db, QStringLiteral("BEGIN IMMEDIATE"));
+        int binned = 0;
         try {
+            // Read before the sent marks are reset: a mark still set then is a change the server has not taken.
+            const KeptTexts kept = keptTextsOn(db, answer.rows<Article>());
             forEachSyncTable([&]<typename Row>(std::type_identity<Row>) { resetSyncOn(db, sent.rows<Row>()); });
-            forEachSyncTable(
-                [&]<typename Row>(std::type_identity<Row>) { syncToLocalOn(db, answer.rows<Row>(), now); });
+            forEachSyncTable([&]<typename Row>(std::type_identity<Row>) {
+                binned += syncToLocalOn(db, answer.rows<Row>(), now, kept);
+            });
         } catch (...) {
             QSqlQuery commit(db);
             commit.exec(QStringLiteral("COMMIT"));
             throw;
         }
         SqlUtils::exec(db, QStringLiteral("COMMIT"));
+        return binned;
     });
 }
 
-template void SyncHelper::syncToLocalOn<Group>(QSqlDatabase &, const QList<Group> &, qint64);
-template void SyncHelper::syncToLocalOn<Book>(QSqlDatabase &, const QList<Book> &, qint64);
-template void SyncHelper::syncToLocalOn<Volume>(QSqlDatabase &, const QList<Volume> &, qint64);
-template void SyncHelper::syncToLocalOn<Article>(QSqlDatabase &, const QList<Article> &, qint64);
-template void SyncHelper::syncToLocalOn<Recycle>(QSqlDatabase &, const QList<Recycle> &, qint64);
-template void SyncHelper::syncToLocalOn<Stat>(QSqlDatabase &, const QList<Stat> &, qint64);
+template int SyncHelper::syncToLocalOn<Group>(QSqlDatabase &, const QList<Group> &, qint64, const KeptTexts &);
+template int SyncHelper::syncToLocalOn<Book>(QSqlDatabase &, const QList<Book> &, qint64, const KeptTexts &);
+template int SyncHelper::syncToLocalOn<Volume>(QSqlDatabase &, const QList<Volume> &, qint64, const KeptTexts &);
+template int SyncHelper::syncToLocalOn<Article>(QSqlDatabase &, const QList<Article> &, qint64, const KeptTexts &);
+template int SyncHelper::syncToLocalOn<Recycle>(QSqlDatabase &, const QList<Recycle> &, qint64, const KeptTexts &);
+template int SyncHelper::syncToLocalOn<Stat>(QSqlDatabase &, const QList<Stat> &, qint64, const KeptTexts &);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -61,16 +62,25 @@ public:
     // read for the message keeps its mark, so the next exchange sends it. Database thread.
     template <typename Row> static void resetSyncOn(QSqlDatabase &db, const QList<Row> &sent);
 
+    // Articles the answer deletes although this device holds changes of them that the server never accepted
+    // (marked "add" or "update" when the answer arrives), by id, with the name of their book as stored before
+    // the answer is applied. Their text goes to the recycle bin instead of being lost. Database thread.
+    using KeptTexts = QHash<QString, QString>;
+    static KeptTexts keptTextsOn(QSqlDatabase &db, const QList<Article> &answer);
+
     // Applies the server's rows of one table in the answer's order, each stored in step with the server:
     // "del" removes the row, "add" inserts it (an id already stored throws DbError), "update" overwrites it by id
     // (a missing id is skipped; a chapter whose text changes first keeps its stored text as a forced snapshot);
     // any other instruction is skipped. A stored row that carries a mark again (changed while the exchange
-    // was in flight) is left as it is. Database thread.
-    template <typename Row> static void syncToLocalOn(QSqlDatabase &db, const QList<Row> &rows, qint64 now);
+    // was in flight) is left as it is, except an article in kept: deletion wins, and its stored name, text,
+    // type and counts become a new recycle-bin row first. Returns the number of such bin rows. Database thread.
+    template <typename Row>
+    static int syncToLocalOn(QSqlDatabase &db, const QList<Row> &rows, qint64 now, const KeptTexts &kept = {});
 
     // The marks of all sent rows reset, then the answer applied, table by table in order, as one database
-    // operation. A failure stops at its row; what was written before it stays.
-    static QCoro::Task<> applyExchange(SyncTableData sent, SyncTableData answer);
+    // operation. A failure stops at its row; what was written before it stays. Returns the number of local
+    // texts kept in the recycle bin because the answer deleted their articles.
+    static QCoro::Task<int> applyExchange(SyncTableData sent, SyncTableData answer);
 
 private:
     SyncHelper() = delete;

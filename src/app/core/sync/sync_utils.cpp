@@ -121,10 +121,13 @@ QCoro::Task<bool> exchange(bool showToast)
     }
 
     // Issued with no wait after the check above, so a sign-out issued later empties the tables after it.
-    co_await SyncHelper::applyExchange(request.sent, *result.data);
+    const int keptInBin = co_await SyncHelper::applyExchange(request.sent, *result.data);
+    if (keptInBin > 0)
+        qCInfo(lcSync) << keptInBin << "articles deleted by the server kept their local text in the recycle bin";
 
     toastIf(showToast, QStringLiteral("同步成功"));
-    if (s_changes == changesBefore)
+    // The kept texts are new bin rows that the server has not seen yet.
+    if (s_changes == changesBefore && keptInBin == 0)
         SyncUtils::isNeedSync().set(false);
     co_return true;
 }
