@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QTest>
 
+#include "test_editor_theme_utils.h"
 #include "test_number_utils.h"
 #include "test_small_utils.h"
 #include "test_string_utils.h"
@@ -26,6 +27,10 @@ int main(int argc, char *argv[])
     }
     {
         TestSmallUtils t;
+        status |= QTest::qExec(&t, argc, argv);
+    }
+    {
+        TestEditorThemeUtils t;
         status |= QTest::qExec(&t, argc, argv);
     }
     return status;

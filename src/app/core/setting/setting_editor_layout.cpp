@@ -51,6 +51,17 @@ double SettingEditorLayoutHorizontalPadding::getLeftValue(double windowWidth)
     return 1.2 * getRightValue(windowWidth);
 }
 
+QPair<double, double> SettingEditorLayoutHorizontalPadding::getMargins(double windowWidth, double areaWidth)
+{
+    const double left = qMax(0.0, getLeftValue(windowWidth));
+    const double right = qMax(0.0, getRightValue(windowWidth));
+    const double room = areaWidth - qMin(minTextWidth, qMax(0.0, areaWidth));
+    if (left + right <= room)
+        return {left, right};
+    const double share = (left + right) > 0 ? qMax(0.0, room) / (left + right) : 0;
+    return {left * share, right * share};
+}
+
 Setting<EditorTitleBarType> &SettingEditorTitleBarType::setting()
 {
     static Setting<EditorTitleBarType> &s = made<Setting<EditorTitleBarType>>(
@@ -69,4 +80,34 @@ double SettingEditorLayoutBottomSafeDistance::getRealValue(double windowHeight)
     // Fixed heights above the text: 40 and 26, then the title bar, 52 with its labels and 40 without.
     const double titleBar = SettingEditorTitleBarType::getValue() == EditorTitleBarType::LabelAndIcon ? 52 : 40;
     return getValue() * (windowHeight - 40 - 26 - titleBar);
+}
+
+double SettingEditorLayout::letterSpacing()
+{
+    return letterSpacingOf(SettingUtils::editorLayoutFontSpacing().getValue());
+}
+
+double SettingEditorLayout::lineHeightFactor()
+{
+    return lineHeightFactorOf(SettingUtils::editorLayoutRowSpacing().getValue());
+}
+
+std::optional<Qt::Alignment> SettingEditorLayout::titleAlignment()
+{
+    return titleAlignmentOf(SettingUtils::editorLayoutTitleAlign().getValue());
+}
+
+std::optional<Qt::Alignment> SettingEditorLayout::titleAlignmentOf(LayoutTitleAlign align)
+{
+    switch (align) {
+    case LayoutTitleAlign::Left:
+        return Qt::AlignLeft;
+    case LayoutTitleAlign::Center:
+        return Qt::AlignHCenter;
+    case LayoutTitleAlign::Right:
+        return Qt::AlignRight;
+    case LayoutTitleAlign::Hide:
+        break;
+    }
+    return std::nullopt;
 }

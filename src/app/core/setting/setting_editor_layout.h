@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QPair>
+
 #include <qcoro/qcorotask.h>
 
+#include <optional>
+
 #include "core/enums/editor_title_bar_type.h"
+#include "core/enums/layout_title_align.h"
 #include "core/setting/setting.h"
 #include "core/setting/value_setting.h"
 
@@ -38,6 +43,12 @@ public:
     static QCoro::Task<> setValue(qint64 percent) { return setting().setValue(percent); }
     static double getRightValue(double windowWidth);
     static double getLeftValue(double windowWidth);
+    // The narrowest the text column may become through the margins.
+    static constexpr double minTextWidth = 160;
+    // The left and right margins for a text area of the given width inside a window of the given width: the two
+    // values above, shrunk in proportion where they would leave the text narrower than minTextWidth (a narrow
+    // window with both side areas open), and never below zero.
+    static QPair<double, double> getMargins(double windowWidth, double areaWidth);
 
 private:
     SettingEditorLayoutHorizontalPadding() = delete;
@@ -69,4 +80,22 @@ public:
 
 private:
     SettingEditorLayoutBottomSafeDistance() = delete;
+};
+
+// What the layout settings mean for the editor's text. The "of" forms take the stored values.
+class SettingEditorLayout final
+{
+public:
+    // Letter spacing of the title and the body in logical pixels: editorLayoutFontSpacing / 5 - 1.
+    static double letterSpacing();
+    static double letterSpacingOf(qint64 fontSpacing) { return fontSpacing / 5.0 - 1; }
+    // Line height of the body as a factor of the font size: editorLayoutRowSpacing / 25 + 1.
+    static double lineHeightFactor();
+    static double lineHeightFactorOf(qint64 rowSpacing) { return rowSpacing / 25.0 + 1; }
+    // The title's horizontal alignment; none while the title is hidden.
+    static std::optional<Qt::Alignment> titleAlignment();
+    static std::optional<Qt::Alignment> titleAlignmentOf(LayoutTitleAlign align);
+
+private:
+    SettingEditorLayout() = delete;
 };

@@ -16,7 +16,8 @@ constexpr qreal defaultSize = OvFontUtils::autoScale(15.5);
 
 OvText::StyleFilter &fontWeightFilter()
 {
-    static OvText::StyleFilter filter;
+    static OvText::StyleFilter filter
+        = [](OvTextStyle style) { return FontWeightUtils::applyOvFontWeight(std::move(style)); };
     return filter;
 }
 
@@ -174,7 +175,7 @@ void OvText::paintEvent(QPaintEvent *)
         painter.setPen(shadow.color);
         OvTextPaint::draw(painter, area.translated(shadow.offset), m_text, paint);
     }
-    painter.setPen(*style.color);
+    painter.setPen(style.paintColor());
     OvTextPaint::draw(painter, area, m_text, paint);
 }
 

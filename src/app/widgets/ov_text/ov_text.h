@@ -75,7 +75,7 @@ public:
     OvTextStyle effectiveStyle() const;
     QFont effectiveFont() const;
 
-    // The editor's font-weight setting, applied to texts with applyFontWeight; the editor installs it.
+    // Applied to texts with applyFontWeight; FontWeightUtils::applyOvFontWeight (the editor weight) unless replaced.
     static void setFontWeightFilter(StyleFilter filter);
 
     QSize sizeHint() const override;

@@ -1,5 +1,6 @@
 #include "widgets/ov_text/ov_text_style.h"
 
+#include "core/setting/setting_utils.h"
 #include "widgets/ov_theme/ov_font_utils.h"
 
 QFont OvTextStyle::toFont(qreal pixelSize) const
@@ -22,13 +23,20 @@ QFont OvTextStyle::toFont(qreal pixelSize) const
     return font;
 }
 
+QColor OvTextStyle::paintColor() const
+{
+    if (foreground)
+        return foreground->color;
+    return color.value_or(QColor(Qt::black));
+}
+
 OvTextStyle FontWeightUtils::applySytOptimization(OvTextStyle style)
 {
     const bool defaultFace = style.fontFamily.isEmpty() || style.fontFamily.contains(QStringLiteral("苹方"))
         || style.fontFamily.contains(QStringLiteral("PingFang"));
     if (defaultFace) {
         const qreal size = style.fontSize.value_or(16);
-        const QColor base = style.color.value_or(QColor(Qt::black));
+        const QColor base = style.paintColor();
         auto shadow = [&](qreal share) {
             QColor c = base;
             c.setAlphaF(0.9);
@@ -37,13 +45,38 @@ OvTextStyle FontWeightUtils::applySytOptimization(OvTextStyle style)
         const int weight = style.fontWeight.value_or(QFont::Normal);
         if (weight == QFont::Normal) {
             style.fontWeight = QFont::Light;
-            style.shadows.append(shadow(0.01));
+            style.shadows = {shadow(0.01)};
         } else if (weight == QFont::Bold) {
             style.fontWeight = QFont::Normal;
-            style.shadows.append(shadow(0.015));
+            style.shadows = {shadow(0.015)};
         }
     }
     style.fontFamilyFallback << QStringLiteral("Helvetica Neue") << QStringLiteral("苹方-简")
                              << QStringLiteral("PingFang TC");
     return style;
+}
+
+OvTextStyle FontWeightUtils::applyOvFontWeight(OvTextStyle style)
+{
+    return applyOvFontWeight(std::move(style), SettingUtils::ovFontWeight().getValue());
+}
+
+OvTextStyle FontWeightUtils::applyOvFontWeight(OvTextStyle style, OvFontWeight weight)
+{
+    const QColor base = style.color.value_or(QColor(Qt::black));
+    switch (weight) {
+    case OvFontWeight::SlightlyThin:
+        style.foreground = OvTextForeground{base, 0.01 * style.fontSize.value_or(14)};
+        style.color.reset();
+        return style;
+    case OvFontWeight::SlightlyBold:
+        style.shadows = {OvTextShadow{base, QPointF(0.4, 0.1), 0}};
+        return style;
+    case OvFontWeight::Bold:
+        style.fontWeight = QFont::Bold;
+        return applySytOptimization(std::move(style));
+    case OvFontWeight::Normal:
+        break;
+    }
+    return applySytOptimization(std::move(style));
 }

@@ -7,6 +7,7 @@
 #include "core/font/font_setting_utils.h"
 #include "core/setting/setting_utils.h"
 #include "core/setting/sp_utils.h"
+#include "core/utils/editor_theme_utils.h"
 #include "widgets/ov_theme/ov_theme_scope.h"
 
 namespace {
@@ -164,6 +165,7 @@ void OvThemeUtils::install()
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(appTheme().value().palette());
     applyInterfaceFont();
+    EditorThemeUtils::setDarkModeQuery(&OvThemeUtils::isDarkMode);
     static QPointer<QCoreApplication> connectedTo;
     if (connectedTo != qApp) {
         connectedTo = qApp;
