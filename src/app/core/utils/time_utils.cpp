@@ -43,7 +43,7 @@ QString padded(qint64 value, int width)
     return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
 }
 
-// Dart-style integer arithmetic: truncating division, remainders never negative.
+// The integer rule of the clock fields: division truncates, and a remainder is never negative (for a positive b).
 qint64 floorMod(qint64 a, qint64 b)
 {
     const qint64 r = a % b;
