@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "core/helper/group_helper.h"
 #include "core/logic/logic_registry.h"
 #include "pages/group_page/group_page.h"
 #include "pages/home_page/book_context_menu.h"
@@ -147,6 +148,27 @@ void TestGridShelf::bookDroppedOnAGroupMovesIntoIt()
     QCOMPARE(ShelfFixture::describe(m_logic->items().value()),
         QStringLiteral("组:一组(3) 组:二组(0) 书:书A 书:书C 书:孤书"));
     QVERIFY(!m_grid->cellOf(m_f->b.id));
+}
+
+void TestGridShelf::dropOnAGroupDissolvedMeanwhileStoresNothing()
+{
+    ShelfMouse mouse(m_window->window());
+    const QPoint group = ShelfMouse::centreOf(coverOf(m_f->one.id));
+    mouse.dragTo(ShelfMouse::centreOf(coverOf(m_f->b.id)), group);
+    QVERIFY(ShelfDragState::isDragToGroup().value());
+    // Dissolved elsewhere while the book is held over it: the shelf reloads and 二组 slides under the pointer.
+    await(GroupHelper::remove(m_f->one));
+    ShelfFixture::settle();
+    QTRY_VERIFY(!m_grid->cellOf(m_f->one.id));
+    QWidget *under = m_window->window()->childAt(m_window->window()->mapFromGlobal(group));
+    QVERIFY(under && m_grid->cellOf(m_f->two.id)->isAncestorOf(under));
+
+    mouse.release(group);
+    QVERIFY(ShelfDragState::dragId().value().isEmpty());
+    ShelfFixture::settle();
+    QCOMPARE(ShelfFixture::stored<Book>(m_f->b.id)->groupId, QString());
+    QCOMPARE(ShelfFixture::storedOrder(m_f->two.id), QString());
+    QVERIFY(m_f->ui.log().isEmpty());
 }
 
 void TestGridShelf::releaseWhereNoCellIsStoresNothing()

@@ -25,6 +25,7 @@ private slots:
     void columnCountKeepsCellsWithinTheLimit();
     void draggingABookAcrossBooksStoresTheShelfOrder();
     void bookDroppedOnAGroupMovesIntoIt();
+    void dropOnAGroupDissolvedMeanwhileStoresNothing();
     void releaseWhereNoCellIsStoresNothing();
     void groupDroppedOnABookStoresNothing();
     void tapsAndRightClicksOpenTheirTargets();

@@ -43,6 +43,7 @@ bool OvDragController::start(QWidget *source, OvDragData data, QPoint globalPosi
     m_data = std::move(data);
     m_source = source;
     m_hotSpot = hotSpot;
+    m_pointer = globalPosition;
     m_proxy = proxy;
     if (proxy) {
         proxy->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -68,6 +69,7 @@ void OvDragController::move(QPoint globalPosition)
         cancel();
         return;
     }
+    m_pointer = globalPosition;
     placeProxy(globalPosition);
     retarget(targetAt(globalPosition), globalPosition);
 }
@@ -76,16 +78,25 @@ bool OvDragController::release(QPoint globalPosition)
 {
     if (!m_active)
         return false;
-    OvDropTarget *target = m_source ? targetAt(globalPosition) : nullptr;
-    if (!target) {
+    if (!m_source) {
         cancel();
         return false;
     }
-    if (target != m_target)
-        retarget(target, globalPosition);
+    // A pointer that moved since its last move event enters whatever lies under it now. One that stayed keeps
+    // the target it last entered, even when a change of layout slid another target under it meanwhile.
+    if (globalPosition != m_pointer) {
+        m_pointer = globalPosition;
+        if (OvDropTarget *under = targetAt(globalPosition); under != m_target)
+            retarget(under, globalPosition);
+    }
+    OvDropTarget *target = m_target;
+    // Gone (deleted, or hidden on its way out) means the drop has nowhere to land.
+    if (!target || !target->area() || !target->area()->isVisible()) {
+        cancel();
+        return false;
+    }
     // The target takes the drop first; the source hears that its drag ended after that.
-    if (target->area())
-        Q_EMIT target->dropped(m_data, target->area()->mapFromGlobal(globalPosition));
+    Q_EMIT target->dropped(m_data, target->area()->mapFromGlobal(globalPosition));
     end(true);
     return true;
 }

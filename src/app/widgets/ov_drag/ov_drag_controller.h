@@ -8,7 +8,6 @@
 #include "widgets/ov_drag/ov_drag_data.h"
 #include "widgets/ov_drag/ov_drop_target.h"
 
-
 // The one in-window drag at a time. Uses no platform drag and drop (whose exec() runs a loop of its own and
 // would take drops from other programs): the source widget keeps the pointer while the button is down, and the
 // target under the pointer is found among the widgets of the source's window, the topmost first.
@@ -34,7 +33,9 @@ public:
     // Refused while another drag runs.
     bool start(QWidget *source, OvDragData data, QPoint globalPosition, QPoint hotSpot, QWidget *proxy);
     void move(QPoint globalPosition);
-    // Drops on the target under the pointer, or cancels when there is none. Returns whether it dropped.
+    // Drops on the target the pointer last entered, or cancels when there is none or it is gone. A target that
+    // slid under an unmoved pointer (the layout changed) was never entered and gets nothing. Returns whether it
+    // dropped.
     bool release(QPoint globalPosition);
     void cancel();
 
@@ -61,4 +62,6 @@ private:
     QPointer<OvDropTarget> m_target;
     QPointer<QWidget> m_proxy;
     QPoint m_hotSpot;
+    // Where the pointer was at the last start, move or release.
+    QPoint m_pointer;
 };
