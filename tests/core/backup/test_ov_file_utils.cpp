@@ -5,12 +5,16 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include "core/backup/ov_backup_batch.h"
 #include "core/backup/ov_backup_parser.h"
 #include "core/backup/ov_file_utils.h"
 #include "core/database/app_db.h"
+#include "core/database/sql_utils.h"
+#include "core/helper/stat_helper.h"
 #include "core/sync/sync_utils.h"
 #include "core/utils/path_utils.h"
 #include "core/utils/time_utils.h"
+#include "support/event_recorder.h"
 #include "support/zip_writer.h"
 
 Q_DECLARE_METATYPE(QList<ZipWriter::Entry>)
@@ -235,6 +239,17 @@ void TestOvFileUtils::failuresAreReportedAndKeepWhatWasMade_data()
         << QStringLiteral("书.ov")
         << QList<ZipWriter::Entry>{ZipWriter::file(body, QByteArray("\xCA\xE9\xC3\xFB\xA3\xBA\xCA\xE9\n")), goodNotes}
         << QStringLiteral("无法读取“正文.txt”：文件不是 UTF-8 编码的文本") << QStringList() << true;
+    // Far smaller in the archive than on disk; refused before it is read.
+    const QByteArray oversized
+        = "书名：书\n作者：人\n标签：签\n卷 | 章\n" + QByteArray(OvBackupBatch::maxTextBytes, 'a');
+    QTest::newRow("chapters too large") << QStringLiteral("书.ov")
+                                        << QList<ZipWriter::Entry>{ZipWriter::file(body, oversized), goodNotes}
+                                        << QStringLiteral("无法读取“正文.txt”：文件大于 128 MB，不是可导入的备份")
+                                        << QStringList() << true;
+    QTest::newRow("notes too large") << QStringLiteral("书.ov")
+                                     << QList<ZipWriter::Entry>{goodBody, ZipWriter::file(notes, oversized)}
+                                     << QStringLiteral("无法读取“作品相关.txt”：文件大于 128 MB，不是可导入的备份")
+                                     << bookRows << true;
     QTest::newRow("notes missing") << QStringLiteral("书.ov") << QList<ZipWriter::Entry>{goodBody}
                                    << QStringLiteral("无法读取“作品相关.txt”") << bookRows << true;
     QTest::newRow("notes not UTF-8") << QStringLiteral(
@@ -297,6 +312,61 @@ void TestOvFileUtils::unsafeEntriesWriteNothingOutside()
     QCOMPARE(dump(), QStringList({QStringLiteral("book 险|人|签|||add"), QStringLiteral("chapter [-] 章: 文")}));
     QVERIFY2(m_ui->log().last().startsWith(QStringLiteral("message:导入失败|无法读取“作品相关.txt”")),
         qPrintable(m_ui->log().last()));
+}
+
+void TestOvFileUtils::eachFileIsStoredInOneBatch()
+{
+    const QString chapters = QStringLiteral("书名：书\n作者：人\n标签：签\n卷 | 第一章\n一\n卷 | 第二章\n二\n"
+                                            "卷 | 第三章\n三\n | 第四章\n四");
+    const QString path = archive(QStringLiteral("书.ov"));
+    QVERIFY(
+        ZipWriter::write(path, {ZipWriter::text(body, chapters), ZipWriter::text(notes, QStringLiteral(" | 注\n记"))}));
+
+    // A database that refuses the third chapter: the chapters stand or fall together, and the writer is told
+    // in plain words, never with the statement.
+    await(AppDb::run([](QSqlDatabase &db) {
+        SqlUtils::exec(db,
+            QStringLiteral("CREATE TEMP TRIGGER refuse_third BEFORE INSERT ON tb_article WHEN NEW.name = '第三章' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }));
+    m_ui->bridge().pickedFile = path;
+    await(OvFileUtils::importOvFileBySelect());
+    QCOMPARE(dump(), QStringList{QStringLiteral("book 书|人|签|||add")});
+    const QString shown = m_ui->log().last();
+    QCOMPARE(shown, QStringLiteral("message:导入失败|Exception: 章节创建失败"));
+
+    // Without the refusal the whole book arrives with one event for the shelf, not one per chapter.
+    await(AppDb::run([](QSqlDatabase &db) { SqlUtils::exec(db, QStringLiteral("DROP TRIGGER refuse_third")); }));
+    EventRecorder events;
+    await(OvFileUtils::importOvFile(path));
+    events.settle();
+    QCOMPARE(events.events().size(), 1);
+    QCOMPARE(events.count<EventBookAdd>(), 1);
+    QCOMPARE(dump().size(), 1 + 1 + 1 + 4 + 1);
+}
+
+void TestOvFileUtils::statisticsAreThoseOfTheTextSaves()
+{
+    // Today's row as the chapters' saves one by one leave it: every chapter in the totals, only the changes of
+    // at most the input limit as input; related notes count nowhere.
+    const QString longText = QString(StatHelper::inputLimit + 5, QChar(u'长'));
+    const QString chapters = QStringLiteral("书名：书\n作者：人\n标签：签\n卷 | 短\n　　五个字短章。\n卷 | 长\n")
+        + longText + QStringLiteral("\n | 又短\n三个字");
+    const QString path = archive(QStringLiteral("书.ov"));
+    QVERIFY(ZipWriter::write(
+        path, {ZipWriter::text(body, chapters), ZipWriter::text(notes, QStringLiteral(" | 注\n") + longText)}));
+    TimeUtils::setFixedNow(1700000000123);
+    await(OvFileUtils::importOvFile(path));
+
+    const QStringList stats = await(AppDb::run([](QSqlDatabase &db) {
+        return selectRows(db,
+            QStringLiteral(
+                "SELECT date, wordsTxtTotal, wordsAllTotal, wordsTxtInput, wordsAllInput, sync FROM tb_stat"));
+    }));
+    const qint64 today = TimeUtils::dayStart(1700000000123);
+    const qint64 longWords = StatHelper::inputLimit + 5;
+    QCOMPARE(stats,
+        QStringList{QStringLiteral("%1|%2|%3|8|9|add").arg(today).arg(5 + longWords + 3).arg(6 + longWords + 3)});
 }
 
 void TestOvFileUtils::cancelDoesNothing()

@@ -33,6 +33,8 @@ private slots:
     void failuresAreReportedAndKeepWhatWasMade_data();
     void failuresAreReportedAndKeepWhatWasMade();
     void unsafeEntriesWriteNothingOutside();
+    void eachFileIsStoredInOneBatch();
+    void statisticsAreThoseOfTheTextSaves();
     void cancelDoesNothing();
 
 private:

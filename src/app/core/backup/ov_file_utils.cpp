@@ -4,11 +4,13 @@
 #include <QFile>
 #include <QLoggingCategory>
 
+#include "core/backup/ov_backup_batch.h"
 #include "core/backup/ov_backup_parser.h"
+#include "core/database/app_db.h"
 #include "core/database/db_error.h"
-#include "core/helper/article_helper.h"
+#include "core/database/sql_utils.h"
+#include "core/event/event_bus_utils.h"
 #include "core/helper/book_helper.h"
-#include "core/helper/volume_helper.h"
 #include "core/sync/sync_utils.h"
 #include "core/ui/ui_bridge.h"
 #include "core/utils/file_utils.h"
@@ -25,30 +27,6 @@ const QString failureTitle = QStringLiteral("导入失败");
 [[noreturn]] void failImport(const QString &message)
 {
     throw OvImportError(OvImportError::Kind::Importer, message);
-}
-
-// The lines of one text file at the top of the unpacked folder.
-QStringList readLines(const QString &folder, const QString &name)
-{
-    QFile file(QDir(folder).filePath(name));
-    if (!file.exists())
-        throw OvImportError(
-            OvImportError::Kind::FileSystem, QStringLiteral("无法读取“%1”：备份文件中没有此文件").arg(name));
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw OvImportError(
-            OvImportError::Kind::FileSystem, QStringLiteral("无法读取“%1”：%2").arg(name, file.errorString()));
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw OvImportError(
-            OvImportError::Kind::FileSystem, QStringLiteral("无法读取“%1”：%2").arg(name, file.errorString()));
-    }
-    const std::optional<QString> text = OvBackupParser::decodeUtf8(bytes);
-    if (!text) {
-        throw OvImportError(
-            OvImportError::Kind::FileSystem, QStringLiteral("无法读取“%1”：文件不是 UTF-8 编码的文本").arg(name));
-    }
-    return OvBackupParser::splitLines(*text);
 }
 
 QCoro::Task<> showFailure(QString text)
@@ -77,40 +55,46 @@ QCoro::Task<> OvFileUtils::importOvFile(QString file)
     if (!unpacked.isOk())
         throw OvImportError(OvImportError::Kind::FileSystem, unpacked.error);
 
-    const QStringList lines = readLines(folder, OvBackupParser::chapterFile);
-    const std::optional<OvBackupHeader> header = OvBackupParser::parseHeader(lines);
-    if (!header)
+    // Reading, parsing and counting a long book runs on the pool, and its rows go to the database in one job,
+    // so the window never waits on either.
+    const OvBackupRead chapters = co_await TaskUtils::onPool([folder] { return OvBackupBatch::readChapters(folder); });
+    if (!chapters.failure.isEmpty())
+        throw OvImportError(OvImportError::Kind::FileSystem, chapters.failure);
+    if (!chapters.header)
         failImport(QStringLiteral("文件内容格式错误"));
+    const OvBackupHeader &header = *chapters.header;
 
     const std::optional<Book> book
-        = co_await BookHelper::insert(header->name, header->author, header->flag, QString(), false, false);
+        = co_await BookHelper::insert(header.name, header.author, header.flag, QString(), false, false);
     if (!book)
         failImport(QStringLiteral("作品创建失败"));
 
-    std::optional<Volume> volume;
-    const QList<OvBackupSection> chapters = OvBackupParser::parseChapters(lines);
-    for (const OvBackupSection &chapter : chapters) {
-        if (chapter.volumeName.isEmpty()) {
-            volume.reset();
-        } else if (!volume || volume->name != chapter.volumeName) {
-            volume = co_await VolumeHelper::insert(chapter.volumeName, book->id, false);
-            if (!volume)
-                failImport(QStringLiteral("章节创建失败"));
-        }
-        const std::optional<Article> article = co_await ArticleHelper::insert(
-            QStringLiteral("chapter"), chapter.title, book->id, volume ? volume->id : QString(), false);
-        if (!article)
-            failImport(QStringLiteral("章节创建失败"));
-        co_await ArticleHelper::updateText(article->id, chapter.text);
+    const qint64 now = TimeUtils::now();
+    const qint64 today = TimeUtils::dayStart(now);
+    try {
+        co_await AppDb::run([bookId = book->id, rows = chapters.rows, now, today](QSqlDatabase &db) {
+            SqlUtils::inTransaction(db, [&] { OvBackupBatch::storeChapters(db, bookId, rows, now, today); });
+        });
+    } catch (const DbError &e) {
+        qCWarning(lcImport).noquote() << "storing the chapters failed:" << e.what();
+        failImport(QStringLiteral("章节创建失败"));
     }
+    EventBusUtils::fire(EventBookAdd{});
+    // The chapters' texts are changes to send, even when the notes fail below.
+    SyncUtils::modifySync(false);
 
-    const QList<OvBackupSection> notes = OvBackupParser::parseNotes(readLines(folder, OvBackupParser::notesFile));
-    for (const OvBackupSection &note : notes) {
-        const std::optional<Article> article
-            = co_await ArticleHelper::insert(QStringLiteral("relate"), note.title, book->id, QString(), false);
-        if (!article)
+    const OvBackupRead notes = co_await TaskUtils::onPool([folder] { return OvBackupBatch::readNotes(folder); });
+    if (!notes.failure.isEmpty())
+        throw OvImportError(OvImportError::Kind::FileSystem, notes.failure);
+    if (!notes.rows.isEmpty()) {
+        try {
+            co_await AppDb::run([bookId = book->id, rows = notes.rows, now](QSqlDatabase &db) {
+                SqlUtils::inTransaction(db, [&] { OvBackupBatch::storeNotes(db, bookId, rows, now); });
+            });
+        } catch (const DbError &e) {
+            qCWarning(lcImport).noquote() << "storing the notes failed:" << e.what();
             failImport(QStringLiteral("作品相关创建失败"));
-        co_await ArticleHelper::updateText(article->id, note.text);
+        }
     }
 
     SyncUtils::modifySync(true);
@@ -143,7 +127,9 @@ QCoro::Task<> OvFileUtils::importOvFileBySelect()
     } catch (const OvImportError &e) {
         failure = e.displayText();
     } catch (const DbError &e) {
-        failure = e.userMessage();
+        // The detail names the statement: it goes to the log, the writer gets the plain reason.
+        qCWarning(lcImport).noquote() << "import failed in the database:" << e.what();
+        failure = QStringLiteral("数据库操作失败，导入未完成");
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
     }

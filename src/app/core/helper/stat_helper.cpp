@@ -35,6 +35,11 @@ Stat StatHelper::updateTodayOn(QSqlDatabase &db, qint64 textDelta, qint64 allDel
         textDelta = 0;
         allDelta = 0;
     }
+    return addTodayOn(db, textDelta, allDelta, today, now);
+}
+
+Stat StatHelper::addTodayOn(QSqlDatabase &db, qint64 textDelta, qint64 allDelta, qint64 today, qint64 now)
+{
     const auto [textTotal, allTotal] = chapterWords(db);
 
     const QList<Stat> rows = RowSql::select<Stat>(

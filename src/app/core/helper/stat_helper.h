@@ -22,6 +22,8 @@ public:
     static QCoro::Task<std::optional<Stat>> updateToday(qint64 textDelta, qint64 allDelta);
     // The same inside a database job, for the day starting at today.
     static Stat updateTodayOn(QSqlDatabase &db, qint64 textDelta, qint64 allDelta, qint64 today, qint64 now);
+    // Adds input already judged change by change (a batch of saves) to today's row and refreshes its totals.
+    static Stat addTodayOn(QSqlDatabase &db, qint64 textInput, qint64 allInput, qint64 today, qint64 now);
 
     // Over all live chapters: words by the word-count setting, and their number; the number of live books.
     static QCoro::Task<qint64> queryWordCount();
