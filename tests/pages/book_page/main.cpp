@@ -3,6 +3,7 @@
 
 #include "test_book_logic.h"
 #include "test_book_page.h"
+#include "test_tag_logic.h"
 
 int main(int argc, char *argv[])
 {
@@ -12,5 +13,7 @@ int main(int argc, char *argv[])
     failed += QTest::qExec(&bookLogic, argc, argv);
     TestBookPage bookPage;
     failed += QTest::qExec(&bookPage, argc, argv);
+    TestTagLogic tagLogic;
+    failed += QTest::qExec(&tagLogic, argc, argv);
     return failed;
 }

@@ -294,7 +294,9 @@ void TestBookLogic::syncClosesGoneTabsAndTakesOverNewerOnes()
     OvTextEditingController *body = newerTab->textController();
     body->setText(newer.text + QStringLiteral("又一句"), OvTextEditingController::Origin::User);
     body->setText(newer.text, OvTextEditingController::Origin::User);
-    QVERIFY(body->document()->isUndoAvailable());
+    QVERIFY(newerTab->undoUtils().canUndo());
+    // The writer's saves are stored before the sync.
+    await(ArticleHelper::flushPendingSaves());
     QSignalSpy titleEdits(newerTab->titleController(), &OvTextEditingController::edited);
     QSignalSpy bodyEdits(body, &OvTextEditingController::edited);
     QSignalSpy resets(newerTab.data(), &TagLogic::historyReset);
@@ -332,7 +334,7 @@ void TestBookLogic::syncClosesGoneTabsAndTakesOverNewerOnes()
     QCOMPARE(body->text(), server.text);
     QCOMPARE(titleEdits.size(), 0);
     QCOMPARE(bodyEdits.size(), 0);
-    QVERIFY(!body->document()->isUndoAvailable());
+    QVERIFY(!newerTab->undoUtils().canUndo());
     QCOMPARE(resets.size(), 1);
     // Taking over is not an edit: nothing saved, no snapshot, no statistics, no mark, no flag.
     QCOMPARE(BookFixture::stored<Article>(newer.id), server);

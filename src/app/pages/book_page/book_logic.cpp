@@ -17,6 +17,7 @@
 #include "pages/book_page/tab_controller.h"
 #include "pages/book_page/tag_logic.h"
 #include "pages/catalog_view/catalog_logic.h"
+#include "widgets/ov_text_field/ov_focus_node.h"
 
 namespace {
 
@@ -109,6 +110,8 @@ void BookLogic::onClose()
 {
     QObject::disconnect(m_eventSubscription);
     const QList<TagLogic *> tabs = m_tagLogics.value();
+    for (TagLogic *tab : tabs)
+        tab->commitComposition();
     m_tagLogics.clear();
     m_curTagLogic.set(nullptr);
     for (TagLogic *tab : tabs)
@@ -239,6 +242,8 @@ void BookLogic::sortTagViews(int from, int to)
 void BookLogic::removeTabAt(qsizetype index)
 {
     TagLogic *tab = m_tagLogics.at(index);
+    // What the writer is composing is typed text too: it goes to the save queue before the tab goes.
+    tab->commitComposition();
     m_tagLogics.removeAt(index);
     if (m_curTagLogic.value() == tab)
         m_curTagLogic.set(nullptr);
@@ -325,6 +330,117 @@ QCoro::Task<> BookLogic::recoverLastOpenStatus()
                 QStringLiteral("reveal of the reopened tab"));
         }
     });
+}
+
+const QString BookLogic::noOpenArticle = QStringLiteral("未打开文章");
+const QString BookLogic::bookMissing = QStringLiteral("作品不存在");
+const QString BookLogic::replaceBookTitle = QStringLiteral("替换全书");
+const QString BookLogic::replaceBookDone = QStringLiteral("全书替换完成");
+
+QString BookLogic::replaceBookMessage(const QString &bookName)
+{
+    return QStringLiteral("是否要替换作品《") + bookName
+        + QStringLiteral("》中所有符合条件的文字？ \n注意： \n1.此操作不会替换书名和分卷名，请手动修改; "
+                         "\n2.此操作不可逆，请谨慎操作!");
+}
+
+void BookLogic::undo()
+{
+    if (TagLogic *tab = m_curTagLogic.value())
+        tab->undo();
+    else
+        UiBridge::toast(noOpenArticle);
+}
+
+void BookLogic::redo()
+{
+    if (TagLogic *tab = m_curTagLogic.value())
+        tab->redo();
+    else
+        UiBridge::toast(noOpenArticle);
+}
+
+void BookLogic::smartCompose()
+{
+    if (TagLogic *tab = m_curTagLogic.value())
+        tab->smartCompose();
+    else
+        UiBridge::toast(noOpenArticle);
+}
+
+void BookLogic::insertSymbol(const QString &text)
+{
+    if (TagLogic *tab = m_curTagLogic.value())
+        tab->insertSymbol(text);
+    else
+        UiBridge::toast(noOpenArticle);
+}
+
+QCoro::Task<> BookLogic::finishSaves()
+{
+    for (TagLogic *tab : m_tagLogics.value())
+        tab->commitComposition();
+    co_await ArticleHelper::flushPendingSaves();
+}
+
+QCoro::Task<bool> BookLogic::replaceWithBook(QString find, QString replace)
+{
+    if (!TagLogic::checkReplaceTexts(find, replace) || m_isReplacingBook.value())
+        co_return false;
+    m_findBarLogic->findFocusNode()->unfocus();
+    m_findBarLogic->replaceFocusNode()->unfocus();
+    for (TagLogic *tab : m_tagLogics.value()) {
+        tab->titleFocusNode()->unfocus();
+        tab->textFocusNode()->unfocus();
+    }
+    co_return co_await showReplaceWithBook(std::move(find), std::move(replace));
+}
+
+QCoro::Task<bool> BookLogic::showReplaceWithBook(QString find, QString replace)
+{
+    QPointer<BookLogic> self(this);
+    const std::optional<Book> book = co_await BookHelper::queryById(bookId());
+    if (!self)
+        co_return false;
+    if (!book) {
+        UiBridge::toast(bookMissing);
+        co_return false;
+    }
+    const bool confirmed = co_await UiBridge::instance().confirm(
+        replaceBookTitle, replaceBookMessage(book->name), QStringLiteral("确定"), true);
+    if (!self || !confirmed || m_isReplacingBook.value())
+        co_return false;
+    // No typing races the replacement: the tabs are read-only meanwhile and what they hold is stored first.
+    m_isReplacingBook.set(true);
+    for (TagLogic *tab : m_tagLogics.value())
+        tab->commitComposition();
+    bool done = false;
+    try {
+        done = co_await ArticleHelper::replaceWithBook(book->id, find, replace);
+    } catch (...) {
+        if (self)
+            m_isReplacingBook.set(false);
+        throw;
+    }
+    if (!self)
+        co_return done;
+    // The tabs show what is stored now; no undo step may bring the old text back over it.
+    QList<QPointer<TagLogic>> tabs;
+    for (TagLogic *tab : m_tagLogics.value())
+        tabs << QPointer<TagLogic>(tab);
+    for (const QPointer<TagLogic> &tab : tabs) {
+        if (!tab)
+            continue;
+        const std::optional<Article> row = co_await ArticleHelper::queryById(tab->articleId());
+        if (!self)
+            co_return done;
+        if (tab && row)
+            tab->takeOver(*row);
+    }
+    m_isReplacingBook.set(false);
+    Q_EMIT closeRequested();
+    UiBridge::toast(replaceBookDone);
+    co_return done;
 }
 
 bool BookLogic::keyHandler(const QKeyEvent &event)
@@ -436,6 +552,8 @@ QCoro::Task<> BookLogic::onArticleUpdated(Article article)
         co_return;
     if (const std::optional<OvNode> node = getNode(article.id); node && node->data)
         node->data->set(OvNodeData(OvNode::simpleOf(article)));
+    if (TagLogic *tab = tabOf(article.id))
+        tab->onStoredRowChanged(article);
 }
 
 QCoro::Task<> BookLogic::onMovedToVolume(Article article)

@@ -96,6 +96,36 @@ public:
     // The find-bar keys; never consumes the event.
     bool keyHandler(const QKeyEvent &event);
 
+    // The commands of the editing screen's title bar on the selected tab; each toasts "未打开文章" when no tab is
+    // open.
+    void undo();
+    void redo();
+    void smartCompose();
+    void insertSymbol(const QString &text);
+
+    // Writes every open composition into its text and waits until every text save issued so far is stored: the
+    // editing screen awaits it before it closes, and the program before it quits.
+    QCoro::Task<> finishSaves();
+
+    // Set while a replacement in the whole book runs: the tabs take no typing meanwhile.
+    Observable<bool> &isReplacingBook() { return m_isReplacingBook; }
+    // Replaces find by replace in the names and texts of every chapter and note of the book, after the writer's
+    // confirmation; the open tabs then show the stored texts (with a fresh undo history) and closeRequested asks
+    // the editing screen to close. Refuses an empty find or replace text and equal texts. True when it ran.
+    QCoro::Task<bool> replaceWithBook(QString find, QString replace);
+    // The confirmation and the replacement themselves (no checks of the texts).
+    QCoro::Task<bool> showReplaceWithBook(QString find, QString replace);
+
+    static const QString noOpenArticle;
+    static const QString bookMissing;
+    static const QString replaceBookTitle;
+    static const QString replaceBookDone;
+    static QString replaceBookMessage(const QString &bookName);
+
+Q_SIGNALS:
+    // The editing screen goes back to where it was opened from (after a replacement in the whole book).
+    void closeRequested();
+
 protected:
     void onInit() override;
     void onClose() override;
@@ -132,6 +162,7 @@ private:
     Observable<TagLogic *> m_curTagLogic{nullptr};
     ObservableList<TagLogic *> m_tagLogics;
     Observable<bool> m_isShowQuickWords{false};
+    Observable<bool> m_isReplacingBook{false};
     QMetaObject::Connection m_eventSubscription;
     Observable<bool> m_isShowLeftArea{true};
     ObservableList<QString> m_fontFamilies;

@@ -2,8 +2,12 @@
 
 #include <QTimer>
 
+#include "widgets/ov_text_field/ov_focus_node.h"
+
 FindBarLogic::FindBarLogic(QObject *parent)
     : QObject(parent)
+    , m_findFocusNode(new OvFocusNode(false, this))
+    , m_replaceFocusNode(new OvFocusNode(false, this))
 { }
 
 void FindBarLogic::show()

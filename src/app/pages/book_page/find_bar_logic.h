@@ -5,6 +5,8 @@
 
 #include "core/utils/observable.h"
 
+class OvFocusNode;
+
 // The state of the find and replace bar of the open book. GUI thread.
 class FindBarLogic final : public QObject
 {
@@ -19,6 +21,9 @@ public:
     Observable<bool> &isShowReplace() { return m_isShowReplace; }
     Observable<QString> &findText() { return m_findText; }
     Observable<QString> &replaceText() { return m_replaceText; }
+    // The focus of the bar's two fields; the bar's view attaches them.
+    OvFocusNode *findFocusNode() const { return m_findFocusNode; }
+    OvFocusNode *replaceFocusNode() const { return m_replaceFocusNode; }
 
     // Shows the bar; its find field asks for the focus 50 ms later.
     void show();
@@ -33,4 +38,6 @@ private:
     Observable<bool> m_isShowReplace{false};
     Observable<QString> m_findText;
     Observable<QString> m_replaceText;
+    OvFocusNode *m_findFocusNode = nullptr;
+    OvFocusNode *m_replaceFocusNode = nullptr;
 };

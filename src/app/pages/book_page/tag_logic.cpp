@@ -1,11 +1,81 @@
 #include "pages/book_page/tag_logic.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
+#include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTimer>
 
 #include "core/helper/article_helper.h"
+#include "core/services/keyboard_utils.h"
+#include "core/setting/setting_utils.h"
+#include "core/ui/ui_bridge.h"
+#include "core/utils/log_utils.h"
+#include "core/utils/string_utils.h"
+#include "core/utils/task_utils.h"
 #include "pages/book_page/book_logic.h"
+#include "pages/book_page/editor_utils.h"
+#include "pages/book_page/find_bar_logic.h"
+#include "widgets/ov_text_field/ov_find_utils.h"
+#include "widgets/ov_text_field/ov_focus_node.h"
+#include "widgets/ov_text_field/ov_text_diff.h"
 #include "widgets/ov_text_field/ov_text_editing_controller.h"
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcTag, "plumeo.tag")
+
+// Equal texts; shared copies of one string compare without reading it.
+bool sameText(const QString &a, const QString &b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
+} // namespace
+
+const QString TagLogic::smartComposeDone = QStringLiteral("智能排版完成");
+const QString TagLogic::replaceDone = QStringLiteral("替换完成");
+const QString TagLogic::emptyFindOrReplace = QStringLiteral("查找或替换关键字不能为空");
+const QString TagLogic::sameFindAndReplace = QStringLiteral("查找与替换关键字不能相同");
+const QString TagLogic::nothingToReplace = QStringLiteral("没有可替换的项");
+const QString TagLogic::wordsLimitTitle = QStringLiteral("警告：字数超限");
+const QString TagLogic::wordsLimitMessage = QStringLiteral(
+    "单章节请勿超过12万字！否则可能导致软件崩溃、同步失败等问题，请手动拆分正文到多个章节中，谢谢理解。");
+const QString TagLogic::wordsLimitButton = QStringLiteral("我知道了");
+
+// One change of one field: the piece that went and the piece that came at a position, with the selections
+// before and after. Undo puts removed back in place of inserted; redo does the opposite.
+struct TagLogic::FieldEdit
+{
+    Field field;
+    int position = 0;
+    QString removed;
+    QString inserted;
+    int beforeBase = -1;
+    int beforeExtent = -1;
+    int afterBase = -1;
+    int afterExtent = -1;
+};
+
+// What the tab knows of one of its fields.
+struct TagLogic::FieldState
+{
+    Field field;
+    OvTextEditingController *controller = nullptr;
+    OvFocusNode *focusNode = nullptr;
+    // The value last seen with no composition open: the text as last saved, and the selection since.
+    OvTextValue committed;
+    // The program writes the text: nothing is saved or recorded.
+    bool programWrite = false;
+    // An undo step writes the text: saved, but not recorded again.
+    bool replaying = false;
+};
 
 TagLogic::TagLogic(const Article &article, BookLogic *bookLogic)
     : QObject(bookLogic)
@@ -13,41 +83,571 @@ TagLogic::TagLogic(const Article &article, BookLogic *bookLogic)
     , m_article(article)
     , m_titleController(new OvTextEditingController(article.name, this))
     , m_textController(new OvTextEditingController(article.text, this))
-{ }
+    , m_titleFocusNode(new OvFocusNode(false, this))
+    , m_textFocusNode(new OvFocusNode(true, this))
+    , m_title(std::make_unique<FieldState>(FieldState{Field::Title, m_titleController, m_titleFocusNode}))
+    , m_text(std::make_unique<FieldState>(FieldState{Field::Text, m_textController, m_textFocusNode}))
+    , m_titleStored(article.name)
+{
+    for (FieldState *s : {m_title.get(), m_text.get()}) {
+        // Undo and redo are this tab's steps; the document keeps none of its own.
+        s->controller->document()->setUndoRedoEnabled(false);
+        s->committed = s->controller->value();
+        const Field field = s->field;
+        connect(s->controller, &OvTextEditingController::valueChanged, this, [this, field] { onValueChanged(field); });
+    }
+    m_textFocusNode->setTabHandler([this] { insertSymbol(EditorUtils::indent); });
+    connect(m_textController, &OvTextEditingController::valueChanged, this, &TagLogic::onTextSelectionChanged);
+    connect(m_textFocusNode, &OvFocusNode::focusChanged, this, &TagLogic::onTextSelectionChanged);
+    connect(&SettingUtils::isOnlyTextMode().observable(), &ObservableBase::changed, &m_article,
+        &Observable<Article>::refresh);
+    QTimer::singleShot(0, this, &TagLogic::checkWordsLimit);
+}
+
+TagLogic::~TagLogic() = default;
+
+TagLogic::FieldState &TagLogic::state(Field field)
+{
+    return field == Field::Title ? *m_title : *m_text;
+}
+
+const TagLogic::FieldState &TagLogic::state(Field field) const
+{
+    return field == Field::Title ? *m_title : *m_text;
+}
+
+QList<OvInputFilter> TagLogic::inputFilters(bool isTitle) const
+{
+    if (!isTitle)
+        return {EditorUtils::formatFilter(false)};
+    return {OvInputFilters::singleLine(), EditorUtils::formatFilter(true), OvInputFilters::maxLength(titleMaxLength)};
+}
+
+OvTextValue TagLogic::titleRules(const OvTextValue &oldValue, OvTextValue value) const
+{
+    value = OvInputFilters::singleLine()(oldValue, value);
+    return OvInputFilters::maxLength(titleMaxLength)(oldValue, value);
+}
+
+// ---- committed changes: save and record ----
+
+void TagLogic::onValueChanged(Field field)
+{
+    FieldState &s = state(field);
+    if (s.controller->isComposing())
+        return;
+    OvTextValue now = s.controller->value();
+    if (sameText(now.text, s.committed.text)) {
+        s.committed = std::move(now);
+        return;
+    }
+    const OvTextValue before = std::exchange(s.committed, now);
+    if (s.programWrite)
+        return;
+    if (!s.replaying)
+        recordTyped(field, before, now);
+    if (field == Field::Text)
+        TaskUtils::fireAndForget(saveText(now.text), QStringLiteral("save of the chapter text"));
+    else
+        TaskUtils::fireAndForget(saveTitle(now.text), QStringLiteral("save of the chapter title"));
+    refreshFindCount();
+}
+
+std::shared_ptr<const TagLogic::FieldEdit> TagLogic::makeEdit(
+    Field field, const OvTextValue &before, const OvTextValue &after)
+{
+    const qsizetype prefix = OvTextDiff::commonPrefix(before.text, after.text);
+    const qsizetype suffix
+        = OvTextDiff::commonSuffix(before.text, after.text, qMin(before.text.size(), after.text.size()) - prefix);
+    auto edit = std::make_shared<FieldEdit>();
+    edit->field = field;
+    edit->position = int(prefix);
+    edit->removed = before.text.mid(prefix, before.text.size() - prefix - suffix);
+    edit->inserted = after.text.mid(prefix, after.text.size() - prefix - suffix);
+    edit->beforeBase = before.base;
+    edit->beforeExtent = before.extent;
+    edit->afterBase = after.base;
+    edit->afterExtent = after.extent;
+    return edit;
+}
+
+std::shared_ptr<const TagLogic::FieldEdit> TagLogic::editOf(Field field, const OvTextValue &after) const
+{
+    return makeEdit(field, state(field).committed, after);
+}
+
+void TagLogic::recordTyped(Field field, const OvTextValue &before, const OvTextValue &after)
+{
+    std::shared_ptr<const FieldEdit> shared = makeEdit(field, before, after);
+    m_undoUtils.record(
+        [this, shared] {
+            applyEdit(*shared, true);
+            state(shared->field).focusNode->requestFocus();
+        },
+        [this, shared] {
+            applyEdit(*shared, false);
+            state(shared->field).focusNode->requestFocus();
+        });
+}
+
+void TagLogic::applyEdit(const FieldEdit &edit, bool forward)
+{
+    FieldState &s = state(edit.field);
+    const QString &from = forward ? edit.removed : edit.inserted;
+    const QString &to = forward ? edit.inserted : edit.removed;
+    const QString &current = s.controller->text();
+    if (edit.position + from.size() > current.size()
+        || QStringView(current).sliced(edit.position, from.size()) != QStringView(from)) {
+        // The field was written from elsewhere since (a rename of the chapter): this step no longer fits.
+        qCInfo(lcTag) << "undo step skipped: the field changed since it was recorded";
+        return;
+    }
+    OvTextValue value;
+    value.text = current;
+    value.text.replace(edit.position, from.size(), to);
+    value.base = forward ? edit.afterBase : edit.beforeBase;
+    value.extent = forward ? edit.afterExtent : edit.beforeExtent;
+    s.replaying = true;
+    s.controller->setValue(value, OvTextEditingController::Origin::User);
+    s.replaying = false;
+}
+
+void TagLogic::addStep(QList<std::shared_ptr<const FieldEdit>> edits, bool focus)
+{
+    m_undoUtils.add(
+        [this, edits, focus] {
+            for (const auto &edit : edits)
+                applyEdit(*edit, true);
+            if (focus)
+                state(edits.front()->field).focusNode->requestFocus();
+        },
+        [this, edits, focus] {
+            for (auto it = edits.crbegin(); it != edits.crend(); ++it)
+                applyEdit(**it, false);
+            if (focus)
+                state(edits.front()->field).focusNode->requestFocus();
+        });
+}
+
+void TagLogic::programWrite(Field field, const QString &text)
+{
+    FieldState &s = state(field);
+    s.programWrite = true;
+    s.controller->setText(text, OvTextEditingController::Origin::Program);
+    s.programWrite = false;
+    s.committed = s.controller->value();
+}
+
+// ---- program-made edits ----
+
+void TagLogic::setText(const OvTextValue &value)
+{
+    commitComposition();
+    if (sameText(value.text, m_textController->text()))
+        return;
+    addStep({editOf(Field::Text, value)}, true);
+}
+
+void TagLogic::setTitle(const OvTextValue &value)
+{
+    commitComposition();
+    const OvTextValue fitted = titleRules(m_title->committed, value);
+    if (sameText(fitted.text, m_titleController->text()))
+        return;
+    addStep({editOf(Field::Title, fitted)}, true);
+}
+
+void TagLogic::setTitleAndText(const OvTextValue &titleValue, const OvTextValue &textValue)
+{
+    commitComposition();
+    const OvTextValue title = titleRules(m_title->committed, titleValue);
+    QList<std::shared_ptr<const FieldEdit>> edits;
+    if (!sameText(title.text, m_titleController->text()))
+        edits << editOf(Field::Title, title);
+    if (!sameText(textValue.text, m_textController->text()))
+        edits << editOf(Field::Text, textValue);
+    if (!edits.isEmpty())
+        addStep(std::move(edits), false);
+}
+
+void TagLogic::insertSymbol(const QString &text)
+{
+    if (m_titleFocusNode->hasFocus()) {
+        const OvTextValue current = m_titleController->value();
+        setTitle(
+            EditorUtils::checkTwinSymbol(text, current, false).value_or(EditorUtils::buildNewValue(current, text)));
+    } else if (m_textFocusNode->hasFocus()) {
+        const OvTextValue current = m_textController->value();
+        setText(EditorUtils::checkTwinSymbol(text, current, false).value_or(EditorUtils::buildNewValue(current, text)));
+    }
+}
+
+void TagLogic::undo()
+{
+    commitComposition();
+    m_undoUtils.undo();
+}
+
+void TagLogic::redo()
+{
+    commitComposition();
+    m_undoUtils.redo();
+}
+
+void TagLogic::smartCompose()
+{
+    LogUtils::startTime();
+    commitComposition();
+    setText(OvTextValue{EditorUtils::smartCompose(m_textController->text())});
+    UiBridge::toast(smartComposeDone);
+    LogUtils::endTime();
+}
+
+void TagLogic::commitComposition()
+{
+    for (FieldState *s : {m_title.get(), m_text.get()}) {
+        OvTextEditingController *c = s->controller;
+        if (!c->isComposing())
+            continue;
+        QPlainTextEdit *view = c->view();
+        // The platform's input method writes its own composition when the field is where it types.
+        if (view && view->hasFocus())
+            QGuiApplication::inputMethod()->commit();
+        if (!c->isComposing() || !view)
+            continue;
+        const QTextBlock block = c->document()->findBlock(c->composingPosition());
+        const QString preedit = block.isValid() ? block.layout()->preeditAreaText() : QString();
+        QInputMethodEvent event;
+        event.setCommitString(preedit);
+        QCoreApplication::sendEvent(view, &event);
+        if (view->hasFocus())
+            QGuiApplication::inputMethod()->reset();
+    }
+}
+
+// ---- rows from elsewhere ----
 
 void TagLogic::takeOver(const Article &row)
 {
+    commitComposition();
     m_article.set(row);
-    // A program write: not reported as an edit, and it clears the controller's undo steps.
+    // A program write: not reported as an edit, and no step recorded before it fits the new text.
     if (m_titleController->text() != row.name)
-        m_titleController->setText(row.name, OvTextEditingController::Origin::Program);
+        programWrite(Field::Title, row.name);
     if (m_textController->text() != row.text)
-        m_textController->setText(row.text, OvTextEditingController::Origin::Program);
+        programWrite(Field::Text, row.text);
+    m_titleStored = row.name;
+    m_undoUtils.clear();
     Q_EMIT historyReset();
 }
 
-void TagLogic::onShow()
-{ }
+void TagLogic::onStoredRowChanged(const Article &row)
+{
+    if (row.id != articleId())
+        return;
+    const bool ownName = row.name == m_titleStored || m_titlesInFlight.contains(row.name);
+    if (!ownName && row.name != m_titleController->text()) {
+        m_titleStored = row.name;
+        programWrite(Field::Title, row.name);
+    }
+}
 
-void TagLogic::onHide()
-{ }
+// ---- saving ----
 
 QCoro::Task<> TagLogic::saveText(QString text)
 {
     QPointer<TagLogic> self(this);
     const QString id = articleId();
+    const quint64 generation = ++m_rereadIssued;
     co_await ArticleHelper::updateText(id, std::move(text));
     const std::optional<Article> stored = co_await ArticleHelper::queryById(id);
-    if (self && stored)
-        m_article.set(*stored);
+    if (!self || !stored)
+        co_return;
+    applyStoredRow(*stored, generation);
+    checkWordsLimit();
 }
 
 QCoro::Task<> TagLogic::saveTitle(QString title)
 {
     QPointer<TagLogic> self(this);
     const QString id = articleId();
-    co_await ArticleHelper::updateTitle(id, std::move(title));
+    const quint64 generation = ++m_rereadIssued;
+    m_titlesInFlight << title;
+    try {
+        co_await ArticleHelper::updateTitle(id, title);
+    } catch (...) {
+        if (self)
+            m_titlesInFlight.removeOne(title);
+        throw;
+    }
+    if (!self)
+        co_return;
+    m_titlesInFlight.removeOne(title);
+    m_titleStored = title;
     const std::optional<Article> stored = co_await ArticleHelper::queryById(id);
     if (self && stored)
-        m_article.set(*stored);
+        applyStoredRow(*stored, generation);
+}
+
+void TagLogic::applyStoredRow(const Article &row, quint64 generation)
+{
+    if (generation < m_rereadApplied)
+        return;
+    m_rereadApplied = generation;
+    m_article.setForced(row);
+}
+
+QCoro::Task<> TagLogic::waitForSaves()
+{
+    co_await ArticleHelper::waitForSaves(articleId());
+}
+
+void TagLogic::checkWordsLimit()
+{
+    if (m_wordsLimitWarned)
+        return;
+    if (articleRow().getWordsNumBySetting(SettingUtils::isOnlyTextMode().getValue()) <= wordsLimit)
+        return;
+    m_wordsLimitWarned = true;
+    TaskUtils::fireAndForget(
+        UiBridge::instance().showMessage(wordsLimitTitle, wordsLimitMessage, wordsLimitButton, true),
+        QStringLiteral("word-limit warning"));
+}
+
+// ---- showing, selection ----
+
+void TagLogic::onShow()
+{
+    FindBarLogic *bar = m_bookLogic ? m_bookLogic->findBarLogic() : nullptr;
+    if (bar && bar->isVisible().value())
+        find(bar->findText().value());
+    if (m_lastFocusNode && m_wasKeyboardShown) {
+        m_lastFocusNode->requestFocus();
+        KeyboardUtils::showKeyboard();
+    }
+}
+
+void TagLogic::onHide()
+{
+    m_wasKeyboardShown = KeyboardUtils::isShow();
+    if (m_titleFocusNode->hasFocus())
+        m_lastFocusNode = m_titleFocusNode;
+    else if (m_textFocusNode->hasFocus())
+        m_lastFocusNode = m_textFocusNode;
+    else
+        m_lastFocusNode = nullptr;
+}
+
+void TagLogic::scrollToBottom()
+{
+    Q_EMIT scrollToBottomRequested();
+}
+
+void TagLogic::onTextSelectionChanged()
+{
+    const OvTextValue value = m_textController->value();
+    if (!m_textFocusNode->hasFocus() || !value.hasSelection() || value.start() >= value.end()) {
+        ++m_selectionGeneration;
+        m_selectWordsBean.set(std::nullopt);
+        return;
+    }
+    QTimer::singleShot(selectionCountDelayMs, this, [this, value] {
+        const OvTextValue now = m_textController->value();
+        if (now.start() != value.start() || now.end() != value.end() || !sameText(now.text, value.text))
+            return;
+        TaskUtils::fireAndForget(
+            countSelection(value.text.mid(value.start(), value.end() - value.start()), m_selectionGeneration),
+            QStringLiteral("selection count"));
+    });
+}
+
+QCoro::Task<> TagLogic::countSelection(QString text, quint64 generation)
+{
+    QPointer<TagLogic> self(this);
+    const WordsBean bean = co_await StringUtils::countWords(std::move(text));
+    // A selection emptied meanwhile shows the chapter's count alone.
+    if (self && generation == m_selectionGeneration)
+        m_selectWordsBean.set(bean);
+}
+
+QString TagLogic::getWordsNumShow() const
+{
+    const bool onlyText = SettingUtils::isOnlyTextMode().getValue();
+    const QString total = QString::number(articleRow().getWordsNumBySetting(onlyText)) + QStringLiteral("字");
+    if (const std::optional<WordsBean> &bean = m_selectWordsBean.value())
+        return QString::number(bean->getWordsNum(onlyText)) + QStringLiteral("字 / ") + total;
+    return total;
+}
+
+// ---- find and replace ----
+
+QString TagLogic::findCounterText() const
+{
+    return QString::number(m_findIndex.value() + 1) + u'/' + QString::number(m_findCount.value());
+}
+
+QList<FindBean> TagLogic::findList() const
+{
+    return m_titleController->findBeans() + m_textController->findBeans();
+}
+
+int TagLogic::titleFindCount() const
+{
+    return int(m_titleController->findBeans().size());
+}
+
+void TagLogic::find(const QString &word)
+{
+    m_titleController->find(word);
+    m_textController->find(word);
+    QTimer::singleShot(findCountDelayMs, this, [this] {
+        m_findCount.set(int(findList().size()));
+        m_findIndex.set(-1);
+        findNext();
+    });
+}
+
+void TagLogic::findNext()
+{
+    const int count = int(findList().size());
+    if (count == 0)
+        return;
+    const int index = m_findIndex.value();
+    setFindIndex(index < 0 || index >= count - 1 ? 0 : index + 1);
+}
+
+void TagLogic::findPrev()
+{
+    const int count = int(findList().size());
+    if (count == 0)
+        return;
+    const int index = m_findIndex.value();
+    if (index < 0 || index >= count)
+        setFindIndex(0);
+    else
+        setFindIndex(index == 0 ? count - 1 : index - 1);
+}
+
+void TagLogic::setFindIndex(int index, bool isScroll)
+{
+    const QList<FindBean> list = findList();
+    const int inTitle = titleFindCount();
+    if (index < 0 || index >= list.size()) {
+        m_titleController->setFindIndex(-1);
+        m_textController->setFindIndex(-1);
+        m_findIndex.set(-1);
+        return;
+    }
+    const bool title = index < inTitle;
+    m_titleController->setFindIndex(title ? index : -1);
+    m_textController->setFindIndex(title ? -1 : index - inTitle);
+    m_findIndex.set(index);
+    if (isScroll)
+        Q_EMIT revealRequested(title, list.at(index).start);
+}
+
+void TagLogic::refreshFindCount()
+{
+    QTimer::singleShot(findCountDelayMs, this, [this] { m_findCount.set(int(findList().size())); });
+}
+
+QList<FindBean> TagLogic::matchesNow(Field field, const QString &find) const
+{
+    return OvFindUtils::findAll(state(field).controller->text(), find);
+}
+
+bool TagLogic::checkReplaceTexts(const QString &find, const QString &replace)
+{
+    if (find.isEmpty() || replace.isEmpty()) {
+        UiBridge::toast(emptyFindOrReplace);
+        return false;
+    }
+    if (find == replace) {
+        UiBridge::toast(sameFindAndReplace);
+        return false;
+    }
+    return true;
+}
+
+bool TagLogic::replaceSingle(const QString &find, const QString &replace)
+{
+    if (!checkReplaceTexts(find, replace))
+        return false;
+    commitComposition();
+    // The matches of the text as it is now, not as it was last drawn.
+    const QList<FindBean> title = matchesNow(Field::Title, find);
+    const QList<FindBean> body = matchesNow(Field::Text, find);
+    const int count = int(title.size() + body.size());
+    if (count == 0) {
+        UiBridge::toast(nothingToReplace);
+        return false;
+    }
+    const int index = m_findIndex.value();
+    if (index < 0 || index >= count)
+        return false;
+    const bool inTitle = index < title.size();
+    const FindBean bean = inTitle ? title.at(index) : body.at(index - title.size());
+    Q_EMIT revealRequested(inTitle, bean.start);
+
+    OvTextValue value;
+    value.text = state(inTitle ? Field::Title : Field::Text).controller->text();
+    value.text.replace(bean.start, bean.end - bean.start, replace);
+    value.base = bean.start;
+    value.extent = bean.start + int(replace.size());
+    if (inTitle)
+        setTitle(value);
+    else
+        setText(value);
+
+    if (m_titleController->findText() != find || m_textController->findText() != find) {
+        m_titleController->find(find);
+        m_textController->find(find);
+    }
+    // The next match after the inserted text becomes current; after the last one, the first.
+    const QList<FindBean> titleAfter = matchesNow(Field::Title, find);
+    const QList<FindBean> bodyAfter = matchesNow(Field::Text, find);
+    const int total = int(titleAfter.size() + bodyAfter.size());
+    const int after = bean.start + int(replace.size());
+    int next = -1;
+    if (total > 0) {
+        next = 0;
+        const QList<FindBean> &same = inTitle ? titleAfter : bodyAfter;
+        const int offset = inTitle ? 0 : int(titleAfter.size());
+        bool found = false;
+        for (qsizetype i = 0; i < same.size(); ++i) {
+            if (same.at(i).start >= after) {
+                next = offset + int(i);
+                found = true;
+                break;
+            }
+        }
+        if (!found && inTitle && !bodyAfter.isEmpty())
+            next = int(titleAfter.size());
+    }
+    m_findCount.set(total);
+    setFindIndex(next, false);
+    return true;
+}
+
+bool TagLogic::replaceArticle(const QString &find, const QString &replace)
+{
+    if (!checkReplaceTexts(find, replace))
+        return false;
+    commitComposition();
+    if (matchesNow(Field::Title, find).isEmpty() && matchesNow(Field::Text, find).isEmpty()) {
+        UiBridge::toast(nothingToReplace);
+        return false;
+    }
+    setTitleAndText(OvTextValue{QString(m_titleController->text()).replace(find, replace)},
+        OvTextValue{QString(m_textController->text()).replace(find, replace)});
+    this->find(find);
+    UiBridge::toast(replaceDone);
+    return true;
+}
+
+QCoro::Task<bool> TagLogic::replaceWithBook(QString find, QString replace)
+{
+    if (!m_bookLogic)
+        co_return false;
+    co_return co_await m_bookLogic->replaceWithBook(std::move(find), std::move(replace));
 }

@@ -1,0 +1,367 @@
+#include "test_tag_logic.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "core/logic/logic_registry.h"
+#include "core/setting/setting_utils.h"
+#include "core/utils/undo_utils.h"
+#include "tab_fixture.h"
+
+namespace {
+
+int toastCount(const TabFixture &f, const QString &text)
+{
+    return int(f.book.ui.log().count(QStringLiteral("toast:") + text));
+}
+
+} // namespace
+
+void TestTagLogic::typingSavesEveryCommitAndRereadsTheRow()
+{
+    TabFixture f(QStringLiteral("开头"));
+    f.caretInBody();
+    QTest::keyClicks(f.body(), QStringLiteral("abc"));
+    // Each key press starts its save at once: the queue is busy before the event loop has run.
+    QVERIFY(!ArticleSaveQueue::isIdle(f.id()));
+    QTRY_COMPARE(f.storedText(), QStringLiteral("开头abc"));
+    QTRY_COMPARE(f.tab->article().value().text, QStringLiteral("开头abc"));
+    QTRY_COMPARE(f.tab->article().value().wordsNumAll, 3);
+    QCOMPARE(f.tab->getWordsNumShow(), QStringLiteral("3字"));
+
+    f.caretInTitle();
+    TabFixture::type(f.title(), QStringLiteral("！"));
+    QTRY_COMPARE(f.storedName(), QStringLiteral("第一章！"));
+    QTRY_COMPARE(f.tab->article().value().name, QStringLiteral("第一章！"));
+    QCOMPARE(f.storedText(), QStringLiteral("开头abc"));
+}
+
+void TestTagLogic::closingTheTabRightAfterTypingKeepsTheText_data()
+{
+    QTest::addColumn<bool>("composing");
+    QTest::newRow("typed keys") << false;
+    QTest::newRow("composition still open") << true;
+}
+
+void TestTagLogic::closingTheTabRightAfterTypingKeepsTheText()
+{
+    QFETCH(bool, composing);
+    TabFixture f(QString(100000, QChar(0x6587)));
+    f.caretInBody();
+    QTest::keyClicks(f.body(), QStringLiteral("xyz"));
+    if (composing)
+        TabFixture::preedit(f.body(), QStringLiteral("我们"));
+    const QString id = f.id();
+    QPointer<TagLogic> tab = f.tab;
+    f.book.logic->closeTabPage(f.tab->articleRow());
+    QTRY_VERIFY(!tab);
+    // What the editing screen awaits when a tab closes.
+    await(ArticleHelper::waitForSaves(id));
+    const QString expected = QString(100000, QChar(0x6587)) + QStringLiteral("xyz") + (composing ? "我们" : "");
+    QCOMPARE(BookFixture::stored<Article>(id)->text, expected);
+}
+
+void TestTagLogic::closingTheScreenAndQuittingKeepTheText()
+{
+    auto f = std::make_unique<TabFixture>(QStringLiteral("旧"));
+    f->caretInBody();
+    TabFixture::type(f->body(), QStringLiteral("新"));
+    TabFixture::preedit(f->body(), QStringLiteral("字"));
+    const QString id = f->id();
+    // The screen awaits finishSaves before it goes; quitting flushes the queue and closes the database.
+    await(f->book.logic->finishSaves());
+    QVERIFY(ArticleSaveQueue::isIdle());
+    QCOMPARE(BookFixture::stored<Article>(id)->text, QStringLiteral("旧新字"));
+
+    TabFixture::type(f->body(), QStringLiteral("尾"));
+    LogicRegistry::instance().remove<BookLogic>();
+    await(ArticleHelper::flushPendingSaves());
+    QCOMPARE(BookFixture::stored<Article>(id)->text, QStringLiteral("旧新字尾"));
+}
+
+void TestTagLogic::compositionIsOneSaveAndOneStepWhenCommitted()
+{
+    TabFixture f(QStringLiteral("你好"));
+    f.caretInBody();
+    for (const QString &step : {QStringLiteral("w"), QStringLiteral("wo"), QStringLiteral("women")}) {
+        TabFixture::preedit(f.body(), step);
+        QVERIFY(ArticleSaveQueue::isIdle(f.id()));
+    }
+    QCOMPARE(f.tab->undoUtils().historyCount(), 0);
+    TabFixture::commit(f.body(), QStringLiteral("我们"));
+    QVERIFY(!ArticleSaveQueue::isIdle(f.id()));
+    QCOMPARE(f.tab->undoUtils().historyCount(), 1);
+    QTRY_COMPARE(f.storedText(), QStringLiteral("你好我们"));
+
+    f.tab->undo();
+    QCOMPARE(f.tab->textController()->text(), QStringLiteral("你好"));
+    QTRY_COMPARE(f.storedText(), QStringLiteral("你好"));
+}
+
+void TestTagLogic::unchangedResultRecordsNothing()
+{
+    TabFixture f(QStringLiteral("abc"));
+    f.caretInBody();
+    // A cancelled composition, and a character typed over its own selection.
+    TabFixture::preedit(f.body(), QStringLiteral("x"));
+    TabFixture::preedit(f.body(), QString());
+    f.tab->textController()->setSelection(1, 2);
+    QTest::keyClicks(f.body(), QStringLiteral("b"));
+    QCOMPARE(f.tab->textController()->text(), QStringLiteral("abc"));
+    QVERIFY(ArticleSaveQueue::isIdle(f.id()));
+    QCOMPARE(f.tab->undoUtils().historyCount(), 0);
+    // setText with the same text ignores a different selection.
+    f.tab->setText(OvTextValue{QStringLiteral("abc"), 0, 0});
+    QCOMPARE(f.tab->undoUtils().historyCount(), 0);
+    QCOMPARE(f.tab->textController()->value().start(), 2);
+}
+
+void TestTagLogic::undoKeepsFiftyOneStepsAndRedoFollowsTheRules()
+{
+    TabFixture f;
+    f.caretInBody();
+    const QString typed = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ01234567");
+    QCOMPARE(typed.size(), 60);
+    QTest::keyClicks(f.body(), typed);
+    QCOMPARE(f.tab->undoUtils().historyCount(), UndoUtils::maxSteps);
+    for (int i = 0; i < 60; ++i)
+        f.tab->undo();
+    QCOMPARE(f.tab->textController()->text(), typed.left(9));
+    QCOMPARE(toastCount(f, UndoUtils::nothingToUndo), 9);
+    QTRY_COMPARE(f.storedText(), typed.left(9));
+
+    // Redo brings back the last undone step with its caret; a new edit empties the redo queue.
+    f.tab->redo();
+    QCOMPARE(f.tab->textController()->text(), typed.left(10));
+    QCOMPARE(f.tab->textController()->value().extent, 10);
+    f.tab->undo();
+    f.tab->undo();
+    QCOMPARE(toastCount(f, UndoUtils::nothingToUndo), 10);
+    QCOMPARE(f.tab->undoUtils().redoCount(), UndoUtils::maxSteps);
+    f.caretInBody();
+    QTest::keyClicks(f.body(), QStringLiteral("!"));
+    f.tab->redo();
+    QCOMPARE(toastCount(f, UndoUtils::nothingToRedo), 1);
+    QCOMPARE(f.tab->textController()->text(), typed.left(9) + QStringLiteral("!"));
+    QTRY_COMPARE(f.storedText(), typed.left(9) + QStringLiteral("!"));
+}
+
+void TestTagLogic::undoKeysReachTheTab_data()
+{
+    QTest::addColumn<int>("redoKey");
+    QTest::addColumn<int>("redoModifiers");
+    QTest::newRow("Ctrl+Shift+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::newRow("Ctrl+Y") << int(Qt::Key_Y) << int(Qt::ControlModifier);
+}
+
+void TestTagLogic::undoKeysReachTheTab()
+{
+    QFETCH(int, redoKey);
+    QFETCH(int, redoModifiers);
+    TabFixture f(QStringLiteral("甲"));
+    f.caretInBody();
+    TabFixture::type(f.body(), QStringLiteral("乙丙"));
+    QTest::keyClick(f.body(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.tab->textController()->text(), QStringLiteral("甲乙"));
+    QCOMPARE(f.tab->undoUtils().redoCount(), 1);
+    QTest::keyClick(f.body(), Qt::Key(redoKey), Qt::KeyboardModifiers(redoModifiers));
+    QCOMPARE(f.tab->textController()->text(), QStringLiteral("甲乙丙"));
+    // The title's keys reach the same history.
+    f.caretInTitle();
+    QTest::keyClick(f.title(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.tab->textController()->text(), QStringLiteral("甲乙"));
+    QTRY_COMPARE(f.storedText(), QStringLiteral("甲乙"));
+}
+
+void TestTagLogic::undoCommitsAnOpenCompositionFirst()
+{
+    TabFixture f(QStringLiteral("一"));
+    f.caretInBody();
+    TabFixture::type(f.body(), QStringLiteral("二"));
+    TabFixture::preedit(f.body(), QStringLiteral("san"));
+    f.tab->undo();
+    // The composition became a step of its own, and that step was undone.
+    QVERIFY(!f.tab->textController()->isComposing());
+    QCOMPARE(f.tab->textController()->text(), QStringLiteral("一二"));
+    f.tab->undo();
+    QCOMPARE(f.tab->textController()->text(), QStringLiteral("一"));
+    QTRY_COMPARE(f.storedText(), QStringLiteral("一"));
+}
+
+void TestTagLogic::programEditsAreOneStepSavedLikeTyping()
+{
+    TabFixture f(QStringLiteral("正文"));
+    f.tab->setText(OvTextValue{QStringLiteral("正文改"), 3, 3});
+    f.tab->setTitle(OvTextValue{QStringLiteral("新标题")});
+    QCOMPARE(f.tab->undoUtils().historyCount(), 2);
+    QTRY_COMPARE(f.storedText(), QStringLiteral("正文改"));
+    QTRY_COMPARE(f.storedName(), QStringLiteral("新标题"));
+
+    f.tab->setTitleAndText(OvTextValue{QStringLiteral("标题三")}, OvTextValue{QStringLiteral("全新")});
+    QCOMPARE(f.tab->undoUtils().historyCount(), 3);
+    f.tab->undo();
+    QCOMPARE(f.tab->titleController()->text(), QStringLiteral("新标题"));
+    QCOMPARE(f.tab->textController()->text(), QStringLiteral("正文改"));
+    f.tab->undo();
+    f.tab->undo();
+    QCOMPARE(f.tab->titleController()->text(), QStringLiteral("第一章"));
+    QCOMPARE(f.tab->textController()->text(), QStringLiteral("正文"));
+    QTRY_COMPARE(f.storedText(), QStringLiteral("正文"));
+    QTRY_COMPARE(f.storedName(), QStringLiteral("第一章"));
+
+    // A step holds the changed piece, not the texts around it.
+    const QString big(1000000, QChar(0x5B57));
+    f.tab->setText(OvTextValue{big});
+    f.tab->setText(OvTextValue{big + QStringLiteral("尾")});
+    f.tab->undo();
+    QCOMPARE(f.tab->textController()->text().size(), big.size());
+}
+
+void TestTagLogic::titleStaysOneLineOfAHundredCharacters()
+{
+    const QString ninety(90, QChar(0x9898));
+    TabFixture f(QString(), ninety);
+    f.caretInTitle();
+    TabFixture::commit(f.title(), QStringLiteral("一\n二\r三") + QString(20, QChar(0x56DB)));
+    const QString expected = ninety + QStringLiteral("一二三") + QString(7, QChar(0x56DB));
+    QCOMPARE(f.tab->titleController()->text(), expected);
+    QCOMPARE(f.tab->undoUtils().historyCount(), 1);
+    QTRY_COMPARE(f.storedName(), expected);
+    // A program-made title keeps the same rules.
+    f.tab->setTitle(OvTextValue{QStringLiteral("短\n题") + QString(200, QChar(0x957F))});
+    QCOMPARE(f.tab->titleController()->text().size(), TagLogic::titleMaxLength);
+    QVERIFY(!f.tab->titleController()->text().contains(u'\n'));
+}
+
+void TestTagLogic::takeOverStartsTheHistoryAfresh()
+{
+    TabFixture f(QStringLiteral("本地"));
+    f.caretInBody();
+    TabFixture::type(f.body(), QStringLiteral("字"));
+    QTRY_COMPARE(f.storedText(), QStringLiteral("本地字"));
+    Article fromServer = f.tab->articleRow();
+    fromServer.text = QStringLiteral("服务器的文字");
+    fromServer.name = QStringLiteral("服务器标题");
+    QSignalSpy reset(f.tab, &TagLogic::historyReset);
+    f.tab->takeOver(fromServer);
+    QCOMPARE(reset.count(), 1);
+    QVERIFY(ArticleSaveQueue::isIdle(f.id()));
+    f.tab->undo();
+    QCOMPARE(f.tab->textController()->text(), QStringLiteral("服务器的文字"));
+    QCOMPARE(toastCount(f, UndoUtils::nothingToUndo), 1);
+    // The program's write is not saved; the next keystroke saves on top of the server's text.
+    QCOMPARE(f.storedText(), QStringLiteral("本地字"));
+    f.caretInBody();
+    TabFixture::type(f.body(), QStringLiteral("！"));
+    QTRY_COMPARE(f.storedText(), QStringLiteral("服务器的文字！"));
+}
+
+void TestTagLogic::renameElsewhereReachesTheTitleField()
+{
+    TabFixture f(QStringLiteral("正文"));
+    f.caretInTitle();
+    QTest::keyClicks(f.title(), QStringLiteral("AB"));
+    QTRY_COMPARE(f.storedName(), QStringLiteral("第一章AB"));
+    // The tab's own saves never move its field back to an older name.
+    QCOMPARE(f.tab->titleController()->text(), QStringLiteral("第一章AB"));
+
+    Article renamed = f.tab->articleRow();
+    renamed.name = QStringLiteral("改名了");
+    await(ArticleHelper::update(renamed, true));
+    QTRY_COMPARE(f.tab->titleController()->text(), QStringLiteral("改名了"));
+    f.caretInBody();
+    TabFixture::type(f.body(), QStringLiteral("。"));
+    QTRY_COMPARE(f.storedText(), QStringLiteral("正文。"));
+    BookFixture::settle();
+    QCOMPARE(f.storedName(), QStringLiteral("改名了"));
+    QCOMPARE(f.tab->titleController()->text(), QStringLiteral("改名了"));
+}
+
+void TestTagLogic::wordLimitWarnsOnce_data()
+{
+    QTest::addColumn<bool>("onlyText");
+    QTest::addColumn<int>("words");
+    QTest::addColumn<int>("symbols");
+    QTest::addColumn<bool>("warns");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("exactly the limit") << false << 120000 << 0 << false << "120000字";
+    QTest::newRow("one over") << false << 120001 << 0 << true << "120001字";
+    QTest::newRow("symbols count") << false << 100000 << 30000 << true << "130000字";
+    QTest::newRow("only words count") << true << 100000 << 30000 << false << "100000字";
+}
+
+void TestTagLogic::wordLimitWarnsOnce()
+{
+    QFETCH(bool, onlyText);
+    QFETCH(int, words);
+    QFETCH(int, symbols);
+    QFETCH(bool, warns);
+    QFETCH(QString, label);
+    BookFixture book;
+    await(SettingUtils::isOnlyTextMode().setValue(onlyText));
+    Article chapter = book.small.chapters.first();
+    chapter.wordsNumText = words;
+    chapter.wordsNumAll = words + symbols;
+    auto *tab = new TagLogic(chapter, book.logic);
+    QCOMPARE(tab->getWordsNumShow(), label);
+    QTest::qWait(20);
+    const QString message = QStringLiteral("message:") + TagLogic::wordsLimitTitle + u'|' + TagLogic::wordsLimitMessage;
+    QTRY_COMPARE(tab->wordsLimitWarned(), warns);
+    QCOMPARE(book.ui.log().count(message), warns ? 1 : 0);
+    tab->checkWordsLimit();
+    QCOMPARE(book.ui.log().count(message), warns ? 1 : 0);
+    delete tab;
+    await(SettingUtils::isOnlyTextMode().setValue(false));
+}
+
+void TestTagLogic::selectionIsCountedAfterItSettles()
+{
+    TabFixture f(QStringLiteral("天地玄黄，宇宙洪荒。"));
+    QTRY_COMPARE(f.tab->getWordsNumShow(), QStringLiteral("10字"));
+    f.caretInBody();
+    f.tab->textController()->setSelection(0, 5);
+    QTRY_COMPARE(f.tab->getWordsNumShow(), QStringLiteral("5字 / 10字"));
+    // Collapsing the selection shows the chapter's count at once.
+    f.tab->textController()->setSelection(3, 3);
+    QCOMPARE(f.tab->getWordsNumShow(), QStringLiteral("10字"));
+    // A selection in the title is never counted, and the focus leaving the body drops the count.
+    f.tab->textController()->setSelection(0, 2);
+    QTRY_COMPARE(f.tab->getWordsNumShow(), QStringLiteral("2字 / 10字"));
+    f.caretInTitle();
+    f.tab->titleController()->setSelection(0, 2);
+    QCOMPARE(f.tab->getWordsNumShow(), QStringLiteral("10字"));
+    await(SettingUtils::isOnlyTextMode().setValue(true));
+    QCOMPARE(f.tab->getWordsNumShow(), QStringLiteral("8字"));
+    await(SettingUtils::isOnlyTextMode().setValue(false));
+}
+
+void TestTagLogic::insertSymbolGoesToTheFocusedField()
+{
+    TabFixture f(QStringLiteral("正文"));
+    f.body()->clearFocus();
+    f.title()->clearFocus();
+    f.tab->insertSymbol(QStringLiteral("，"));
+    QCOMPARE(f.tab->undoUtils().historyCount(), 0);
+
+    await(SettingUtils::isTwinSymbol().setValue(true));
+    f.caretInBody(1);
+    f.tab->insertSymbol(QStringLiteral("“"));
+    QCOMPARE(f.tab->textController()->text(), QStringLiteral("正“”文"));
+    QCOMPARE(f.tab->textController()->value().extent, 2);
+    f.tab->insertSymbol(QStringLiteral("”"));
+    QCOMPARE(f.tab->textController()->text(), QStringLiteral("正“””文"));
+    f.tab->insertSymbol(QStringLiteral("……"));
+    QCOMPARE(f.tab->textController()->value().extent, 5);
+    QCOMPARE(f.tab->undoUtils().historyCount(), 3);
+    // Tab in the body is the paragraph indent, as one step.
+    QTest::keyClick(f.body(), Qt::Key_Tab);
+    QCOMPARE(f.tab->textController()->text(), QStringLiteral("正“”……　　”文"));
+    QVERIFY(f.body()->hasFocus());
+
+    f.caretInTitle(0);
+    f.tab->insertSymbol(QStringLiteral("《"));
+    QCOMPARE(f.tab->titleController()->text(), QStringLiteral("《》第一章"));
+    await(SettingUtils::isTwinSymbol().setValue(false));
+    QTRY_COMPARE(f.storedText(), QStringLiteral("正“”……　　”文"));
+    QTRY_COMPARE(f.storedName(), QStringLiteral("《》第一章"));
+}
