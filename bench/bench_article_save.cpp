@@ -2,74 +2,18 @@
 // history check, word count on the pool, row update, today's statistics and the update event.
 #include <benchmark/benchmark.h>
 
-#include <exception>
-#include <optional>
-
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
-#include <QFile>
 #include <QTemporaryDir>
 
+#include "bench_support.h"
 #include "core/database/app_db.h"
 #include "core/helper/article_helper.h"
 #include "core/helper/book_helper.h"
 
+using namespace BenchSupport;
+
 namespace {
-
-QString readProse(int chars)
-{
-    const QString dir = qEnvironmentVariable("PLUMEO_BENCH_TEXTS");
-    QFile file(QDir(dir).filePath(QStringLiteral("prose_%1.txt").arg(chars)));
-    if (dir.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
-}
-
-QCoro::Task<> drive(QCoro::Task<> task, std::exception_ptr &error, QEventLoop &loop, bool &done)
-{
-    try {
-        co_await task;
-    } catch (...) {
-        error = std::current_exception();
-    }
-    done = true;
-    loop.quit();
-}
-
-// Runs a task to its end on a local event loop (benchmark only).
-void runToEnd(QCoro::Task<> task)
-{
-    QEventLoop loop;
-    std::exception_ptr error;
-    bool done = false;
-    drive(std::move(task), error, loop, done);
-    if (!done)
-        loop.exec();
-    if (error)
-        std::rethrow_exception(error);
-}
-
-template <typename T> T runToEnd(QCoro::Task<T> task)
-{
-    std::optional<T> result;
-    runToEnd([](QCoro::Task<T> inner, std::optional<T> &out) -> QCoro::Task<> { out.emplace(co_await inner); }(
-                                                                 std::move(task), result));
-    return std::move(*result);
-}
-
-// Peak resident memory of the process so far, in MiB.
-double peakMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
 
 void BM_ArticleSave(benchmark::State &state)
 {

@@ -4,12 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <exception>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -18,9 +16,12 @@
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
 
+#include "bench_support.h"
 #include "core/backup/ov_file_utils.h"
 #include "core/database/app_db.h"
 #include "core/utils/path_utils.h"
+
+using namespace BenchSupport;
 
 namespace {
 
@@ -28,51 +29,6 @@ constexpr int chapterCount = 5000;
 constexpr int chapterChars = 2000;
 constexpr int chaptersPerVolume = 100;
 constexpr int noteCount = 20;
-
-QString readProse(int chars)
-{
-    const QString dir = qEnvironmentVariable("PLUMEO_BENCH_TEXTS");
-    QFile file(QDir(dir).filePath(QStringLiteral("prose_%1.txt").arg(chars)));
-    if (dir.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
-}
-
-QCoro::Task<> drive(QCoro::Task<> task, std::exception_ptr &error, QEventLoop &loop, bool &done)
-{
-    try {
-        co_await task;
-    } catch (...) {
-        error = std::current_exception();
-    }
-    done = true;
-    loop.quit();
-}
-
-// Runs a task to its end on a local event loop (benchmark only).
-void runToEnd(QCoro::Task<> task)
-{
-    QEventLoop loop;
-    std::exception_ptr error;
-    bool done = false;
-    drive(std::move(task), error, loop, done);
-    if (!done)
-        loop.exec();
-    if (error)
-        std::rethrow_exception(error);
-}
-
-double peakMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
 
 bool addEntry(QuaZip &zip, const QString &name, const QByteArray &bytes)
 {

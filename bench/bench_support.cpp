@@ -1,0 +1,52 @@
+#include "bench_support.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace BenchSupport {
+
+QString readProse(int chars)
+{
+    const QString dir = qEnvironmentVariable("PLUMEO_BENCH_TEXTS");
+    QFile file(QDir(dir).filePath(QStringLiteral("prose_%1.txt").arg(chars)));
+    if (dir.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+double peakMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+QCoro::Task<> drive(QCoro::Task<> task, std::exception_ptr &error, QEventLoop &loop, bool &done)
+{
+    try {
+        co_await task;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    done = true;
+    loop.quit();
+}
+
+void runToEnd(QCoro::Task<> task)
+{
+    QEventLoop loop;
+    std::exception_ptr error;
+    bool done = false;
+    drive(std::move(task), error, loop, done);
+    if (!done)
+        loop.exec();
+    if (error)
+        std::rethrow_exception(error);
+}
+
+} // namespace BenchSupport

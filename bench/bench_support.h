@@ -1,0 +1,33 @@
+#pragma once
+
+#include <exception>
+#include <optional>
+
+#include <QEventLoop>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+// What every benchmark program needs around the program's own code.
+namespace BenchSupport {
+
+// The generated prose of that many characters (bench/gen_prose.py, folder PLUMEO_BENCH_TEXTS); "" when missing.
+QString readProse(int chars);
+
+// Peak resident memory of the process so far, in MiB.
+double peakMiB();
+
+QCoro::Task<> drive(QCoro::Task<> task, std::exception_ptr &error, QEventLoop &loop, bool &done);
+
+// Runs a task to its end on a local event loop (benchmarks only) and rethrows its failure.
+void runToEnd(QCoro::Task<> task);
+
+template <typename T> T runToEnd(QCoro::Task<T> task)
+{
+    std::optional<T> result;
+    runToEnd([](QCoro::Task<T> inner, std::optional<T> &out) -> QCoro::Task<> { out.emplace(co_await inner); }(
+                                                                 std::move(task), result));
+    return std::move(*result);
+}
+
+} // namespace BenchSupport
