@@ -2,14 +2,19 @@
 #include <QTest>
 
 #include "test_editor_look.h"
+#include "test_editor_page_desktop.h"
+
+template <typename T> int run(int argc, char *argv[])
+{
+    T test;
+    return QTest::qExec(&test, argc, argv);
+}
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     int status = 0;
-    {
-        TestEditorLook t;
-        status |= QTest::qExec(&t, argc, argv);
-    }
+    status |= run<TestEditorLook>(argc, argv);
+    status |= run<TestEditorPageDesktop>(argc, argv);
     return status;
 }

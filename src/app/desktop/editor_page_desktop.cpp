@@ -1,0 +1,429 @@
+#include "desktop/editor_page_desktop.h"
+
+#include <chrono>
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <qcoro/qcorotimer.h>
+
+#include "core/helper/article_helper.h"
+#include "core/logic/logic_utils.h"
+#include "core/setting/setting_editor_colors.h"
+#include "core/setting/setting_editor_layout.h"
+#include "core/setting/setting_utils.h"
+#include "core/sync/sync_utils.h"
+#include "core/utils/task_utils.h"
+#include "desktop/editor_page_desktop_body.h"
+#include "desktop/editor_page_desktop_tab_views.h"
+#include "desktop/editor_tab_bar_desktop.h"
+#include "pages/book_page/book_logic.h"
+#include "pages/book_page/book_page.h"
+#include "pages/book_page/find_bar_logic.h"
+#include "pages/book_page/tag_logic.h"
+#include "pages/catalog_view/catalog_view.h"
+#include "widgets/ov_navigator/app.h"
+#include "widgets/ov_navigator/navigator_key.h"
+#include "widgets/ov_navigator/ov_navigator.h"
+#include "widgets/ov_text_field/ov_text_editing_controller.h"
+#include "widgets/ov_theme/ov_font_utils.h"
+#include "widgets/ov_theme/ov_theme_utils.h"
+#include "widgets/ov_title_bar/ov_drag_to_move.h"
+#include "widgets/ov_view/ov_obx.h"
+
+namespace {
+
+bool isDark()
+{
+    return OvThemeUtils::isDarkMode();
+}
+
+QColor barColor()
+{
+    return SettingEditorBarColor::getValue(isDark());
+}
+
+QColor borderColor()
+{
+    return SettingEditorBorderColor::getValue(isDark());
+}
+
+QColor editorFontColor()
+{
+    return QColor::fromRgba(quint32(
+        isDark() ? SettingUtils::editorFontColorDark().getValue() : SettingUtils::editorFontColor().getValue()));
+}
+
+// The editor background of the mode shown: a colour, or (a picture, drawn by the background view) the default.
+QColor editorBackground()
+{
+    const QString value
+        = isDark() ? SettingUtils::editorLandscapeBgDark().getValue() : SettingUtils::editorLandscapeBg().getValue();
+    bool ok = false;
+    const qint64 argb = value.toLongLong(&ok);
+    if (ok)
+        return QColor::fromRgba(quint32(argb));
+    return isDark() ? QColor::fromRgba(0xFF1A1A1C) : QColor::fromRgba(0xFFF5F6F9);
+}
+
+// A box in the bar colour: the title bar, the side areas and the bottom bar lie on these.
+class BarBox final : public QWidget
+{
+public:
+    explicit BarBox(QWidget *parent = nullptr)
+        : QWidget(parent)
+    { }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), barColor());
+    }
+};
+
+// A command of the title bar: its label, a hover background, a click runs the action.
+class TitleBarItem final : public QLabel
+{
+public:
+    TitleBarItem(const QString &label, std::function<void()> onTap)
+        : m_onTap(std::move(onTap))
+    {
+        setTextFormat(Qt::PlainText);
+        setText(label);
+        setAlignment(Qt::AlignCenter);
+        setFont(OvFontUtils::px(12.5));
+        setFixedSize(label.size() < 4 ? 52 : 66, 36);
+        setAttribute(Qt::WA_Hover);
+        setCursor(Qt::PointingHandCursor);
+        QPalette p = palette();
+        p.setColor(QPalette::WindowText, OvThemeUtils::getColors(nullptr).text33);
+        setPalette(p);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (underMouse()) {
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0, 0, 0, 10));
+            p.drawRoundedRect(QRectF(rect()), 5, 5);
+        }
+        QLabel::paintEvent(event);
+    }
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        event->accept();
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
+            m_onTap();
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+} // namespace
+
+EditorPageDesktop::EditorPageDesktop(
+    const Book &book, std::optional<QString> articleId, std::optional<QString> searchKey, QWidget *parent)
+    : OvStatefulView(parent)
+    , m_articleId(std::move(articleId))
+    , m_searchKey(std::move(searchKey))
+{
+    setObjectName(QStringLiteral("editorPageDesktop"));
+    // Registering starts the logic: font list, book row, catalogue trees, event reactions.
+    m_bookLogic = LogicUtils::putByType(new BookLogic(book), this);
+}
+
+EditorPageDesktop::~EditorPageDesktop()
+{
+    qApp->removeEventFilter(this);
+}
+
+OvRoute *EditorPageDesktop::start(const Book &book, std::optional<QString> articleId, std::optional<QString> searchKey)
+{
+    OvNavigator *navigator = App::navigatorKey()->currentState();
+    if (!navigator)
+        return nullptr;
+    return navigator->pushPage(new EditorPageDesktop(book, std::move(articleId), std::move(searchKey)));
+}
+
+void EditorPageDesktop::installOpener()
+{
+    BookPage::setEditorOpener([](const Book &book, std::optional<QString> articleId, std::optional<QString> key) {
+        start(book, std::move(articleId), std::move(key));
+    });
+}
+
+QCoro::Task<> EditorPageDesktop::toggleRightArea(EditorRightAreaType type)
+{
+    Setting<EditorRightAreaType> &setting = SettingUtils::editorRightAreaType();
+    co_await setting.setValue(setting.getValue() == type ? EditorRightAreaType::Hide : type);
+}
+
+void EditorPageDesktop::onInit()
+{
+    if (!m_bookLogic)
+        return;
+    TaskUtils::fireAndForget(m_bookLogic->recoverLastOpenStatus(), QStringLiteral("reopening the tabs of a book"));
+    TaskUtils::fireAndForget(openSearchArticle(), QStringLiteral("opening a found chapter"));
+    qApp->installEventFilter(this);
+}
+
+void EditorPageDesktop::onDispose()
+{
+    qApp->removeEventFilter(this);
+    if (m_bookLogic)
+        m_bookLogic->findBarLogic()->hide();
+}
+
+QCoro::Task<> EditorPageDesktop::openSearchArticle()
+{
+    if (!m_articleId || !m_searchKey || !m_bookLogic)
+        co_return;
+    const QPointer<EditorPageDesktop> self(this);
+    const QString id = *m_articleId;
+    const QString key = *m_searchKey;
+    const QString bookId = m_bookLogic->bookId();
+    const std::optional<Article> row = co_await ArticleHelper::queryById(id);
+    // A deleted chapter, or one of another book, opens nothing.
+    if (!self || !row || row->isDeleted() || row->bookId != bookId)
+        co_return;
+    co_await QCoro::sleepFor(std::chrono::milliseconds(searchOpenDelayMs));
+    if (!self || !m_bookLogic)
+        co_return;
+    m_bookLogic->openTabPage(*row, false);
+    TagLogic *current = m_bookLogic->curTagLogic().value();
+    if (!current)
+        co_return;
+    FindBarLogic *findBar = m_bookLogic->findBarLogic();
+    findBar->show();
+    findBar->findText().set(key);
+    current->titleController()->find(key);
+    current->textController()->find(key);
+}
+
+bool EditorPageDesktop::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && m_bookLogic && isVisible()) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // The same event reaches the filter once per widget it travels through.
+        if (event != m_lastKey || key->timestamp() != m_lastKeyTimestamp) {
+            m_lastKey = event;
+            m_lastKeyTimestamp = key->timestamp();
+            m_bookLogic->keyHandler(*key);
+        }
+    }
+    return OvStatefulView::eventFilter(watched, event);
+}
+
+void EditorPageDesktop::didChangeDependencies()
+{
+    update();
+}
+
+void EditorPageDesktop::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), editorBackground());
+}
+
+QWidget *EditorPageDesktop::line(bool horizontal)
+{
+    auto *box = new QWidget;
+    box->setAutoFillBackground(true);
+    QPalette p = box->palette();
+    p.setColor(QPalette::Window, borderColor());
+    box->setPalette(p);
+    if (horizontal)
+        box->setFixedHeight(1);
+    else
+        box->setFixedWidth(1);
+    return box;
+}
+
+QWidget *EditorPageDesktop::onBuild()
+{
+    // The look of the whole screen follows the mode and the bar and border colours.
+    watch(SettingEditorBarColor::setting(isDark()).observable());
+    watch(SettingEditorBorderColor::setting(isDark()).observable());
+    watch(SettingUtils::editorLandscapeBg().observable());
+    watch(SettingUtils::editorLandscapeBgDark().observable());
+    colors();
+
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_tabBar = new EditorTabBarDesktop(m_bookLogic);
+    column->addWidget(m_tabBar);
+    column->addWidget(buildTitleBar());
+    column->addWidget(line(true));
+    m_body = new EditorPageDesktopBody(buildLiftArea(), buildCenterArea(), buildRightArea());
+    m_body->setObjectName(QStringLiteral("editorBody"));
+    m_body->setBorderColor(borderColor());
+    column->addWidget(m_body, 1);
+    column->addWidget(line(true));
+    column->addWidget(buildBottomBar());
+
+    const QPointer<EditorPageDesktopBody> body = m_body;
+    const QPointer<BookLogic> logic = m_bookLogic;
+    auto applyLeft = [body, logic] {
+        if (body && logic)
+            body->setLeftWidth(SettingEditorBar::getLeftAreaWidth(), logic->isShowLeftArea().value());
+    };
+    auto applyRight = [body] {
+        if (body)
+            body->setRightWidth(SettingEditorBar::getRightAreaWidth(),
+                SettingUtils::editorRightAreaType().getValue() != EditorRightAreaType::Hide);
+    };
+    connect(&SettingEditorBar::leftAreaWidth().observable(), &ObservableBase::changed, m_body, applyLeft);
+    if (m_bookLogic)
+        connect(&m_bookLogic->isShowLeftArea(), &ObservableBase::changed, m_body, applyLeft);
+    connect(&SettingEditorBar::rightAreaWidth().observable(), &ObservableBase::changed, m_body, applyRight);
+    connect(&SettingUtils::editorRightAreaType().observable(), &ObservableBase::changed, m_body, applyRight);
+    applyLeft();
+    applyRight();
+
+    // Each drag step stores the width at once; the start width is the one stored when the step arrives.
+    connect(m_body, &EditorPageDesktopBody::leftDragged, m_body, [](qreal dx) {
+        TaskUtils::fireAndForget(SettingEditorBar::setLeftAreaWidth(
+                                     SettingEditorBar::draggedLeftWidth(SettingEditorBar::getLeftAreaWidth(), dx)),
+            QStringLiteral("width of the catalogue area"));
+    });
+    connect(m_body, &EditorPageDesktopBody::rightDragged, m_body, [](qreal dx) {
+        TaskUtils::fireAndForget(SettingEditorBar::setRightAreaWidth(
+                                     SettingEditorBar::draggedRightWidth(SettingEditorBar::getRightAreaWidth(), dx)),
+            QStringLiteral("width of the panel area"));
+    });
+    connect(m_body, &EditorPageDesktopBody::leftReset, m_body, [] {
+        TaskUtils::fireAndForget(SettingEditorBar::setLeftAreaWidth(SettingEditorBar::defAreaWidth),
+            QStringLiteral("width of the catalogue area"));
+    });
+    connect(m_body, &EditorPageDesktopBody::rightReset, m_body, [] {
+        TaskUtils::fireAndForget(SettingEditorBar::setRightAreaWidth(SettingEditorBar::defAreaWidth),
+            QStringLiteral("width of the panel area"));
+    });
+    return page;
+}
+
+QWidget *EditorPageDesktop::buildTitleBar()
+{
+    auto *bar = new BarBox;
+    bar->setObjectName(QStringLiteral("editorTitleBar"));
+    const bool labelAndIcon = SettingEditorTitleBarType::getValue() == EditorTitleBarType::LabelAndIcon;
+    bar->setFixedHeight(labelAndIcon ? titleBarHeight : titleBarHeightCompact);
+    new OvDragToMove(bar);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(6, 2, 6, 2);
+    row->setSpacing(0);
+    const QPointer<EditorPageDesktop> self(this);
+    auto *shelf = new TitleBarItem(QStringLiteral("书架"), [self] {
+        if (self)
+            self->leave();
+    });
+    shelf->setObjectName(QStringLiteral("editorTitleShelf"));
+    row->addWidget(shelf);
+    const QPointer<BookLogic> logic = m_bookLogic;
+    auto *catalog = new TitleBarItem(QStringLiteral("目录"), [logic] {
+        if (logic)
+            logic->isShowLeftArea().set(!logic->isShowLeftArea().value());
+    });
+    catalog->setObjectName(QStringLiteral("editorTitleCatalog"));
+    row->addWidget(catalog);
+    row->addStretch(1);
+    return bar;
+}
+
+void EditorPageDesktop::leave()
+{
+    TaskUtils::fireAndForget(SyncUtils::pushSync(false), QStringLiteral("sync on leaving the editor"));
+    OvNavigator::back(this);
+}
+
+QWidget *EditorPageDesktop::buildLiftArea()
+{
+    auto *area = new BarBox;
+    area->setObjectName(QStringLiteral("editorLeftArea"));
+    auto *layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const QPointer<BookLogic> logic = m_bookLogic;
+    // Hidden, the catalogue is taken away; shown again, it is built afresh and reveals the current chapter.
+    layout->addWidget(new OvObx([logic](OvObx &obx) -> QWidget * {
+        if (!logic || !obx.watch(logic->isShowLeftArea()))
+            return nullptr;
+        return new CatalogView(logic->editorCatalogLogic(), false);
+    }));
+    return area;
+}
+
+QWidget *EditorPageDesktop::buildCenterArea()
+{
+    auto *centre = new QWidget;
+    centre->setObjectName(QStringLiteral("editorCentre"));
+    auto *layout = new QVBoxLayout(centre);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_tabViews = new EditorPageDesktopTabViews(m_bookLogic);
+    m_tabViews->setPlaceholderColor(editorFontColor());
+    layout->addWidget(m_tabViews, 1);
+    return centre;
+}
+
+QWidget *EditorPageDesktop::buildRightArea()
+{
+    auto *area = new BarBox;
+    area->setObjectName(QStringLiteral("editorRightArea"));
+    return area;
+}
+
+QWidget *EditorPageDesktop::buildBottomBar()
+{
+    auto *bar = new BarBox;
+    bar->setObjectName(QStringLiteral("editorBottomBar"));
+    bar->setFixedHeight(bottomBarHeight);
+    new OvDragToMove(bar);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 20, 0);
+    row->addStretch(1);
+    const QPointer<BookLogic> logic = m_bookLogic;
+    row->addWidget(new OvObx([logic](OvObx &obx) -> QWidget * {
+        auto *label = new QLabel;
+        label->setObjectName(QStringLiteral("editorWordCount"));
+        label->setTextFormat(Qt::PlainText);
+        label->setFont(OvFontUtils::scaled(12));
+        QColor colour = editorFontColor();
+        colour.setAlphaF(colour.alphaF() * 0.9);
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, colour);
+        label->setPalette(p);
+        TagLogic *tag = logic ? obx.watch(logic->curTagLogic()) : nullptr;
+        if (tag) {
+            const bool onlyText = obx.watch(SettingUtils::isOnlyTextMode().observable());
+            const Article &article = obx.watch(tag->article());
+            label->setText(QString::number(article.getWordsNumBySetting(onlyText)) + QStringLiteral("字"));
+        }
+        return label;
+    }));
+    return bar;
+}
+
+namespace {
+
+// The shelf and the search open books in this screen from the start of the program.
+void installEditorOpener()
+{
+    EditorPageDesktop::installOpener();
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installEditorOpener)

@@ -1,0 +1,366 @@
+#include "pages/editor_page/ov_editor.h"
+
+#include <cmath>
+
+#include <QEvent>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include "core/font/font_setting_utils.h"
+#include "core/setting/setting_editor_layout.h"
+#include "core/setting/setting_utils.h"
+#include "core/utils/task_utils.h"
+#include "pages/book_page/tag_logic.h"
+#include "widgets/ov_text_field/ov_focus_node.h"
+#include "widgets/ov_text_field/ov_plain_text_edit.h"
+#include "widgets/ov_text_field/ov_text_editing_controller.h"
+#include "widgets/ov_text_field/ov_text_field.h"
+#include "widgets/ov_theme/ov_theme_utils.h"
+
+namespace {
+
+constexpr int titleMaxLength = 100;
+constexpr int titlePaddingTop = 16;
+constexpr int titlePaddingBottom = 6;
+constexpr int scrollBarWidth = 8;
+// Lines moved by one notch of the wheel, as the body itself scrolls.
+constexpr int wheelLines = 3;
+
+QColor editorFontColor()
+{
+    const bool dark = OvThemeUtils::isDarkMode();
+    return QColor::fromRgba(
+        quint32(dark ? SettingUtils::editorFontColorDark().getValue() : SettingUtils::editorFontColor().getValue()));
+}
+
+// What title and body share: colour, letter spacing, slant, underline and the editor's font family.
+OvTextStyle commonStyle()
+{
+    OvTextStyle style;
+    style.color = editorFontColor();
+    style.letterSpacing = SettingUtils::editorLayoutFontSpacing().getValue() / 5.0 - 1;
+    style.italic = SettingUtils::editorFontItalic().getValue();
+    style.underline = SettingUtils::editorFontUnderline().getValue();
+    style.fontFamily = FontSettingUtils::editorFontFamily().value();
+    style.fontFamilyFallback = FontSettingUtils::editorFontFamilyFallback().value();
+    return style;
+}
+
+int bodyWeight()
+{
+    switch (SettingUtils::ovFontWeight().getValue()) {
+    case OvFontWeight::SlightlyThin:
+        return 300;
+    case OvFontWeight::Normal:
+        return 400;
+    case OvFontWeight::SlightlyBold:
+        return 500;
+    case OvFontWeight::Bold:
+        return 700;
+    }
+    return 400;
+}
+
+} // namespace
+
+OvEditor::OvEditor(TagLogic *tagLogic, QWidget *parent)
+    : OvStatefulView(parent)
+    , m_tagLogic(tagLogic)
+    , m_titleFocus(new OvFocusNode(false, this))
+    , m_textFocus(new OvFocusNode(true, this))
+{
+    Q_ASSERT(tagLogic);
+    setObjectName(QStringLiteral("ovEditor"));
+    const QPointer<OvEditor> self(this);
+    // Tab in the body inserts a paragraph indent as one input of the writer.
+    m_textFocus->setTabHandler([self] {
+        if (!self || !self->m_text)
+            return;
+        OvPlainTextEdit *edit = self->m_text->edit();
+        OvTextEditingController::EditScope scope(edit->controller(), true);
+        edit->insertPlainText(QStringLiteral("\u3000\u3000"));
+    });
+}
+
+OvEditor::~OvEditor() = default;
+
+QList<OvInputFilter> OvEditor::getTextInputFormatters(TagLogic *tagLogic, bool isTitle)
+{
+    Q_UNUSED(tagLogic);
+    Q_UNUSED(isTitle);
+    return {};
+}
+
+Qt::Alignment OvEditor::getTitleTextAlign()
+{
+    switch (SettingUtils::editorLayoutTitleAlign().getValue()) {
+    case LayoutTitleAlign::Left:
+        return Qt::AlignLeft;
+    case LayoutTitleAlign::Right:
+        return Qt::AlignRight;
+    case LayoutTitleAlign::Center:
+    case LayoutTitleAlign::Hide:
+        return Qt::AlignHCenter;
+    }
+    return Qt::AlignHCenter;
+}
+
+void OvEditor::onInit()
+{
+    // Every setting of the look restyles the fields in place.
+    const QList<const ObservableBase *> looks{
+        &SettingUtils::editorFontSize().observable(),
+        &SettingUtils::editorFontItalic().observable(),
+        &SettingUtils::editorFontUnderline().observable(),
+        &SettingUtils::ovFontWeight().observable(),
+        &SettingUtils::editorFontColor().observable(),
+        &SettingUtils::editorFontColorDark().observable(),
+        &SettingUtils::editorLayoutRowSpacing().observable(),
+        &SettingUtils::editorLayoutFontSpacing().observable(),
+        &SettingEditorLayoutHorizontalPadding::setting().observable(),
+        &SettingEditorLayoutBottomSafeDistance::setting().observable(),
+        &SettingEditorTitleBarType::setting().observable(),
+        &FontSettingUtils::editorFontFamily(),
+        &FontSettingUtils::editorFontFamilyFallback(),
+    };
+    for (const ObservableBase *look : looks)
+        connect(look, &ObservableBase::changed, this, &OvEditor::restyle);
+    // Showing or hiding the title changes the column itself.
+    connect(&SettingUtils::editorLayoutTitleAlign().observable(), &ObservableBase::changed, this,
+        &OvEditor::markNeedsBuild);
+    if (SettingUtils::openMoveToBottom().getValue())
+        QTimer::singleShot(0, this, &OvEditor::scrollToBottom);
+}
+
+void OvEditor::onDispose()
+{
+    disconnect(this);
+}
+
+void OvEditor::didChangeDependencies()
+{
+    if (m_column)
+        restyle();
+}
+
+QWidget *OvEditor::onBuild()
+{
+    m_column = new QWidget;
+    m_column->setObjectName(QStringLiteral("ovEditorColumn"));
+    m_column->installEventFilter(this);
+    if (!m_tagLogic)
+        return m_column;
+    m_title = SettingUtils::editorLayoutTitleAlign().getValue() == LayoutTitleAlign::Hide
+        ? nullptr
+        : static_cast<OvTextField *>(buildTitleEditor());
+    m_text = static_cast<OvTextField *>(buildTextEditor());
+    m_scrollBar = new QScrollBar(Qt::Vertical, m_column);
+    m_scrollBar->setObjectName(QStringLiteral("ovEditorScrollBar"));
+    connect(m_scrollBar, &QScrollBar::valueChanged, this, &OvEditor::onScrollBarMoved);
+    QScrollBar *bodyBar = m_text->edit()->verticalScrollBar();
+    connect(bodyBar, &QScrollBar::rangeChanged, this, &OvEditor::syncScrollBarFromBody);
+    connect(bodyBar, &QScrollBar::valueChanged, this, [this](int value) {
+        // The caret or a jump moved the body down: the title has gone out of view above it.
+        if (value > 0 && !m_syncing)
+            setTitleShift(titleHeight());
+        syncScrollBarFromBody();
+    });
+    m_titleShift = 0;
+    restyle();
+    return m_column;
+}
+
+QWidget *OvEditor::buildTitleEditor()
+{
+    auto *field = new OvTextField(m_tagLogic->titleController(), m_column);
+    field->setObjectName(QStringLiteral("ovEditorTitle"));
+    field->setFocusNode(m_titleFocus);
+    field->setMaxLines(1);
+    field->setMaxLength(titleMaxLength);
+    field->setInputFilters(getTextInputFormatters(m_tagLogic, true));
+    const QPointer<TagLogic> tag = m_tagLogic;
+    connect(field, &OvTextField::textChanged, this, [tag](const QString &text) {
+        if (tag)
+            TaskUtils::fireAndForget(tag->saveTitle(text), QStringLiteral("save of a chapter title"));
+    });
+    connect(m_titleFocus, &OvFocusNode::focusChanged, this, [this](bool hasFocus) {
+        if (hasFocus)
+            setTitleShift(0);
+    });
+    field->edit()->viewport()->installEventFilter(this);
+    return field;
+}
+
+QWidget *OvEditor::buildTextEditor()
+{
+    auto *field = new OvTextField(m_tagLogic->textController(), m_column);
+    field->setObjectName(QStringLiteral("ovEditorText"));
+    field->setFocusNode(m_textFocus);
+    field->setMaxLines(0);
+    field->setInputFilters(getTextInputFormatters(m_tagLogic, false));
+    field->edit()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QPointer<TagLogic> tag = m_tagLogic;
+    connect(field, &OvTextField::textChanged, this, [tag](const QString &text) {
+        if (tag)
+            TaskUtils::fireAndForget(tag->saveText(text), QStringLiteral("save of a chapter text"));
+    });
+    field->edit()->viewport()->installEventFilter(this);
+    field->installEventFilter(this);
+    return field;
+}
+
+void OvEditor::restyle()
+{
+    if (!m_text)
+        return;
+    const OvBaseTheme theme = colors();
+    const qreal size = SettingUtils::editorFontSize().getValue();
+    if (m_title) {
+        OvTextStyle style = commonStyle();
+        style.fontSize = size * 1.2 * 0.83;
+        style.fontWeight = 700;
+        m_title->setTextStyle(style);
+        OvInputDecoration decoration;
+        decoration.hintText = QStringLiteral("无标题章节");
+        OvTextStyle hint = style;
+        hint.color = QColor::fromRgba(0xFFCCCCCC);
+        decoration.hintStyle = hint;
+        m_title->setDecoration(decoration);
+        m_title->setTextAlign(getTitleTextAlign());
+    }
+    OvTextStyle body = commonStyle();
+    body.fontSize = size;
+    body.height = SettingUtils::editorLayoutRowSpacing().getValue() / 25.0 + 1;
+    body.fontWeight = bodyWeight();
+    m_text->setTextStyle(body);
+    OvInputDecoration decoration;
+    decoration.hintText = QStringLiteral("正文");
+    OvTextStyle hint = body;
+    hint.color = theme.hintC8;
+    decoration.hintStyle = hint;
+    m_text->setDecoration(decoration);
+    relayout();
+}
+
+int OvEditor::titleHeight() const
+{
+    return m_title ? m_title->sizeHint().height() : 0;
+}
+
+void OvEditor::relayout()
+{
+    if (!m_column || !m_text)
+        return;
+    const int width = m_column->width();
+    const int height = m_column->height();
+    const QWidget *frame = window();
+    const double windowWidth = frame ? frame->width() : width;
+    const double windowHeight = frame ? frame->height() : height;
+    const int left = int(std::lround(SettingEditorLayoutHorizontalPadding::getLeftValue(windowWidth)));
+    const int right = int(std::lround(SettingEditorLayoutHorizontalPadding::getRightValue(windowWidth)));
+    const int bottom = int(std::lround(SettingEditorLayoutBottomSafeDistance::getRealValue(windowHeight)));
+    const int fieldWidth = qMax(0, width - scrollBarWidth);
+    if (m_title) {
+        m_title->setBoxPadding(QMargins(left, titlePaddingTop, right, titlePaddingBottom));
+        const int titleH = titleHeight();
+        m_titleShift = qBound(0, m_titleShift, titleH);
+        m_title->setGeometry(0, -m_titleShift, fieldWidth, titleH);
+    } else {
+        m_titleShift = 0;
+    }
+    const int top = titleHeight() - m_titleShift;
+    m_text->setBoxPadding(QMargins(left, 0, right, qMin(bottom, qMax(0, height - top) / 2)));
+    m_text->setGeometry(0, top, fieldWidth, qMax(0, height - top));
+    m_scrollBar->setGeometry(width - scrollBarWidth, 0, scrollBarWidth, height);
+    syncScrollBarFromBody();
+}
+
+void OvEditor::setTitleShift(int shift)
+{
+    shift = qBound(0, shift, titleHeight());
+    if (shift == m_titleShift)
+        return;
+    m_titleShift = shift;
+    relayout();
+}
+
+// The outer bar: 0 stands for the title in view over the top of the body; each further step is one step of the
+// body's own bar with the title scrolled away.
+void OvEditor::syncScrollBarFromBody()
+{
+    if (!m_text || !m_scrollBar)
+        return;
+    const QScrollBar *body = m_text->edit()->verticalScrollBar();
+    const int extra = m_title ? 1 : 0;
+    const bool titleAway = m_title && m_titleShift >= titleHeight();
+    m_syncing = true;
+    m_scrollBar->setRange(0, body->maximum() + extra);
+    m_scrollBar->setPageStep(body->pageStep());
+    m_scrollBar->setValue(body->value() + ((titleAway || body->value() > 0) ? extra : 0));
+    m_scrollBar->setVisible(body->maximum() > 0);
+    m_syncing = false;
+}
+
+void OvEditor::onScrollBarMoved(int value)
+{
+    if (m_syncing || !m_text)
+        return;
+    m_syncing = true;
+    if (m_title) {
+        setTitleShift(value > 0 ? titleHeight() : 0);
+        m_text->edit()->verticalScrollBar()->setValue(qMax(0, value - 1));
+    } else {
+        m_text->edit()->verticalScrollBar()->setValue(value);
+    }
+    m_syncing = false;
+    syncScrollBarFromBody();
+}
+
+void OvEditor::scrollToBottom()
+{
+    if (!m_text)
+        return;
+    QScrollBar *body = m_text->edit()->verticalScrollBar();
+    setTitleShift(titleHeight());
+    body->setValue(body->maximum());
+}
+
+bool OvEditor::handleWheel(QObject *watched, QWheelEvent *event)
+{
+    Q_UNUSED(watched);
+    if (!m_text)
+        return false;
+    const int notches = event->angleDelta().y() / 120;
+    if (notches == 0)
+        return false;
+    QScrollBar *body = m_text->edit()->verticalScrollBar();
+    const int pixels = int(std::lround(std::abs(notches) * wheelLines * m_text->linePitch()));
+    if (notches < 0 && m_title && m_titleShift < titleHeight()) {
+        setTitleShift(m_titleShift + pixels);
+        return true;
+    }
+    if (notches > 0 && m_titleShift > 0 && body->value() == 0) {
+        setTitleShift(m_titleShift - pixels);
+        return true;
+    }
+    return false;
+}
+
+bool OvEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Resize:
+        if (watched == m_column)
+            relayout();
+        break;
+    case QEvent::Wheel:
+        if (handleWheel(watched, static_cast<QWheelEvent *>(event)))
+            return true;
+        break;
+    default:
+        break;
+    }
+    return OvStatefulView::eventFilter(watched, event);
+}

@@ -1,0 +1,377 @@
+#include "test_editor_page_desktop.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "core/setting/setting_editor_layout.h"
+#include "core/setting/setting_utils.h"
+#include "core/setting/sp_utils.h"
+#include "desktop/editor_page_desktop_body.h"
+#include "desktop/editor_page_desktop_tab_views.h"
+#include "desktop/editor_tab_bar_desktop.h"
+#include "editor_fixture.h"
+#include "pages/book_page/book_page.h"
+#include "pages/book_page/find_bar_logic.h"
+#include "pages/book_page/tab_controller.h"
+#include "pages/book_page/tag_logic.h"
+#include "pages/catalog_view/catalog_list_view.h"
+#include "pages/catalog_view/catalog_view.h"
+#include "pages/editor_page/ov_editor.h"
+#include "widgets/ov_drag/ov_drag.h"
+#include "widgets/ov_text_field/ov_plain_text_edit.h"
+#include "widgets/ov_text_field/ov_text_editing_controller.h"
+#include "widgets/ov_text_field/ov_text_field.h"
+
+namespace {
+
+void sendMouse(QWidget *target, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(pos), QPointF(target->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+void click(QWidget *target, QPoint pos)
+{
+    sendMouse(target, QEvent::MouseButtonPress, pos, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(target, QEvent::MouseButtonRelease, pos, Qt::LeftButton, Qt::NoButton);
+}
+
+void compose(QWidget *target, const QString &preedit, const QString &commit = QString())
+{
+    QList<QInputMethodEvent::Attribute> attributes;
+    if (!preedit.isEmpty())
+        attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, int(preedit.size()), 1);
+    QInputMethodEvent event(preedit, attributes);
+    if (!commit.isEmpty())
+        event.setCommitString(commit);
+    QApplication::sendEvent(target, &event);
+}
+
+QString storedText(const QString &id)
+{
+    const std::optional<Article> row = EditorFixture::stored<Article>(id);
+    return row ? row->text : QStringLiteral("<gone>");
+}
+
+} // namespace
+
+TestEditorPageDesktop::TestEditorPageDesktop() = default;
+TestEditorPageDesktop::~TestEditorPageDesktop() = default;
+
+void TestEditorPageDesktop::init()
+{
+    m_f = std::make_unique<EditorFixture>();
+}
+
+void TestEditorPageDesktop::cleanup()
+{
+    m_f.reset();
+    await(SettingEditorBar::setLeftAreaWidth(SettingEditorBar::defAreaWidth));
+    await(SettingEditorBar::setRightAreaWidth(SettingEditorBar::defAreaWidth));
+    await(SettingUtils::editorRightAreaType().setValue(EditorRightAreaType::Hide));
+}
+
+void TestEditorPageDesktop::openBook()
+{
+    await(BookPage::start(m_f->small.book.id));
+    QTRY_VERIFY(m_f->page());
+    QTRY_VERIFY(m_f->logic());
+    EditorFixture::settle();
+}
+
+void TestEditorPageDesktop::clickChapter(const QString &id)
+{
+    QWidget *group = m_f->page()->findChild<QWidget *>(QStringLiteral("catalogList0"));
+    QVERIFY(group);
+    auto *list = group->findChild<CatalogListView *>();
+    QVERIFY(list);
+    int row = -1;
+    QTRY_VERIFY((row = [&] {
+        for (int i = 0; i < list->rows().size(); ++i) {
+            if (list->rows().at(i).id == id)
+                return i;
+        }
+        return -1;
+    }()) >= 0);
+    click(list->viewport(), list->rowRect(row).center());
+}
+
+OvEditor *TestEditorPageDesktop::editorOf(const QString &id) const
+{
+    return m_f->page()->findChild<OvEditor *>(QStringLiteral("ovEditor_") + id);
+}
+
+QWidget *TestEditorPageDesktop::bodyEdit(const QString &id) const
+{
+    OvEditor *editor = editorOf(id);
+    return editor && editor->textField() ? editor->textField()->edit() : nullptr;
+}
+
+void TestEditorPageDesktop::shelfOpensTheBookAndTypedKeysAreStored()
+{
+    const Article chapter = m_f->small.chapters[4];
+    openBook();
+    clickChapter(chapter.id);
+    QTRY_COMPARE(
+        m_f->logic()->curTagLogic().value() ? m_f->logic()->curTagLogic().value()->articleId() : QString(), chapter.id);
+    QTRY_VERIFY(editorOf(chapter.id) && editorOf(chapter.id)->isVisible());
+    OvEditor *editor = editorOf(chapter.id);
+    QCOMPARE(editor->textField()->controller()->text(), chapter.text);
+    QVERIFY(editor->titleField());
+    QCOMPARE(editor->titleField()->controller()->text(), chapter.name);
+
+    QSignalSpy reports(editor->textField(), &OvTextField::textChanged);
+    QWidget *edit = bodyEdit(chapter.id);
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    QTest::keyClicks(edit, QStringLiteral("abc"));
+    QCOMPARE(reports.count(), 3);
+    QTRY_COMPARE(storedText(chapter.id), chapter.text + QStringLiteral("abc"));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(reports.count(), 4);
+    QTRY_COMPARE(storedText(chapter.id), chapter.text + QStringLiteral("ab"));
+
+    // The title is its own field, stored as the chapter's name.
+    QWidget *title = editor->titleField()->edit();
+    title->setFocus();
+    QTest::keyClicks(title, QStringLiteral("!"));
+    QTRY_COMPARE(EditorFixture::stored<Article>(chapter.id)->name, chapter.name + QStringLiteral("!"));
+    m_f->savePicture(m_f->window->window(), QStringLiteral("editor_typed.png"));
+}
+
+void TestEditorPageDesktop::compositionIsSavedOnceWhenCommitted()
+{
+    const Article chapter = m_f->small.chapters[4];
+    openBook();
+    m_f->logic()->openTabPage(chapter, true);
+    QTRY_VERIFY(bodyEdit(chapter.id) && bodyEdit(chapter.id)->isVisible());
+    OvEditor *editor = editorOf(chapter.id);
+    QWidget *edit = bodyEdit(chapter.id);
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    QSignalSpy reports(editor->textField(), &OvTextField::textChanged);
+    compose(edit, QStringLiteral("n"));
+    compose(edit, QStringLiteral("ni"));
+    compose(edit, QStringLiteral("nih"));
+    QVERIFY(editor->textField()->controller()->isComposing());
+    QCOMPARE(reports.count(), 0);
+    EditorFixture::settle();
+    QCOMPARE(storedText(chapter.id), chapter.text);
+
+    compose(edit, QString(), QStringLiteral("你好"));
+    QVERIFY(!editor->textField()->controller()->isComposing());
+    QCOMPARE(reports.count(), 1);
+    QTRY_COMPARE(storedText(chapter.id), chapter.text + QStringLiteral("你好"));
+}
+
+void TestEditorPageDesktop::pastedCarriageReturnsBecomeLineBreaks()
+{
+    const Article chapter = m_f->small.chapters[4];
+    openBook();
+    m_f->logic()->openTabPage(chapter, true);
+    QTRY_VERIFY(bodyEdit(chapter.id) && bodyEdit(chapter.id)->isVisible());
+    QWidget *edit = bodyEdit(chapter.id);
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    QApplication::clipboard()->setText(QStringLiteral("一\r\n二\r三"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QTRY_VERIFY(storedText(chapter.id) != chapter.text);
+    const QString stored = storedText(chapter.id);
+    QVERIFY2(!stored.contains(QLatin1Char('\r')), qPrintable(stored));
+    QVERIFY2(stored.endsWith(QStringLiteral("一\n二\n三")), qPrintable(stored));
+}
+
+void TestEditorPageDesktop::storedTabsReopenOnlyLiveChaptersOfTheBook()
+{
+    const SmallBook &small = m_f->small;
+    const Article deleted = small.chapters[0];
+    QVERIFY(await(ArticleHelper::remove(deleted, false)));
+    const Article foreign = *await(ArticleHelper::insert(ArticleType::chapter, QStringLiteral("别书"),
+        QStringLiteral("0123456789abcdef0123456789abcdef"), QString(), false));
+    const QString bookId = small.book.id;
+    await(SpUtils::putString(BookLogic::tabIdsKey(bookId),
+        QStringList{small.chapters[1].id, deleted.id, foreign.id, small.chapters[3].id}.join(QLatin1Char(','))));
+    await(SpUtils::putString(BookLogic::tabCurIdKey(bookId), small.chapters[3].id));
+
+    openBook();
+    QTRY_COMPARE(m_f->logic()->tagLogics().size(), 2);
+    QCOMPARE(m_f->logic()->tagLogics().at(0)->articleId(), small.chapters[1].id);
+    QCOMPARE(m_f->logic()->curTagLogic().value()->articleId(), small.chapters[3].id);
+    QTRY_VERIFY(bodyEdit(small.chapters[3].id) && bodyEdit(small.chapters[3].id)->isVisible());
+    QVERIFY(!bodyEdit(small.chapters[1].id)->isVisible());
+    QCOMPARE(m_f->page()->tabViews()->editorCount(), 2);
+
+    // Closing and reopening the book brings the same tabs back.
+    m_f->logic()->tagPageTabController()->animateTo(0);
+    m_f->closePage();
+    QTRY_VERIFY(!m_f->logic());
+    openBook();
+    QTRY_COMPARE(m_f->logic()->tagLogics().size(), 2);
+    QTRY_COMPARE(m_f->logic()->curTagLogic().value()->articleId(), small.chapters[1].id);
+}
+
+void TestEditorPageDesktop::searchHandOver_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<bool>("withKey");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("live chapter") << "live" << true << true;
+    QTest::newRow("deleted chapter") << "deleted" << true << false;
+    QTest::newRow("chapter of another book") << "foreign" << true << false;
+    QTest::newRow("missing chapter") << "missing" << true << false;
+    QTest::newRow("no search key") << "live" << false << false;
+}
+
+void TestEditorPageDesktop::searchHandOver()
+{
+    QFETCH(QString, which);
+    QFETCH(bool, withKey);
+    QFETCH(bool, opens);
+    const SmallBook &small = m_f->small;
+    QString id = small.chapters[2].id;
+    if (which == QLatin1String("deleted")) {
+        QVERIFY(await(ArticleHelper::remove(small.chapters[2], false)));
+    } else if (which == QLatin1String("foreign")) {
+        id = await(ArticleHelper::insert(ArticleType::chapter, QStringLiteral("别书"),
+                       QStringLiteral("0123456789abcdef0123456789abcdef"), QString(), false))
+                 ->id;
+    } else if (which == QLatin1String("missing")) {
+        id = QStringLiteral("ffffffffffffffffffffffffffffffff");
+    }
+    const QString key = small.chapters[2].text.left(2);
+    QElapsedTimer clock;
+    clock.start();
+    await(BookPage::start(small.book.id, id, withKey ? std::optional<QString>(key) : std::nullopt));
+    QTRY_VERIFY(m_f->logic());
+    if (opens) {
+        QTRY_COMPARE(m_f->logic()->tagLogics().size(), 1);
+        TagLogic *tab = m_f->logic()->curTagLogic().value();
+        QCOMPARE(tab->articleId(), id);
+        QVERIFY(m_f->logic()->findBarLogic()->isVisible().value());
+        QCOMPARE(m_f->logic()->findBarLogic()->findText().value(), key);
+        QCOMPARE(tab->textController()->findText(), key);
+        QVERIFY(!tab->textController()->findBeans().isEmpty());
+    } else {
+        // Past the moment a found chapter would have opened.
+        QTRY_VERIFY(clock.elapsed() > 3 * EditorPageDesktop::searchOpenDelayMs);
+        EditorFixture::settle();
+        QCOMPARE(m_f->logic()->tagLogics().size(), 0);
+        QVERIFY(!m_f->logic()->findBarLogic()->isVisible().value());
+    }
+}
+
+void TestEditorPageDesktop::closingWithStepsPendingIsSafe()
+{
+    const SmallBook &small = m_f->small;
+    await(SpUtils::putString(BookLogic::tabIdsKey(small.book.id), small.chapters[1].id));
+    QElapsedTimer clock;
+    clock.start();
+    await(BookPage::start(small.book.id, small.chapters[2].id, small.chapters[2].text.left(1)));
+    QTRY_VERIFY(m_f->page());
+    const QPointer<BookLogic> logic = m_f->logic();
+    QVERIFY(logic);
+    // The restore, the searched chapter's delay, the catalogue reveal and the find bar's focus are all pending.
+    m_f->closePage();
+    QTRY_VERIFY(!logic);
+    QTRY_VERIFY(clock.elapsed() > 3 * EditorPageDesktop::searchOpenDelayMs);
+    EditorFixture::settle();
+    QVERIFY(!m_f->page());
+    QVERIFY(!LogicUtils::find<BookLogic>());
+}
+
+void TestEditorPageDesktop::sizesAndPlaceholder()
+{
+    openBook();
+    EditorPageDesktop *page = m_f->page();
+    QCOMPARE(page->size(), QSize(1280, 800));
+    QCOMPARE(page->tabBar()->height(), 40);
+    QCOMPARE(page->findChild<QWidget *>(QStringLiteral("editorTitleBar"))->height(), 52);
+    QCOMPARE(page->findChild<QWidget *>(QStringLiteral("editorBottomBar"))->height(), 26);
+    QWidget *left = page->body()->leftArea();
+    QCOMPARE(left->width(), 210);
+    QVERIFY(left->isVisible());
+    QVERIFY(!page->body()->rightArea()->isVisible());
+    QCOMPARE(page->body()->leftHandle()->geometry(), QRect(208, 0, 7, page->body()->height()));
+    // No tab: the placeholder, and an empty word count.
+    QLabel *placeholder = page->tabViews()->placeholder();
+    QTRY_VERIFY(placeholder->isVisible());
+    QCOMPARE(placeholder->text(), QStringLiteral("未打开章节或相关"));
+    QCOMPARE(page->findChild<QLabel *>(QStringLiteral("editorWordCount"))->text(), QString());
+    QCOMPARE(page->tabBar()->findChild<QWidget *>(QStringLiteral("editorTabEmpty"))->width(), 182);
+    QVERIFY(!page->tabBar()->findChild<QWidget *>(QStringLiteral("editorTabArrow")));
+
+    const Article chapter = m_f->small.chapters[4];
+    m_f->logic()->openTabPage(chapter, false);
+    QTRY_VERIFY(!placeholder->isVisible());
+    QTRY_COMPARE(page->findChild<QLabel *>(QStringLiteral("editorWordCount"))->text(),
+        QString::number(chapter.getWordsNumBySetting(SettingUtils::isOnlyTextMode().getValue()))
+            + QStringLiteral("字"));
+    QTRY_VERIFY(page->tabBar()->findChild<QWidget *>(QStringLiteral("editorTabArrow")));
+
+    // The catalogue command hides the left area and its handle; the stored width stays.
+    m_f->logic()->isShowLeftArea().set(false);
+    QTRY_VERIFY(!left->isVisible());
+    QVERIFY(!page->body()->leftHandle()->isVisible());
+    m_f->logic()->isShowLeftArea().set(true);
+    QTRY_COMPARE(left->width(), 210);
+}
+
+void TestEditorPageDesktop::narrowWindowKeepsAUsableCentre()
+{
+    await(SettingEditorBar::setLeftAreaWidth(500));
+    await(SettingEditorBar::setRightAreaWidth(500));
+    await(SettingUtils::editorRightAreaType().setValue(EditorRightAreaType::Theme));
+    m_f->window->window()->resize(700, 500);
+    openBook();
+    EditorPageDesktopBody *body = m_f->page()->body();
+    QTRY_VERIFY(body->rightArea()->isVisible());
+    QVERIFY(body->centre()->width() >= EditorPageDesktopBody::minCentreWidth);
+    QVERIFY(body->leftArea()->width() > 0);
+    QCOMPARE(body->leftArea()->width(), body->rightArea()->width());
+    QCOMPARE(SettingEditorBar::getLeftAreaWidth(), 500.0);
+    QCOMPARE(SettingEditorBar::getRightAreaWidth(), 500.0);
+    // A wide window shows the stored widths again.
+    m_f->window->window()->resize(1600, 800);
+    QTRY_COMPARE(body->leftArea()->width(), 500);
+    QCOMPARE(body->rightArea()->width(), 500);
+}
+
+void TestEditorPageDesktop::sideHandlesClampAndReset()
+{
+    await(SettingUtils::editorRightAreaType().setValue(EditorRightAreaType::Theme));
+    openBook();
+    EditorPageDesktopBody *body = m_f->page()->body();
+    QTRY_VERIFY(body->rightHandle()->isVisible());
+    Q_EMIT body->leftDragged(1000);
+    QTRY_COMPARE(SettingEditorBar::getLeftAreaWidth(), 500.0);
+    Q_EMIT body->rightDragged(1000);
+    QTRY_COMPARE(SettingEditorBar::getRightAreaWidth(), 200.0);
+    Q_EMIT body->leftHandle()->doubleTapped();
+    QTRY_COMPARE(SettingEditorBar::getLeftAreaWidth(), 210.0);
+    Q_EMIT body->rightDragged(-1000);
+    QTRY_COMPARE(SettingEditorBar::getRightAreaWidth(), 500.0);
+    QTRY_COMPARE(body->rightArea()->width(), 500);
+    Q_EMIT body->rightHandle()->doubleTapped();
+    QTRY_COMPARE(SettingEditorBar::getRightAreaWidth(), 210.0);
+    // Toggling the shown panel hides the area and its handle.
+    await(EditorPageDesktop::toggleRightArea(EditorRightAreaType::Theme));
+    QTRY_VERIFY(!body->rightArea()->isVisible());
+    QVERIFY(!body->rightHandle()->isVisible());
+}
+
+void TestEditorPageDesktop::shelfCommandLeavesAndReleasesTheBook()
+{
+    openBook();
+    const QPointer<BookLogic> logic = m_f->logic();
+    QWidget *shelf = m_f->page()->findChild<QWidget *>(QStringLiteral("editorTitleShelf"));
+    QVERIFY(shelf);
+    click(shelf, shelf->rect().center());
+    EditorFixture::settle();
+    QTRY_VERIFY(!m_f->page());
+    QTRY_VERIFY(!logic);
+}

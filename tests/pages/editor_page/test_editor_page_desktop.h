@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+
+#include <QObject>
+
+struct EditorFixture;
+class OvEditor;
+class QWidget;
+
+class TestEditorPageDesktop final : public QObject
+{
+    Q_OBJECT
+
+public:
+    TestEditorPageDesktop();
+    ~TestEditorPageDesktop() override;
+
+private slots:
+    void init();
+    void cleanup();
+
+    void shelfOpensTheBookAndTypedKeysAreStored();
+    void compositionIsSavedOnceWhenCommitted();
+    void pastedCarriageReturnsBecomeLineBreaks();
+    void storedTabsReopenOnlyLiveChaptersOfTheBook();
+    void searchHandOver_data();
+    void searchHandOver();
+    void closingWithStepsPendingIsSafe();
+    void sizesAndPlaceholder();
+    void narrowWindowKeepsAUsableCentre();
+    void sideHandlesClampAndReset();
+    void shelfCommandLeavesAndReleasesTheBook();
+
+private:
+    void openBook();
+    void clickChapter(const QString &id);
+    OvEditor *editorOf(const QString &id) const;
+    QWidget *bodyEdit(const QString &id) const;
+
+    std::unique_ptr<EditorFixture> m_f;
+};
