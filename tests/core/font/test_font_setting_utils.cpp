@@ -277,3 +277,18 @@ void TestFontSettingUtils::fontFileWhoseNameHoldsTheSeparatorSurvivesRestart()
     QCOMPARE(FontSettingUtils::editorFontFamily().value(), QStringLiteral("Plumeo Probe: Colon"));
     QCOMPARE(QFontInfo(QFont(QStringLiteral("Plumeo Probe: Colon"))).family(), QStringLiteral("Plumeo Probe: Colon"));
 }
+
+void TestFontSettingUtils::choosingTheSameFileAgainRegistersItOnce()
+{
+    const QString source = QDir(m_env->root()).filePath(QStringLiteral("downloads/Again.ttf"));
+    writeFile(source, loadableFont({windowsName(1033, QStringLiteral("Plumeo Probe Again"))}));
+    m_ui->bridge().pickedFile = source;
+    await(FontSettingUtils::pickFontFile());
+    const int registered = FontSettingUtils::registeredFontCount();
+    QCOMPARE(FontSettingUtils::editorFontFamily().value(), QStringLiteral("Plumeo Probe Again"));
+    // The second pick copies the file anew (a new time stamp) but the font is the same.
+    await(FontSettingUtils::pickFontFile());
+    await(FontSettingUtils::initEditorFontFamily());
+    QCOMPARE(FontSettingUtils::registeredFontCount(), registered);
+    QCOMPARE(FontSettingUtils::editorFontFamily().value(), QStringLiteral("Plumeo Probe Again"));
+}

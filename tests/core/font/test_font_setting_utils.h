@@ -27,6 +27,7 @@ private slots:
     void entrySplitsBeforeThePath_data();
     void entrySplitsBeforeThePath();
     void fontFileWhoseNameHoldsTheSeparatorSurvivesRestart();
+    void choosingTheSameFileAgainRegistersItOnce();
 
 private:
     void answerFamilies(const QStringList &families);

@@ -1,5 +1,6 @@
 #include "core/font/font_setting_utils.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,10 +31,19 @@ QHash<QString, QStringList> &registeredFiles()
     return s_registered;
 }
 
+// Registered fonts by the SHA-256 of their bytes: a file chosen again is copied anew (a new time), and a copy of an
+// already registered file must not add the same font to the font database once more.
+QHash<QByteArray, QStringList> &registeredContents()
+{
+    static QHash<QByteArray, QStringList> s_registered;
+    return s_registered;
+}
+
 struct ReadOutcome
 {
     QByteArray bytes;
     QString error;
+    QByteArray digest;
 };
 
 ReadOutcome readFontBytes(const QString &path)
@@ -44,7 +54,8 @@ ReadOutcome readFontBytes(const QString &path)
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return ReadOutcome{QByteArray(), file.errorString()};
-    return ReadOutcome{std::move(bytes), QString()};
+    QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    return ReadOutcome{std::move(bytes), QString(), std::move(digest)};
 }
 
 } // namespace
@@ -191,6 +202,11 @@ QCoro::Task<> FontSettingUtils::initEditorFontFamily()
     editorFontFamilyFallback().assign({});
 }
 
+int FontSettingUtils::registeredFontCount()
+{
+    return int(registeredContents().size());
+}
+
 QCoro::Task<QString> FontSettingUtils::loadFontFromFile(QString path, QString family)
 {
     if (path.isEmpty())
@@ -204,14 +220,18 @@ QCoro::Task<QString> FontSettingUtils::loadFontFromFile(QString path, QString fa
             qCWarning(lcFontSetting) << "cannot read font file" << path << read.error;
             co_return QString();
         }
-        const int id = QFontDatabase::addApplicationFontFromData(read.bytes);
-        if (id < 0) {
-            qCWarning(lcFontSetting) << "the text engine refused font file" << path;
-            co_return QString();
+        registered = registeredContents().value(read.digest);
+        if (registered.isEmpty()) {
+            const int id = QFontDatabase::addApplicationFontFromData(read.bytes);
+            if (id < 0) {
+                qCWarning(lcFontSetting) << "the text engine refused font file" << path;
+                co_return QString();
+            }
+            registered = QFontDatabase::applicationFontFamilies(id);
+            registeredContents().insert(read.digest, registered);
         }
-        registered = QFontDatabase::applicationFontFamilies(id);
-        registeredFiles().insert(key, registered);
     }
+    registeredFiles().insert(key, registered);
     // The engine knows the file under the family names inside it; the entry asks for the name shown in the
     // list, so that name is made to find the registered family.
     QStringList substitutes;

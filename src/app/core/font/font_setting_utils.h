@@ -54,6 +54,9 @@ public:
     // Back to the system font.
     static QCoro::Task<> resetDefaultFontFamily();
 
+    // How many fonts this program added to the text engine (each distinct font file once).
+    static int registeredFontCount();
+
     // Splits a stored entry into its name and, for a font file, its path. The path is absolute and the name is
     // what the font file calls itself, so either may hold ": ": the split is at the first ": " that an absolute
     // path follows, or at the first ": " when none does.

@@ -1,0 +1,64 @@
+#include "pages/editor_setting_page/editor_base_dialog.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "core/setting/setting_utils.h"
+#include "core/utils/task_utils.h"
+#include "pages/editor_setting_page/editor_setting_view_desktop.h"
+#include "widgets/ov_container/ov_container.h"
+#include "widgets/ov_dialog/dialog_utils.h"
+#include "widgets/ov_flex/ov_flex.h"
+#include "widgets/ov_text/ov_text.h"
+
+EditorBaseDialog::EditorBaseDialog(QWidget *parent)
+    : OvStatelessView(parent)
+{ }
+
+void EditorBaseDialog::show()
+{
+    m_inSheet = true;
+    DialogUtils::BottomOptions options;
+    options.barrierColor = Qt::transparent;
+    options.enterDuration = 0;
+    options.exitDuration = 0;
+    DialogUtils::showBottomDialog(this, options);
+}
+
+void EditorBaseDialog::closePanel()
+{
+    TaskUtils::fireAndForget(
+        SettingUtils::editorRightAreaType().setValue(EditorRightAreaType::Hide), QStringLiteral("close panel"));
+    if (m_inSheet)
+        DialogUtils::close(this);
+}
+
+QWidget *EditorBaseDialog::onBuild()
+{
+    const OvBaseTheme theme = colors();
+    auto *title = new OvText(getTitle(), {.fontSize = 13, .color = theme.text33, .fontWeight = 700, .maxLines = 1});
+    OvFlex::setFlex(title, 1);
+    auto *close = EditorSettingCloseButton::make(titleHeight, theme.text99, [this] { closePanel(); });
+    m_close = close;
+    auto *titleRow = new OvFlex({title, close}, {.padding = QMargins(15, 0, 0, 0)});
+    titleRow->setFixedHeight(titleHeight);
+
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    QWidget *body = buildWidgets();
+    body->setAutoFillBackground(false);
+    scroll->setWidget(body);
+    m_scroll = scroll;
+
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(titleRow);
+    layout->addWidget(scroll, 1);
+    return column;
+}

@@ -1,0 +1,129 @@
+#include "pages/editor_setting_page/editor_bg_inner_dialog.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "core/utils/editor_theme_utils.h"
+#include "core/utils/task_utils.h"
+#include "pages/editor_setting_page/editor_setting_view_desktop.h"
+#include "widgets/ov_container/ov_container.h"
+#include "widgets/ov_dialog/dialog_utils.h"
+#include "widgets/ov_flex/ov_flex.h"
+#include "widgets/ov_image/ov_image.h"
+#include "widgets/ov_text/ov_text.h"
+
+EditorBgInnerDialog::EditorBgInnerDialog(QWidget *parent)
+    : OvStatelessView(parent)
+{
+    setFixedHeight(sheetHeight);
+}
+
+QStringList EditorBgInnerDialog::pictures()
+{
+    QStringList list{QStringLiteral("assets/papers/祥云_landscape.png")};
+    for (int i = 1; i <= 18; ++i)
+        list.append(QStringLiteral("assets/papers/inner/%1.png").arg(i, 2, 10, QLatin1Char('0')));
+    return list;
+}
+
+void EditorBgInnerDialog::showSheet()
+{
+    DialogUtils::BottomOptions options;
+    options.barrierColor = Qt::transparent;
+    options.enterDuration = 0;
+    options.exitDuration = 0;
+    DialogUtils::showBottomDialog(new EditorBgInnerDialog, options);
+}
+
+QWidget *EditorBgInnerDialog::buildItem(const QString &path)
+{
+    auto *image = new OvImage(path);
+    image->setFit(OvImage::Fit::Fill);
+    image->setFixedSize(cellSize, cellSize);
+    auto *cell = new OvContainer({.child = image, .width = cellSize, .height = cellSize, .onTap = [path] {
+                                      TaskUtils::fireAndForget(
+                                          EditorThemeUtils::setEditorBg(path), QStringLiteral("built-in picture"));
+                                  }});
+    cell->setObjectName(path);
+    return cell;
+}
+
+QWidget *EditorBgInnerDialog::onBuild()
+{
+    const OvBaseTheme theme = colors();
+    auto *title = new OvText(QStringLiteral("内置图片"), {.fontSize = 15, .color = theme.text33, .fontWeight = 700});
+    OvFlex::setFlex(title, 1);
+    auto *close = EditorSettingCloseButton::make(44, theme.text99, [this] { DialogUtils::close(this); });
+    close->setObjectName(QStringLiteral("close"));
+    auto *titleRow = new OvFlex({title, close}, {.padding = QMargins(16, 0, 4, 0)});
+    titleRow->setFixedHeight(50);
+
+    QList<QWidget *> cells;
+    for (const QString &path : pictures())
+        cells.append(buildItem(path));
+    auto *wrap = new EditorWrap(cells, QSize(cellSize, cellSize), gap);
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    auto *inner = new QWidget;
+    auto *innerLayout = new QVBoxLayout(inner);
+    innerLayout->setContentsMargins(16, 0, 16, 16);
+    innerLayout->addWidget(wrap);
+    innerLayout->addStretch(1);
+    scroll->setWidget(inner);
+    scroll->viewport()->setAutoFillBackground(false);
+    inner->setAutoFillBackground(false);
+
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(titleRow);
+    layout->addWidget(scroll, 1);
+    return column;
+}
+
+EditorWrap::EditorWrap(QList<QWidget *> cells, QSize cell, int gap, QWidget *parent)
+    : QWidget(parent)
+    , m_cells(std::move(cells))
+    , m_cell(cell)
+    , m_gap(gap)
+{
+    for (QWidget *c : std::as_const(m_cells)) {
+        c->setParent(this);
+        c->resize(m_cell);
+    }
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+int EditorWrap::columns(int width) const
+{
+    return qMax(1, (width + m_gap) / (m_cell.width() + m_gap));
+}
+
+int EditorWrap::heightForWidth(int width) const
+{
+    const int cols = columns(width);
+    const int rows = int((m_cells.size() + cols - 1) / cols);
+    return rows > 0 ? rows * m_cell.height() + (rows - 1) * m_gap : 0;
+}
+
+QSize EditorWrap::sizeHint() const
+{
+    const int width = 5 * m_cell.width() + 4 * m_gap;
+    return QSize(width, heightForWidth(width));
+}
+
+void EditorWrap::resizeEvent(QResizeEvent *)
+{
+    const int cols = columns(width());
+    for (int i = 0; i < m_cells.size(); ++i) {
+        const int row = i / cols;
+        const int col = i % cols;
+        m_cells.at(i)->move(col * (m_cell.width() + m_gap), row * (m_cell.height() + m_gap));
+    }
+}

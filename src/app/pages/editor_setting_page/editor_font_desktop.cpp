@@ -1,0 +1,207 @@
+#include "pages/editor_setting_page/editor_font_desktop.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QVBoxLayout>
+
+#include "core/font/font_setting_utils.h"
+#include "core/setting/setting_utils.h"
+#include "core/utils/color_utils.h"
+#include "core/utils/editor_theme_utils.h"
+#include "core/utils/task_utils.h"
+#include "pages/book_page/book_logic.h"
+#include "pages/editor_setting_page/editor_color_dialog.h"
+#include "widgets/ov_container/ov_container.h"
+#include "widgets/ov_navigator/ov_navigator.h"
+#include "widgets/ov_svg/ov_svg.h"
+#include "widgets/ov_theme/ov_font_utils.h"
+#include "widgets/ov_theme/ov_theme_utils.h"
+#include "widgets/ov_view/ov_obx.h"
+
+namespace {
+
+const QColor lightGrey = QColor::fromRgba(0xFFE2E2E2);
+
+QCoro::Task<> storeFamily(QString entry)
+{
+    co_await SettingUtils::editorFontFamily().setValue(entry);
+    co_await FontSettingUtils::initEditorFontFamily();
+}
+
+OvContainer *toggleCell(const QString &icon, bool on, QColor iconColor, const QString &name, std::function<void()> tap)
+{
+    const int w = int(OvFontUtils::autoScale(52));
+    const int h = int(OvFontUtils::autoScale(26));
+    const int iconSize = int(OvFontUtils::autoScale(17));
+    auto *cell = new OvContainer({.child = new OvSvg(icon, iconColor, iconSize, iconSize),
+        .width = w,
+        .height = h,
+        .color = on ? std::optional<QColor>(lightGrey) : std::nullopt,
+        .alignment = Qt::AlignCenter,
+        .borderRadius = 3,
+        .borderColor = lightGrey,
+        .borderWidth = 0.8,
+        .onTap = std::move(tap)});
+    cell->setObjectName(name);
+    cell->setProperty("on", on);
+    return cell;
+}
+
+void flip(BoolSetting &setting)
+{
+    TaskUtils::fireAndForget(setting.setValue(!setting.getValue()), QStringLiteral("font"));
+}
+
+} // namespace
+
+EditorDropDown::EditorDropDown(QWidget *parent)
+    : QComboBox(parent)
+{
+    setFixedHeight(30);
+    setStyleSheet(QStringLiteral(
+        "QComboBox { border: 0.5px solid #DDDDDD; border-radius: 4px; padding: 0 8px; background: transparent; }"
+        "QComboBox::drop-down { border: none; width: 18px; }"));
+}
+
+void EditorDropDown::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    if (closedText)
+        option.currentText = currentIndex() >= 0 ? closedText(currentIndex()) : QString();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+EditorFontDesktop::EditorFontDesktop(BookLogic *logic, QWidget *parent)
+    : EditorBaseDialog(parent)
+    , m_logic(logic)
+{ }
+
+QString EditorFontDesktop::getTitle() const
+{
+    return QStringLiteral("字体");
+}
+
+QList<double> EditorFontDesktop::getFontSizeList()
+{
+    QList<double> sizes;
+    for (int i = 8; i <= 72; ++i)
+        sizes.append(i / 2.0);
+    return sizes;
+}
+
+QString EditorFontDesktop::sizeEntryText(double size)
+{
+    return QString::number(size, 'f', 1) + QLatin1Char(' ')
+        + (size == SettingUtils::defEditorFontSize ? QStringLiteral("默认") : QString());
+}
+
+QString EditorFontDesktop::familyEntryText(const QString &entry)
+{
+    if (entry.isEmpty())
+        return QStringLiteral("默认字体");
+    return FontSettingUtils::splitEntry(entry).first;
+}
+
+QWidget *EditorFontDesktop::buildWidgets()
+{
+    return new OvObx([logic = m_logic](OvObx &obx) -> QWidget * {
+        const OvBaseTheme theme = obx.colors();
+        const QStringList families = logic ? obx.watch(logic->fontFamilies()) : QStringList{QString()};
+        const QString family = obx.watch(SettingUtils::editorFontFamily().observable());
+        obx.watch(FontSettingUtils::editorFontFamily());
+        const double size = obx.watch(SettingUtils::editorFontSize().observable());
+        obx.watch(SettingUtils::editorFontColor().observable());
+        obx.watch(SettingUtils::editorFontColorDark().observable());
+        const OvFontWeight weight = obx.watch(SettingUtils::ovFontWeight().observable());
+        const bool italic = obx.watch(SettingUtils::editorFontItalic().observable());
+        const bool underline = obx.watch(SettingUtils::editorFontUnderline().observable());
+
+        auto *column = new QWidget;
+        auto *layout = new QVBoxLayout(column);
+        layout->setContentsMargins(15, 5, 15, 10);
+        layout->setSpacing(12);
+
+        auto *familyBox = new EditorDropDown;
+        familyBox->setObjectName(QStringLiteral("family"));
+        for (const QString &entry : families)
+            familyBox->addItem(familyEntryText(entry), entry);
+        // A stored family that is not listed (a font file stored by the picker) leaves no entry chosen.
+        familyBox->setCurrentIndex(int(families.indexOf(family)));
+        QObject::connect(familyBox, qOverload<int>(&QComboBox::activated), familyBox, [familyBox](int index) {
+            const QString entry = index >= 0 ? familyBox->itemData(index).toString() : QString();
+            TaskUtils::fireAndForget(storeFamily(entry), QStringLiteral("font family"));
+        });
+        layout->addWidget(familyBox);
+
+        auto *sizeBox = new EditorDropDown;
+        sizeBox->setObjectName(QStringLiteral("size"));
+        const QList<double> sizes = getFontSizeList();
+        for (const double s : sizes)
+            sizeBox->addItem(sizeEntryText(s), s);
+        sizeBox->closedText = [sizes](int index) { return QString::number(sizes.value(index), 'f', 1); };
+        sizeBox->setCurrentIndex(int(sizes.indexOf(size)));
+        QObject::connect(sizeBox, qOverload<int>(&QComboBox::activated), sizeBox, [sizeBox](int index) {
+            const double chosen = index >= 0 ? sizeBox->itemData(index).toDouble() : SettingUtils::defEditorFontSize;
+            TaskUtils::fireAndForget(SettingUtils::editorFontSize().setValue(chosen), QStringLiteral("font size"));
+        });
+        auto *swatch = new OvContainer({.width = 24,
+            .height = 24,
+            .color = EditorThemeUtils::editorFontColor(),
+            .borderRadius = 3,
+            .borderColor = QColor::fromRgba(0xFFECECEC),
+            .borderWidth = 0.8});
+        swatch->setObjectName(QStringLiteral("colour"));
+        QPointer<OvContainer> swatchRef = swatch;
+        swatch->setCursor(Qt::PointingHandCursor);
+        auto *sizeRow = new QWidget;
+        auto *sizeLayout = new QHBoxLayout(sizeRow);
+        sizeLayout->setContentsMargins(0, 0, 0, 0);
+        sizeLayout->setSpacing(10);
+        sizeLayout->addWidget(sizeBox, 1);
+        // The swatch reacts to the release of a click, with the click's place.
+        auto *tap = new OvContainer(
+            {.child = swatch, .onTapUp = [swatchRef](QPointF at) {
+                 if (!swatchRef)
+                     return;
+                 const OvNavigator *nav = OvNavigator::of(swatchRef);
+                 const QPoint pos = nav ? swatchRef->mapTo(nav, at.toPoint()) : at.toPoint();
+                 auto *dialog = new EditorColorDialog(EditorThemeUtils::editorFontColor(), [](QColor c) {
+                     TaskUtils::fireAndForget(EditorThemeUtils::setEditorFontColor(IntColorComponents::getValue(c)),
+                         QStringLiteral("font colour"));
+                 });
+                 dialog->show(swatchRef, pos);
+             }});
+        sizeLayout->addWidget(tap, 0, Qt::AlignVCenter);
+        layout->addWidget(sizeRow);
+
+        const QString icons = QStringLiteral("assets/icons/ic_editor_font_%1.png");
+        auto *bold = toggleCell(
+            icons.arg(QStringLiteral("bold")), weight == OvFontWeight::Bold, theme.text99, QStringLiteral("bold"), [] {
+                Setting<OvFontWeight> &w = SettingUtils::ovFontWeight();
+                const OvFontWeight next
+                    = w.getValue() == OvFontWeight::Bold ? OvFontWeight::Normal : OvFontWeight::Bold;
+                TaskUtils::fireAndForget(w.setValue(next), QStringLiteral("font weight"));
+            });
+        auto *italicCell = toggleCell(icons.arg(QStringLiteral("italic")), italic, theme.text99,
+            QStringLiteral("italic"), [] { flip(SettingUtils::editorFontItalic()); });
+        auto *underlineCell = toggleCell(icons.arg(QStringLiteral("underline")), underline, theme.text99,
+            QStringLiteral("underline"), [] { flip(SettingUtils::editorFontUnderline()); });
+        auto *toggles = new QWidget;
+        auto *toggleLayout = new QHBoxLayout(toggles);
+        toggleLayout->setContentsMargins(0, 0, 0, 0);
+        toggleLayout->setSpacing(18);
+        toggleLayout->addStretch(1);
+        toggleLayout->addWidget(bold);
+        toggleLayout->addWidget(italicCell);
+        toggleLayout->addWidget(underlineCell);
+        toggleLayout->addStretch(1);
+        layout->addWidget(toggles);
+        layout->addStretch(1);
+        return column;
+    });
+}

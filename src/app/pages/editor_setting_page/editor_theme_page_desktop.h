@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+
+#include <QPoint>
+
+#include "core/utils/editor_theme_utils.h"
+#include "core/utils/observable.h"
+#include "pages/editor_setting_page/editor_base_dialog.h"
+
+class QStackedWidget;
+
+// The desktop theme panel "编辑器主题": the tabs " 预设 " (the grid of built-in themes) and "自定义" (text
+// colour, solid background, built-in picture, picked picture, bar opacity). Everything applies at once.
+//
+// The chosen tab outlives a rebuild of the right area (dragging its edge builds the panel anew); it goes back to
+// " 预设 " when the panel is closed or another panel is shown.
+class EditorThemePageDesktop final : public EditorBaseDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(EditorThemePageDesktop)
+
+public:
+    explicit EditorThemePageDesktop(QWidget *parent = nullptr);
+
+    QString getTitle() const override;
+    Observable<int> &tabIndex();
+    void selectTab(int index);
+
+protected:
+    QWidget *buildWidgets() override;
+};
+
+// The grid of built-in themes: five cells to a row, each a 34 by 32 circle over the theme's name.
+class EditorThemeListDesktop final : public OvStatelessView
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(EditorThemeListDesktop)
+
+public:
+    static constexpr int cellHeight = 54;
+    static constexpr int perRow = 5;
+
+    explicit EditorThemeListDesktop(QWidget *parent = nullptr);
+
+    QWidget *buildList(const QList<EditorTheme> &themes);
+    QWidget *buildItem(const EditorTheme &theme);
+
+protected:
+    QWidget *onBuild() override;
+};
+
+// The custom page of the theme panel.
+class EditorThemeDiyDesktop final : public OvStatelessView
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(EditorThemeDiyDesktop)
+
+public:
+    static const QList<QColor> &backgroundPresets();
+
+    explicit EditorThemeDiyDesktop(QWidget *parent = nullptr);
+
+    // A row 40 high: the label and, at the right, a 28 by 20 swatch that hands the position of a tap's release (in
+    // the window's coordinates) to the handler.
+    QWidget *buildColorItem(const QColor &color, const QString &label, std::function<void(QPoint)> onTapUp);
+    // A row 40 high: the label and, at the right, two ideographic blanks and an arrow; only those react.
+    QWidget *buildArrowItem(const QString &label, std::function<void()> action);
+    // The colour popup for the solid background, starting from the background's colour when it is one.
+    void pickBackgroundColor(QPoint position, const QString &value);
+
+protected:
+    QWidget *onBuild() override;
+};
