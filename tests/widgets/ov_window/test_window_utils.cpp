@@ -1,5 +1,9 @@
 #include <memory>
 
+#include <QApplication>
+#include <QFile>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -37,6 +41,8 @@ private slots:
     void firstStartOpensAtTheDefaultSize();
     void sizeIsRestoredAtTheNextStart();
     void maximisedAndFullScreenAreRestored();
+    void sizeFromALargerScreenOpensFullyVisible_data();
+    void sizeFromALargerScreenOpensFullyVisible();
 
 private:
     std::unique_ptr<TestEnv> m_env;
@@ -98,5 +104,50 @@ void TestWindowUtils::maximisedAndFullScreenAreRestored()
     QTRY_VERIFY(!SpUtils::getBool(WindowUtils::isFullKey(), true));
 }
 
-QTEST_MAIN(TestWindowUtils)
+void TestWindowUtils::sizeFromALargerScreenOpensFullyVisible_data()
+{
+    QTest::addColumn<QSize>("saved");
+    QTest::addColumn<QSize>("opened");
+    QTest::newRow("larger both ways") << QSize(3000, 2000) << QSize(1600, 1000);
+    QTest::newRow("wider only") << QSize(2400, 700) << QSize(1600, 700);
+    QTest::newRow("taller only") << QSize(900, 1300) << QSize(900, 1000);
+}
+
+void TestWindowUtils::sizeFromALargerScreenOpensFullyVisible()
+{
+    QFETCH(QSize, saved);
+    QFETCH(QSize, opened);
+    SpUtils::init();
+    await(SpUtils::putInt(WindowUtils::widthKey(), saved.width()));
+    await(SpUtils::putInt(WindowUtils::heightKey(), saved.height()));
+    Start start;
+    const QRect area = start.window.screen()->availableGeometry();
+    QCOMPARE(area, QRect(0, 0, 1600, 1000));
+    QCOMPARE(start.window.size(), opened);
+    QVERIFY2(area.contains(start.window.frameGeometry()),
+        qPrintable(
+            QStringLiteral("%1,%2").arg(start.window.frameGeometry().x()).arg(start.window.frameGeometry().y())));
+    // The next change of size stores a size this screen can show.
+    start.window.resize(opened - QSize(10, 10));
+    QTRY_COMPARE(SpUtils::getInt(WindowUtils::widthKey(), 0), opened.width() - 10);
+    QTRY_COMPARE(SpUtils::getInt(WindowUtils::heightKey(), 0), opened.height() - 10);
+}
+
+int main(int argc, char **argv)
+{
+    // One screen of 1600 by 1000 (the offscreen default is 800 by 800), on which sizes kept from a larger screen
+    // are tried.
+    QTemporaryDir dir;
+    QFile config(dir.filePath(QStringLiteral("screens.json")));
+    if (!config.open(QIODevice::WriteOnly)
+        || config.write(R"({"screens": [{"name": "main", "x": 0, "y": 0, "width": 1600, "height": 1000,
+            "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+            < 0)
+        return 1;
+    config.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+    QApplication app(argc, argv);
+    TestWindowUtils test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_window_utils.moc"

@@ -72,13 +72,22 @@ void WindowUtils::init(QWidget *window)
 {
     mainWindow() = window;
     window->setWindowFlag(Qt::FramelessWindowHint);
-    window->setMinimumSize(minimumWidth, minimumHeight);
-    const QSize size = savedSize().expandedTo(QSize(minimumWidth, minimumHeight));
-    window->resize(size);
-    if (const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        window->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    QSize minimum(minimumWidth, minimumHeight);
+    QSize size = savedSize();
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    // A size kept from a larger screen is shrunk to this one and the window placed inside it: its drawn title
+    // area and buttons must stay on screen, or it could never be moved back. The stored size follows at the
+    // next resize.
+    if (!area.isEmpty()) {
+        minimum = minimum.boundedTo(area.size());
+        size = size.boundedTo(area.size());
     }
+    size = size.expandedTo(minimum);
+    window->setMinimumSize(minimum);
+    window->resize(size);
+    if (!area.isEmpty())
+        window->move(area.topLeft() + QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2));
     const bool full = SpUtils::getBool(isFullKey(), false);
     const bool max = SpUtils::getBool(isMaxKey(), false);
     const QPointer<QWidget> target = window;

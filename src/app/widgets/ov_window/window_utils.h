@@ -21,9 +21,10 @@ public:
     static QString isFullKey() { return QStringLiteral("spWindowIsFull"); }
     static QString isMaxKey() { return QStringLiteral("spWindowIsMax"); }
 
-    // Prepares the window before its first frame: the saved size (1050 by 720 at first), centred on its screen,
-    // at least 700 by 400, without the system title bar. Once the event loop runs it is shown (full screen or
-    // maximised as saved) and given the focus; the caller does not wait for that.
+    // Prepares the window before its first frame: the saved size (1050 by 720 at first), at least 700 by 400,
+    // shrunk to the screen's available area where that is smaller, centred in it, without the system title bar. Once
+    // the event loop runs it is shown (full screen or maximised as saved) and given the focus; the caller does not wait
+    // for that.
     static void init(QWidget *window);
     // The root's window listeners: every resize stores the size, entering and leaving full screen and maximising
     // and restoring store the two flags. Failed writes are logged.
