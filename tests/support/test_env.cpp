@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 #include "app/app_entry.h"
@@ -89,4 +90,22 @@ void await(QCoro::Task<> task)
         loop.exec();
     if (error)
         std::rethrow_exception(error);
+}
+
+void TestEnv::useScreen(QSize size)
+{
+    // Read when the application starts its platform; the folder lives until the program ends.
+    static QTemporaryDir dir;
+    QFile config(dir.filePath(QStringLiteral("screens.json")));
+    const QByteArray json = QStringLiteral(R"({"screens": [{"name": "main", "x": 0, "y": 0, "width": %1, )"
+                                           R"("height": %2, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                                .arg(size.width())
+                                .arg(size.height())
+                                .toUtf8();
+    if (!config.open(QIODevice::WriteOnly) || config.write(json) != json.size()) {
+        qWarning("cannot write the screen configuration");
+        return;
+    }
+    config.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config.fileName()));
 }

@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QList>
 #include <QPair>
+#include <QSize>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -27,6 +28,9 @@ public:
 
     // Where tests write outputs they compare against golden files.
     static QString outputDir(const QString &module);
+    // Gives the offscreen platform one screen of this size (its default is 800 by 800). Call before the
+    // application object is made.
+    static void useScreen(QSize size);
     static QString dataDir(const QString &module);
 
 private:

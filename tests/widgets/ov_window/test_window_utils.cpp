@@ -1,9 +1,7 @@
 #include <memory>
 
 #include <QApplication>
-#include <QFile>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -135,17 +133,8 @@ void TestWindowUtils::sizeFromALargerScreenOpensFullyVisible()
 
 int main(int argc, char **argv)
 {
-    // One screen of 1600 by 1000 (the offscreen default is 800 by 800), on which sizes kept from a larger screen
-    // are tried.
-    QTemporaryDir dir;
-    QFile config(dir.filePath(QStringLiteral("screens.json")));
-    if (!config.open(QIODevice::WriteOnly)
-        || config.write(R"({"screens": [{"name": "main", "x": 0, "y": 0, "width": 1600, "height": 1000,
-            "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-            < 0)
-        return 1;
-    config.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+    // Sizes kept from a larger screen are tried on this one.
+    TestEnv::useScreen(QSize(1600, 1000));
     QApplication app(argc, argv);
     TestWindowUtils test;
     return QTest::qExec(&test, argc, argv);
