@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "core/helper/article_helper.h"
 #include "core/helper/group_helper.h"
 #include "core/logic/logic_registry.h"
 #include "pages/group_page/group_page.h"
@@ -11,6 +12,7 @@
 #include "pages/home_page/cover_parts.h"
 #include "pages/home_page/grid_shelf.h"
 #include "pages/home_page/home_page_logic.h"
+#include "pages/home_page/normal_book_cover.h"
 #include "pages/home_page/shelf_drag_proxy.h"
 #include "shelf_fixture.h"
 #include "shelf_mouse.h"
@@ -169,6 +171,36 @@ void TestGridShelf::dropOnAGroupDissolvedMeanwhileStoresNothing()
     QCOMPARE(ShelfFixture::stored<Book>(m_f->b.id)->groupId, QString());
     QCOMPARE(ShelfFixture::storedOrder(m_f->two.id), QString());
     QVERIFY(m_f->ui.log().isEmpty());
+}
+
+void TestGridShelf::hoverCountsFollowTheShelfsReloads()
+{
+    auto *cover = qobject_cast<NormalBookCover *>(coverOf(m_f->a.id));
+    QVERIFY(cover);
+    const auto hover = [&] {
+        QEnterEvent enter(QPointF(20, 80), QPointF(20, 80), cover->mapToGlobal(QPointF(20, 80)));
+        QApplication::sendEvent(cover, &enter);
+    };
+    const auto leave = [&] {
+        QEvent event(QEvent::Leave);
+        QApplication::sendEvent(cover, &event);
+    };
+    hover();
+    QTRY_VERIFY(cover->isHovered());
+    QCOMPARE(cover->book().chapterCount, 0);
+    leave();
+
+    // Added away from the shelf: the shelf reloads, the cover keeps its widget and reads its counts again.
+    for (const QString &name : {QStringLiteral("第1章"), QStringLiteral("第2章")})
+        QVERIFY(await(ArticleHelper::insert(ArticleType::chapter, name, m_f->a.id, QString(), true)));
+    ShelfFixture::settle();
+    QCOMPARE(qobject_cast<NormalBookCover *>(coverOf(m_f->a.id)), cover);
+    hover();
+    QTRY_COMPARE(cover->book().chapterCount, 2);
+    // While the pointer stays on it, a further reload shows at once.
+    QVERIFY(await(ArticleHelper::insert(ArticleType::chapter, QStringLiteral("第3章"), m_f->a.id, QString(), true)));
+    QTRY_COMPARE(cover->book().chapterCount, 3);
+    ShelfMouse::savePicture(m_window->window(), QStringLiteral("grid_hover_counts.png"));
 }
 
 void TestGridShelf::releaseWhereNoCellIsStoresNothing()

@@ -26,6 +26,7 @@ private slots:
     void draggingABookAcrossBooksStoresTheShelfOrder();
     void bookDroppedOnAGroupMovesIntoIt();
     void dropOnAGroupDissolvedMeanwhileStoresNothing();
+    void hoverCountsFollowTheShelfsReloads();
     void releaseWhereNoCellIsStoresNothing();
     void groupDroppedOnABookStoresNothing();
     void tapsAndRightClicksOpenTheirTargets();

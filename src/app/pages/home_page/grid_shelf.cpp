@@ -108,6 +108,12 @@ GridShelfCell::GridShelfCell(ShelfItem item, qreal scale, GridShelf *grid, QWidg
     followDrag();
 }
 
+void GridShelfCell::markCountsStale()
+{
+    if (auto *cover = qobject_cast<NormalBookCover *>(m_cover))
+        cover->markCountsStale();
+}
+
 void GridShelfCell::followDrag()
 {
     const bool ghost = ShelfDragState::dragId().value() == id();
@@ -248,6 +254,8 @@ void GridShelf::syncCells()
         if (!cell) {
             cell = new GridShelfCell(item, m_scale, this, m_canvas);
             cell->show();
+        } else {
+            cell->markCountsStale();
         }
         kept.insert(id, cell);
     }

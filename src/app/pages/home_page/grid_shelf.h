@@ -27,6 +27,9 @@ public:
     bool isGhost() const { return m_ghost; }
     // The height the cell needs at the width.
     int heightFor(int width) const;
+    // The list it belongs to was reloaded with this cell's row unchanged: counts drawn from other rows (a
+    // book's chapters and words) may have changed.
+    void markCountsStale();
 
 protected:
     void onTap(QPoint position) override;

@@ -61,7 +61,7 @@ NormalBookCover::NormalBookCover(Book book, qreal scale, NormalBookCoverOptions 
 
     if (m_options.showHoverInfo) {
         setAttribute(Qt::WA_Hover);
-        TaskUtils::fireAndForget(loadCounts(QPointer<NormalBookCover>(this), m_book), QStringLiteral("cover counts"));
+        reloadCounts();
     }
 }
 
@@ -70,7 +70,23 @@ QSize NormalBookCover::sizeHint() const
     return CoverParts::coverSize(m_scale).toSize();
 }
 
-QCoro::Task<> NormalBookCover::loadCounts(QPointer<NormalBookCover> cover, Book book)
+void NormalBookCover::markCountsStale()
+{
+    if (!m_options.showHoverInfo)
+        return;
+    m_countsStale = true;
+    if (m_hovered)
+        reloadCounts();
+}
+
+void NormalBookCover::reloadCounts()
+{
+    m_countsStale = false;
+    TaskUtils::fireAndForget(
+        loadCounts(QPointer<NormalBookCover>(this), m_book, m_countsOrder.issue()), QStringLiteral("cover counts"));
+}
+
+QCoro::Task<> NormalBookCover::loadCounts(QPointer<NormalBookCover> cover, Book book, quint64 ticket)
 {
     Book filled;
     try {
@@ -80,7 +96,7 @@ QCoro::Task<> NormalBookCover::loadCounts(QPointer<NormalBookCover> cover, Book 
         qWarning("cover counts failed: %s", e.what());
         co_return;
     }
-    if (!cover)
+    if (!cover || !cover->m_countsOrder.accept(ticket))
         co_return;
     cover->m_book.volumeCount = filled.volumeCount;
     cover->m_book.chapterCount = filled.chapterCount;
@@ -152,6 +168,8 @@ void NormalBookCover::paintOverlay(QPainter &painter)
 void NormalBookCover::enterEvent(QEnterEvent *event)
 {
     m_hovered = true;
+    if (m_countsStale)
+        reloadCounts();
     m_overlay->update();
     QWidget::enterEvent(event);
 }

@@ -6,6 +6,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "core/database/book/book.h"
+#include "core/utils/reload_order.h"
 
 class CoverMoreButton;
 class CoverOverlay;
@@ -52,12 +53,17 @@ public:
 
     QSize sizeHint() const override;
 
+    // The shelf reloaded: the counts are read again at once when the pointer is on the cover, else when it next
+    // comes, so a reload costs nothing for the covers no one looks at. Of overlapping reads the last issued wins.
+    void markCountsStale();
+
 protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
 private:
-    static QCoro::Task<> loadCounts(QPointer<NormalBookCover> cover, Book book);
+    void reloadCounts();
+    static QCoro::Task<> loadCounts(QPointer<NormalBookCover> cover, Book book, quint64 ticket);
     void paintOverlay(QPainter &painter);
     void applyOpacity();
 
@@ -68,4 +74,6 @@ private:
     CoverOverlay *m_overlay = nullptr;
     CoverMoreButton *m_more = nullptr;
     bool m_hovered = false;
+    bool m_countsStale = false;
+    ReloadOrder m_countsOrder;
 };
