@@ -13,8 +13,10 @@
 #include "core/utils/editor_theme_utils.h"
 #include "pages/editor_page/editor_bg.h"
 #include "pages/editor_page/ov_row_line.h"
+#include "pages/editor_setting_page/editor_bg_inner_dialog.h"
 #include "support/test_window.h"
 #include "widgets/kit_test_utils.h"
+#include "widgets/ov_assets/ov_assets.h"
 #include "widgets/ov_text/ov_text_style.h"
 #include "widgets/ov_theme/ov_theme_utils.h"
 
@@ -448,4 +450,29 @@ void TestEditorLook::assetPathsOnlyFromResources()
     const QImage got = EditorBgEffects::decodeStretched(EditorBgValue::parse(relative), QSize(8, 8));
     QFile::remove(here.filePath(relative));
     QVERIFY(got.isNull());
+}
+
+void TestEditorLook::everyNamedPictureIsCompiledIn()
+{
+    QStringList paths;
+    for (const EditorTheme &theme : EditorThemeUtils::editorThemes()) {
+        if (EditorBgValue::parse(theme.background).isPicture())
+            paths << theme.background << theme.getBackgroundLandscape() << theme.getThumb();
+    }
+    paths << EditorBgInnerDialog::pictures();
+    for (const EffectsBean &effect : EditorBgEffects::effects(0)) {
+        paths << effect.icon;
+        for (const bool landscape : {false, true}) {
+            if (const QString overlay = EditorBgEffects::overlayPicture(effect.name, landscape); !overlay.isEmpty())
+                paths << overlay;
+        }
+    }
+    paths << QStringLiteral("assets/icons/ic_common_close.png")
+          << QStringLiteral("assets/icons/ic_common_arrow_right.png");
+    QCOMPARE(EditorBgInnerDialog::pictures().size(), 19);
+    for (const QString &path : std::as_const(paths)) {
+        QVERIFY2(OvAssets::exists(path), qPrintable(path));
+        QVERIFY2(
+            !EditorBgEffects::decodeStretched(EditorBgValue::parse(path), QSize(32, 48)).isNull(), qPrintable(path));
+    }
 }

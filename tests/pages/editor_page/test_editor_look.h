@@ -34,6 +34,7 @@ private slots:
     void lateFrameNeverReplacesNewerBackground();
     void pictureDecodedAtShownSize();
     void assetPathsOnlyFromResources();
+    void everyNamedPictureIsCompiledIn();
 
 private:
     QString writePicture(const QString &name, QColor colour, QSize size = QSize(40, 30));

@@ -82,6 +82,24 @@ bool EditorBg::isFrameReady() const
     return m_wanted.value.isColor() || (!m_frame.isNull() && m_frameKey == m_wanted.key());
 }
 
+void EditorBg::composeNow()
+{
+    m_wanted = currentRequest();
+    if (m_wanted.value.isColor() || m_wanted.pixelSize.isEmpty() || isFrameReady())
+        return;
+    const QString key = m_wanted.key();
+    if (const QImage *cached = frameCache().object(key)) {
+        m_frame = *cached;
+    } else {
+        ++m_composeCount;
+        m_frame = EditorBgEffects::compose(m_wanted);
+        remember(key, m_frame);
+    }
+    m_frameKey = key;
+    update();
+    Q_EMIT frameReady();
+}
+
 void EditorBg::clearCache()
 {
     frameCache().clear();

@@ -30,6 +30,10 @@ public:
     // How many frames this view had composed (cache hits not counted).
     int composeCount() const { return m_composeCount; }
 
+    // Composes the frame of the current request here and now, for a picture that must be complete at once (a
+    // capture of the screen). Costs what a composition costs; painting afterwards reuses it.
+    void composeNow();
+
     static void clearCache();
 
 Q_SIGNALS:

@@ -84,7 +84,7 @@ private:
 QWidget *rowOf(QWidget *left, QWidget *right)
 {
     OvFlex::setFlex(left, 1);
-    auto *row = new OvFlex({left, right}, {.padding = QMargins(15, 0, 15, 0)});
+    auto *row = new OvFlex({left, right}, {.padding = QMargins(10, 0, 10, 0)});
     row->setFixedHeight(40);
     return row;
 }
