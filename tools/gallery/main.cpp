@@ -1,13 +1,15 @@
 // Renders a named scene of the control kit to PNG, offscreen, in a chosen preset and mode:
 //     gallery --scene NAME --preset NAME --mode light|dark --out FILE
 //     gallery --list
-// Runs in a throw-away profile, so the chosen preset and mode never reach a real one.
+// Runs in a throw-away profile with a database of its own, so neither the chosen preset and mode nor the rows a
+// scene stores ever reach a real one.
 
 #include <cstdio>
 #include <exception>
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCursor>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -17,6 +19,7 @@
 #include <qcoro/qcorotimer.h>
 
 #include "app/app_entry.h"
+#include "core/database/app_db.h"
 #include "core/setting/setting_utils.h"
 #include "core/setting/sp_utils.h"
 #include "core/utils/task_utils.h"
@@ -62,16 +65,25 @@ QCoro::Task<int> render(Request request)
     co_await OvThemeUtils::setLightTheme(presetName(request.preset));
     co_await SettingUtils::themeMode().setValue(
         request.mode == QLatin1String("dark") ? ThemeMode::Dark : ThemeMode::Light);
+    // Scenes that read the database find it empty but open (a scene may store rows of its own first).
+    co_await AppDb::open();
     QWidget window;
     window.setWindowFlag(Qt::FramelessWindowHint);
     window.resize(scene->size);
+    // The pointer stays off the scene: a widget made under it later would be drawn hovered.
+    QCursor::setPos(-1000, -1000);
     GalleryFrame frame{&window, RootNavigator::install(&window)};
     window.show();
     scene->build(frame);
-    // Let queued rebuilds, placements and deferred deletions run before the picture is taken.
-    for (int i = 0; i < 3; ++i)
-        co_await pause(30);
-    if (!window.grab().save(request.out)) {
+    // Let chains of database reads, queued rebuilds, placements and deferred deletions run before the picture is
+    // taken.
+    for (int i = 0; i < 12; ++i) {
+        co_await AppDb::run([](QSqlDatabase &) {});
+        co_await pause(10);
+    }
+    const bool saved = window.grab().save(request.out);
+    co_await AppDb::close();
+    if (!saved) {
         std::fprintf(stderr, "gallery: cannot write %s\n", qPrintable(request.out));
         co_return 1;
     }

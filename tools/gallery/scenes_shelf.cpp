@@ -1,4 +1,5 @@
-// Scenes of the shelf in its three modes and of the group page. The rows are made here, without a database.
+// Scenes of the shelf in its three modes and of the group page, over a sample shelf stored in the gallery's
+// throw-away database.
 
 #include <QDir>
 #include <QEnterEvent>
@@ -8,12 +9,18 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "core/database/app_db.h"
+#include "core/database/article/article.h"
+#include "core/database/sql_utils.h"
+#include "core/database/volume/volume.h"
+#include "core/helper/row_sql.h"
 #include "core/utils/observable.h"
 #include "core/utils/task_utils.h"
 #include "gallery.h"
 #include "pages/group_page/group_page.h"
 #include "pages/home_page/classic_shelf.h"
 #include "pages/home_page/grid_shelf.h"
+#include "pages/home_page/home_page_logic.h"
 #include "pages/home_page/list_shelf.h"
 #include "pages/home_page/normal_book_cover.h"
 #include "widgets/ov_navigator/ov_navigator.h"
@@ -43,22 +50,38 @@ QString coverPicture(const QString &name, QColor top, QColor bottom, const QStri
     return path;
 }
 
-Book book(const QString &id, const QString &name, const QString &author, const QString &flag, const QString &cover,
-    qint64 words)
+// One book of the sample shelf and what is stored of it: its volumes and chapters, the words spread over them.
+struct SampleBook
 {
-    Book b;
-    b.id = id;
-    b.name = name;
-    b.author = author;
-    b.flag = flag;
-    b.cover = cover;
-    b.volumeCount = 3;
-    b.chapterCount = 42;
-    b.wordsCount = words;
-    return b;
+    Book book;
+    int volumes = 0;
+    int chapters = 0;
+    qint64 words = 0;
+};
+
+SampleBook sampleBook(const QString &id, const QString &name, const QString &author, const QString &flag,
+    const QString &cover, const QString &groupId, int volumes, int chapters, qint64 words)
+{
+    SampleBook sample;
+    sample.book.id = id;
+    sample.book.name = name;
+    sample.book.author = author;
+    sample.book.flag = flag;
+    sample.book.cover = cover;
+    sample.book.groupId = groupId;
+    sample.volumes = volumes;
+    sample.chapters = chapters;
+    sample.words = words;
+    return sample;
 }
 
-QList<ShelfItem> sampleShelf()
+struct SampleShelf
+{
+    QList<Group> groups;
+    QList<SampleBook> books;
+};
+
+SampleShelf sampleShelf()
 {
     const QString river
         = coverPicture(QStringLiteral("river"), QColor(0xFF3073C0), QColor(0xFF1BB28B), QStringLiteral("江\n上\n灯"));
@@ -66,25 +89,82 @@ QList<ShelfItem> sampleShelf()
         = coverPicture(QStringLiteral("snow"), QColor(0xFF8E6FB5), QColor(0xFFE8A0B4), QStringLiteral("雪\n夜"));
     const QString hill
         = coverPicture(QStringLiteral("hill"), QColor(0xFFB5803A), QColor(0xFF5B3A1E), QStringLiteral("远\n山"));
+    SampleShelf shelf;
     Group longs;
     longs.id = QStringLiteral("g1");
     longs.name = QStringLiteral("长篇连载");
-    longs.covers = {river, QString(), snow};
-    longs.bookCount = 3;
-    longs.wordsCount = 356000;
     Group drafts;
     drafts.id = QStringLiteral("g2");
     drafts.name = QStringLiteral("草稿箱");
-    return {ShelfItem(longs), ShelfItem(drafts),
-        ShelfItem(book(QStringLiteral("b1"), QStringLiteral("江上灯火"), QStringLiteral("林舟"),
-            QStringLiteral("连载中"), river, 128000)),
-        ShelfItem(book(QStringLiteral("b2"), QStringLiteral("一本名字很长很长的小说会在第二行末尾省略"),
-            QStringLiteral("白鹭"), QStringLiteral("完结"), QString(), 5600)),
-        ShelfItem(book(QStringLiteral("b3"), QStringLiteral("雪夜"), QStringLiteral("青禾"), QString(), snow, 0)),
-        ShelfItem(book(
-            QStringLiteral("b4"), QStringLiteral("远山"), QStringLiteral("石川"), QStringLiteral("大纲"), hill, 90210)),
-        ShelfItem(book(QStringLiteral("b5"), QStringLiteral("无题"), QStringLiteral("佚名"), QStringLiteral("短篇"),
-            QString(), 300))};
+    shelf.groups = {longs, drafts};
+    const QString none;
+    shelf.books = {
+        sampleBook(QStringLiteral("g1b1"), QStringLiteral("长河"), QStringLiteral("林舟"), QStringLiteral("连载中"),
+            river, longs.id, 4, 60, 210000),
+        sampleBook(QStringLiteral("g1b2"), QStringLiteral("渡口"), QStringLiteral("林舟"), QString(), none, longs.id, 2,
+            20, 80000),
+        sampleBook(QStringLiteral("g1b3"), QStringLiteral("雪中行"), QStringLiteral("青禾"), QStringLiteral("完结"),
+            snow, longs.id, 1, 18, 66000),
+        sampleBook(QStringLiteral("b1"), QStringLiteral("江上灯火"), QStringLiteral("林舟"), QStringLiteral("连载中"),
+            river, none, 3, 42, 128000),
+        sampleBook(QStringLiteral("b2"), QStringLiteral("一本名字很长很长的小说会在第二行末尾省略"),
+            QStringLiteral("白鹭"), QStringLiteral("完结"), none, none, 1, 3, 5600),
+        sampleBook(
+            QStringLiteral("b3"), QStringLiteral("雪夜"), QStringLiteral("青禾"), QString(), snow, none, 0, 0, 0),
+        sampleBook(QStringLiteral("b4"), QStringLiteral("远山"), QStringLiteral("石川"), QStringLiteral("大纲"), hill,
+            none, 2, 12, 90210),
+        sampleBook(QStringLiteral("b5"), QStringLiteral("无题"), QStringLiteral("佚名"), QStringLiteral("短篇"), none,
+            none, 0, 1, 300),
+    };
+    return shelf;
+}
+
+// Stores the sample shelf in the gallery's throw-away database, in one job queued before any view reads it.
+void storeSampleShelf()
+{
+    static bool stored = false;
+    if (stored)
+        return;
+    stored = true;
+    TaskUtils::fireAndForget(AppDb::run([shelf = sampleShelf()](QSqlDatabase &db) {
+        SqlUtils::inTransaction(db, [&] {
+            qint64 seq = 0;
+            for (Group group : shelf.groups) {
+                group.seq = ++seq;
+                RowSql::insert(db, group);
+            }
+            for (const SampleBook &sample : shelf.books) {
+                Book book = sample.book;
+                book.seq = ++seq;
+                RowSql::insert(db, book);
+                QStringList volumeIds;
+                for (int v = 0; v < sample.volumes; ++v) {
+                    Volume volume;
+                    volume.id = book.id + QStringLiteral("v%1").arg(v);
+                    volume.name = QStringLiteral("第%1卷").arg(v + 1);
+                    volume.bookId = book.id;
+                    volume.seq = ++seq;
+                    RowSql::insert(db, volume);
+                    volumeIds << volume.id;
+                }
+                for (int c = 0; c < sample.chapters; ++c) {
+                    Article chapter;
+                    chapter.id = book.id + QStringLiteral("c%1").arg(c);
+                    chapter.name = QStringLiteral("第%1章").arg(c + 1);
+                    chapter.type = ArticleType::chapter;
+                    chapter.bookId = book.id;
+                    chapter.volumeId = volumeIds.isEmpty() ? QString() : volumeIds.at(c % volumeIds.size());
+                    chapter.seq = ++seq;
+                    const qint64 words = sample.words / sample.chapters
+                        + (c == sample.chapters - 1 ? sample.words % sample.chapters : 0);
+                    chapter.wordsNumText = words;
+                    chapter.wordsNumAll = words;
+                    RowSql::insert(db, chapter);
+                }
+            }
+        });
+    }),
+        QStringLiteral("gallery sample shelf"));
 }
 
 // A page of the page colour holding the view.
@@ -101,21 +181,26 @@ QWidget *shelfPage(QWidget *view)
     return page;
 }
 
+// The shelf's own logic over the stored sample: the groups with their covers and counts, then the books.
 ObservableList<ShelfItem> *sampleList(GalleryFrame &frame)
 {
-    auto *items = new ObservableList<ShelfItem>(frame.window);
-    items->assign(sampleShelf());
-    return items;
+    storeSampleShelf();
+    return &(new HomePageLogic(frame.window))->items();
 }
 
-// Puts the pointer over the first book cover inside the view, so its counts show.
-void hoverFirstBook(QWidget *root)
+// Puts the pointer over the first book cover inside the view once the shelf is shown, so its counts show.
+void hoverFirstBook(QWidget *root, ObservableList<ShelfItem> *items)
 {
-    for (NormalBookCover *cover : root->findChildren<NormalBookCover *>()) {
-        QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), cover->mapToGlobal(QPointF(10, 10)));
-        QCoreApplication::sendEvent(cover, &enter);
-        return;
-    }
+    QObject::connect(
+        items, &ObservableBase::changed, root,
+        [root] {
+            for (NormalBookCover *cover : root->findChildren<NormalBookCover *>()) {
+                QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), cover->mapToGlobal(QPointF(10, 10)));
+                QCoreApplication::sendEvent(cover, &enter);
+                return;
+            }
+        },
+        Qt::SingleShotConnection);
 }
 
 // Ends the pop-up's fade at once, so the picture shows the page as it stays.
@@ -129,9 +214,10 @@ void finishFades(QWidget *window)
 
 GALLERY_SCENE(shelf_grid, 960, 640)
 {
-    auto *grid = new GridShelf(sampleList(frame), 1);
+    ObservableList<ShelfItem> *items = sampleList(frame);
+    auto *grid = new GridShelf(items, 1);
     frame.navigator->pushPage(shelfPage(grid));
-    hoverFirstBook(grid);
+    hoverFirstBook(grid, items);
 }
 
 GALLERY_SCENE(shelf_list, 720, 640)
@@ -144,22 +230,25 @@ GALLERY_SCENE(shelf_classic, 960, 640)
     frame.navigator->pushPage(shelfPage(new ClassicShelf(sampleList(frame))));
 }
 
-GALLERY_SCENE(group_page, 960, 720)
+namespace {
+
+// The group page over the shelf; it reads the group and its books itself.
+void showGroupPage(GalleryFrame &frame, const Group &group)
 {
     frame.navigator->pushPage(shelfPage(new GridShelf(sampleList(frame), 1)));
-    const QList<ShelfItem> shelf = sampleShelf();
-    Group group = std::get<Group>(shelf.at(0));
     auto *page = new GroupPage(new Observable<Group>(group));
-    page->books().assign({std::get<Book>(shelf.at(2)), std::get<Book>(shelf.at(3)), std::get<Book>(shelf.at(4))});
     TaskUtils::fireAndForget(page->show(), QStringLiteral("gallery group page"));
     finishFades(frame.window);
 }
 
+} // namespace
+
+GALLERY_SCENE(group_page, 960, 720)
+{
+    showGroupPage(frame, sampleShelf().groups.at(0));
+}
+
 GALLERY_SCENE(group_page_empty, 960, 720)
 {
-    frame.navigator->pushPage(shelfPage(new GridShelf(sampleList(frame), 1)));
-    Group group = std::get<Group>(sampleShelf().at(1));
-    auto *page = new GroupPage(new Observable<Group>(group));
-    TaskUtils::fireAndForget(page->show(), QStringLiteral("gallery group page"));
-    finishFades(frame.window);
+    showGroupPage(frame, sampleShelf().groups.at(1));
 }
