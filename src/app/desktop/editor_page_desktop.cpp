@@ -18,6 +18,7 @@
 #include "core/setting/setting_editor_layout.h"
 #include "core/setting/setting_utils.h"
 #include "core/sync/sync_utils.h"
+#include "core/utils/editor_theme_utils.h"
 #include "core/utils/task_utils.h"
 #include "desktop/editor_page_desktop_body.h"
 #include "desktop/editor_page_desktop_tab_views.h"
@@ -27,6 +28,7 @@
 #include "pages/book_page/find_bar_logic.h"
 #include "pages/book_page/tag_logic.h"
 #include "pages/catalog_view/catalog_view.h"
+#include "pages/editor_page/editor_bg.h"
 #include "widgets/ov_navigator/app.h"
 #include "widgets/ov_navigator/navigator_key.h"
 #include "widgets/ov_navigator/ov_navigator.h"
@@ -87,6 +89,17 @@ protected:
     }
 };
 
+// A 1-pixel line in the border colour.
+class BorderLine final : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), borderColor());
+    }
+};
+
 // A command of the title bar: its label, a hover background, a click runs the action.
 class TitleBarItem final : public QLabel
 {
@@ -139,6 +152,10 @@ EditorPageDesktop::EditorPageDesktop(
     , m_searchKey(std::move(searchKey))
 {
     setObjectName(QStringLiteral("editorPageDesktop"));
+    // Behind everything: it shows through the centre and through translucent bars.
+    m_background = new EditorBg(this);
+    m_background->setObjectName(QStringLiteral("editorBg"));
+    m_background->lower();
     // Registering starts the logic: font list, book row, catalogue trees, event reactions.
     m_bookLogic = LogicUtils::putByType(new BookLogic(book), this);
 }
@@ -225,24 +242,28 @@ bool EditorPageDesktop::eventFilter(QObject *watched, QEvent *event)
     return OvStatefulView::eventFilter(watched, event);
 }
 
-void EditorPageDesktop::didChangeDependencies()
+void EditorPageDesktop::applyLook()
 {
+    if (m_body)
+        m_body->setBorderColor(borderColor());
+    if (m_tabViews)
+        m_tabViews->setPlaceholderColor(editorFontColor());
+    const auto children = findChildren<QWidget *>();
+    for (QWidget *child : children)
+        child->update();
     update();
 }
 
-void EditorPageDesktop::paintEvent(QPaintEvent *)
+void EditorPageDesktop::resizeEvent(QResizeEvent *event)
 {
-    QPainter p(this);
-    p.fillRect(rect(), editorBackground());
+    OvStatefulView::resizeEvent(event);
+    if (m_background)
+        m_background->setGeometry(rect());
 }
 
 QWidget *EditorPageDesktop::line(bool horizontal)
 {
-    auto *box = new QWidget;
-    box->setAutoFillBackground(true);
-    QPalette p = box->palette();
-    p.setColor(QPalette::Window, borderColor());
-    box->setPalette(p);
+    auto *box = new BorderLine;
     if (horizontal)
         box->setFixedHeight(1);
     else
@@ -252,12 +273,18 @@ QWidget *EditorPageDesktop::line(bool horizontal)
 
 QWidget *EditorPageDesktop::onBuild()
 {
-    // The look of the whole screen follows the mode and the bar and border colours.
-    watch(SettingEditorBarColor::setting(isDark()).observable());
-    watch(SettingEditorBorderColor::setting(isDark()).observable());
-    watch(SettingUtils::editorLandscapeBg().observable());
-    watch(SettingUtils::editorLandscapeBgDark().observable());
-    colors();
+    // The screen is built once: its open editors must survive a change of the look, which only repaints.
+    for (const bool dark : {false, true}) {
+        connect(&SettingEditorBarColor::setting(dark).observable(), &ObservableBase::changed, this,
+            &EditorPageDesktop::applyLook);
+        connect(&SettingEditorBorderColor::setting(dark).observable(), &ObservableBase::changed, this,
+            &EditorPageDesktop::applyLook);
+    }
+    connect(&OvThemeUtils::appTheme(), &ObservableBase::changed, this, &EditorPageDesktop::applyLook);
+    connect(
+        &SettingUtils::editorFontColor().observable(), &ObservableBase::changed, this, &EditorPageDesktop::applyLook);
+    connect(&SettingUtils::editorFontColorDark().observable(), &ObservableBase::changed, this,
+        &EditorPageDesktop::applyLook);
 
     auto *page = new QWidget;
     auto *column = new QVBoxLayout(page);

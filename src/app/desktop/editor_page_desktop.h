@@ -12,6 +12,7 @@
 #include "widgets/ov_view/ov_stateful_view.h"
 
 class BookLogic;
+class EditorBg;
 class EditorPageDesktopBody;
 class EditorPageDesktopTabViews;
 class EditorTabBarDesktop;
@@ -55,8 +56,7 @@ protected:
     QWidget *onBuild() override;
     void onInit() override;
     void onDispose() override;
-    void didChangeDependencies() override;
-    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -71,8 +71,10 @@ private:
     QCoro::Task<> openSearchArticle();
 
     QPointer<BookLogic> m_bookLogic;
+    EditorBg *m_background = nullptr;
     std::optional<QString> m_articleId;
     std::optional<QString> m_searchKey;
+    // Built once with the screen, never rebuilt.
     EditorTabBarDesktop *m_tabBar = nullptr;
     EditorPageDesktopBody *m_body = nullptr;
     EditorPageDesktopTabViews *m_tabViews = nullptr;

@@ -12,6 +12,7 @@
 
 #include "core/logic/logic_utils.h"
 #include "core/setting/setting_editor_colors.h"
+#include "core/utils/editor_theme_utils.h"
 #include "pages/book_page/book_logic.h"
 #include "pages/book_page/tab_controller.h"
 #include "pages/book_page/tag_logic.h"
@@ -279,7 +280,7 @@ QString EditorTabBarDesktop::tooltipOf(BookLogic *bookLogic, const Article &arti
 void EditorTabBarDesktop::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), SettingEditorBarColor::getValue(OvThemeUtils::isDarkMode()));
+    p.fillRect(rect(), EditorThemeUtils::getBarColor());
 }
 
 QWidget *EditorTabBarDesktop::onBuild()

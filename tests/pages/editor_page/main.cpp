@@ -3,6 +3,7 @@
 
 #include "test_editor_look.h"
 #include "test_editor_page_desktop.h"
+#include "test_editor_tab_bar.h"
 
 template <typename T> int run(int argc, char *argv[])
 {
@@ -16,5 +17,6 @@ int main(int argc, char *argv[])
     int status = 0;
     status |= run<TestEditorLook>(argc, argv);
     status |= run<TestEditorPageDesktop>(argc, argv);
+    status |= run<TestEditorTabBar>(argc, argv);
     return status;
 }

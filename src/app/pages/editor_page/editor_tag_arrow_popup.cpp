@@ -123,7 +123,7 @@ QWidget *EditorTagArrowPopup::onBuild()
     const int count = m_bookLogic ? int(watch(m_bookLogic->tagLogics()).size()) : 0;
     if (m_bookLogic)
         watch(m_bookLogic->curTagLogic());
-    column->setFixedSize(int(std::lround(width)), int(std::lround(heightFor(count))));
+    column->setFixedSize(int(std::lround(popupWidth)), int(std::lround(heightFor(count))));
     auto *layout = new QVBoxLayout(column);
     const int vertical = int(std::lround(inset));
     layout->setContentsMargins(sideInset, vertical, sideInset, vertical);

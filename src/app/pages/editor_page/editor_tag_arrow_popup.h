@@ -18,7 +18,7 @@ class EditorTagArrowPopup final : public OvStatelessView
     Q_DISABLE_COPY_MOVE(EditorTagArrowPopup)
 
 public:
-    static constexpr qreal width = 180 * 0.95;
+    static constexpr qreal popupWidth = 180 * 0.95;
     static constexpr qreal rowHeight = 40 * 0.95;
     static constexpr qreal inset = 4 * 0.95;
     static constexpr int sideInset = 2;

@@ -11,8 +11,10 @@
 #include "core/font/font_setting_utils.h"
 #include "core/setting/setting_editor_layout.h"
 #include "core/setting/setting_utils.h"
-#include "core/utils/task_utils.h"
+#include "core/utils/editor_theme_utils.h"
+#include "pages/book_page/tag_field_binding.h"
 #include "pages/book_page/tag_logic.h"
+#include "pages/editor_page/ov_row_line.h"
 #include "widgets/ov_text_field/ov_focus_node.h"
 #include "widgets/ov_text_field/ov_plain_text_edit.h"
 #include "widgets/ov_text_field/ov_text_editing_controller.h"
@@ -21,7 +23,6 @@
 
 namespace {
 
-constexpr int titleMaxLength = 100;
 constexpr int titlePaddingTop = 16;
 constexpr int titlePaddingBottom = 6;
 constexpr int scrollBarWidth = 8;
@@ -39,7 +40,7 @@ QColor editorFontColor()
 OvTextStyle commonStyle()
 {
     OvTextStyle style;
-    style.color = editorFontColor();
+    style.color = EditorThemeUtils::editorFontColor();
     style.letterSpacing = SettingUtils::editorLayoutFontSpacing().getValue() / 5.0 - 1;
     style.italic = SettingUtils::editorFontItalic().getValue();
     style.underline = SettingUtils::editorFontUnderline().getValue();
@@ -48,39 +49,18 @@ OvTextStyle commonStyle()
     return style;
 }
 
-int bodyWeight()
-{
-    switch (SettingUtils::ovFontWeight().getValue()) {
-    case OvFontWeight::SlightlyThin:
-        return 300;
-    case OvFontWeight::Normal:
-        return 400;
-    case OvFontWeight::SlightlyBold:
-        return 500;
-    case OvFontWeight::Bold:
-        return 700;
-    }
-    return 400;
-}
-
 } // namespace
 
 OvEditor::OvEditor(TagLogic *tagLogic, QWidget *parent)
     : OvStatefulView(parent)
     , m_tagLogic(tagLogic)
-    , m_titleFocus(new OvFocusNode(false, this))
-    , m_textFocus(new OvFocusNode(true, this))
 {
     Q_ASSERT(tagLogic);
     setObjectName(QStringLiteral("ovEditor"));
-    const QPointer<OvEditor> self(this);
-    // Tab in the body inserts a paragraph indent as one input of the writer.
-    m_textFocus->setTabHandler([self] {
-        if (!self || !self->m_text)
-            return;
-        OvPlainTextEdit *edit = self->m_text->edit();
-        OvTextEditingController::EditScope scope(edit->controller(), true);
-        edit->insertPlainText(QStringLiteral("\u3000\u3000"));
+    connect(tagLogic, &TagLogic::scrollToBottomRequested, this, &OvEditor::scrollToBottom);
+    connect(tagLogic, &TagLogic::revealRequested, this, [this](bool inTitle, int) {
+        if (inTitle)
+            setTitleShift(0);
     });
 }
 
@@ -88,9 +68,7 @@ OvEditor::~OvEditor() = default;
 
 QList<OvInputFilter> OvEditor::getTextInputFormatters(TagLogic *tagLogic, bool isTitle)
 {
-    Q_UNUSED(tagLogic);
-    Q_UNUSED(isTitle);
-    return {};
+    return tagLogic ? tagLogic->inputFilters(isTitle) : QList<OvInputFilter>();
 }
 
 Qt::Alignment OvEditor::getTitleTextAlign()
@@ -117,6 +95,8 @@ void OvEditor::onInit()
         &SettingUtils::ovFontWeight().observable(),
         &SettingUtils::editorFontColor().observable(),
         &SettingUtils::editorFontColorDark().observable(),
+        &SettingUtils::themeMode().observable(),
+        &OvThemeUtils::appTheme(),
         &SettingUtils::editorLayoutRowSpacing().observable(),
         &SettingUtils::editorLayoutFontSpacing().observable(),
         &SettingEditorLayoutHorizontalPadding::setting().observable(),
@@ -137,12 +117,6 @@ void OvEditor::onInit()
 void OvEditor::onDispose()
 {
     disconnect(this);
-}
-
-void OvEditor::didChangeDependencies()
-{
-    if (m_column)
-        restyle();
 }
 
 QWidget *OvEditor::onBuild()
@@ -176,16 +150,9 @@ QWidget *OvEditor::buildTitleEditor()
 {
     auto *field = new OvTextField(m_tagLogic->titleController(), m_column);
     field->setObjectName(QStringLiteral("ovEditorTitle"));
-    field->setFocusNode(m_titleFocus);
-    field->setMaxLines(1);
-    field->setMaxLength(titleMaxLength);
-    field->setInputFilters(getTextInputFormatters(m_tagLogic, true));
-    const QPointer<TagLogic> tag = m_tagLogic;
-    connect(field, &OvTextField::textChanged, this, [tag](const QString &text) {
-        if (tag)
-            TaskUtils::fireAndForget(tag->saveTitle(text), QStringLiteral("save of a chapter title"));
-    });
-    connect(m_titleFocus, &OvFocusNode::focusChanged, this, [this](bool hasFocus) {
+    // Filters, focus node, one line of at most 100 characters, the undo keys; the tab saves by itself.
+    TagFieldBinding::bind(field, m_tagLogic, true);
+    connect(m_tagLogic->titleFocusNode(), &OvFocusNode::focusChanged, this, [this](bool hasFocus) {
         if (hasFocus)
             setTitleShift(0);
     });
@@ -197,17 +164,22 @@ QWidget *OvEditor::buildTextEditor()
 {
     auto *field = new OvTextField(m_tagLogic->textController(), m_column);
     field->setObjectName(QStringLiteral("ovEditorText"));
-    field->setFocusNode(m_textFocus);
     field->setMaxLines(0);
-    field->setInputFilters(getTextInputFormatters(m_tagLogic, false));
+    TagFieldBinding::bind(field, m_tagLogic, false);
     field->edit()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const QPointer<TagLogic> tag = m_tagLogic;
-    connect(field, &OvTextField::textChanged, this, [tag](const QString &text) {
-        if (tag)
-            TaskUtils::fireAndForget(tag->saveText(text), QStringLiteral("save of a chapter text"));
-    });
     field->edit()->viewport()->installEventFilter(this);
     field->installEventFilter(this);
+    // The rules follow the lines of the text: the box starts at the top of the first paragraph on screen (lines
+    // keep one pitch across paragraphs) and reaches past the bottom of the view.
+    const QPointer<OvTextField> text = field;
+    new OvRowLine(field->edit()->viewport(), [text]() -> QRectF {
+        if (!text)
+            return QRectF();
+        OvPlainTextEdit *edit = text->edit();
+        const QRectF first = edit->lineRect(edit->visibleRange().first);
+        const qreal top = first.isNull() ? 0 : first.top();
+        return QRectF(0, top, edit->viewport()->width(), edit->viewport()->height() - top + text->linePitch());
+    });
     return field;
 }
 
@@ -215,7 +187,8 @@ void OvEditor::restyle()
 {
     if (!m_text)
         return;
-    const OvBaseTheme theme = colors();
+    // Read without subscribing: a rebuild would recreate the fields and lose their scroll position.
+    const OvBaseTheme theme = OvThemeUtils::getColors(this);
     const qreal size = SettingUtils::editorFontSize().getValue();
     if (m_title) {
         OvTextStyle style = commonStyle();
@@ -233,7 +206,7 @@ void OvEditor::restyle()
     OvTextStyle body = commonStyle();
     body.fontSize = size;
     body.height = SettingUtils::editorLayoutRowSpacing().getValue() / 25.0 + 1;
-    body.fontWeight = bodyWeight();
+    body = FontWeightUtils::applyOvFontWeight(body);
     m_text->setTextStyle(body);
     OvInputDecoration decoration;
     decoration.hintText = QStringLiteral("正文");

@@ -7,7 +7,6 @@
 #include "widgets/ov_view/ov_stateful_view.h"
 
 class QScrollBar;
-class OvFocusNode;
 class OvTextField;
 class TagLogic;
 
@@ -45,7 +44,6 @@ protected:
     QWidget *onBuild() override;
     void onInit() override;
     void onDispose() override;
-    void didChangeDependencies() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -64,9 +62,6 @@ private:
     QPointer<OvTextField> m_title;
     QPointer<OvTextField> m_text;
     QScrollBar *m_scrollBar = nullptr;
-    // Until the tab's logic holds the focus nodes of its fields, the view keeps them.
-    OvFocusNode *m_titleFocus = nullptr;
-    OvFocusNode *m_textFocus = nullptr;
     int m_titleShift = 0;
     bool m_syncing = false;
 };
