@@ -53,6 +53,33 @@ void BM_ComposeUncached_PaperTexture(benchmark::State &state)
     compose(state, "纸张纹理");
 }
 
+// The blur alone, sigma 2.5 over a whole frame.
+void BM_Blur(benchmark::State &state)
+{
+    QImage source(frameSize, QImage::Format_ARGB32_Premultiplied);
+    source.fill(QColor(120, 140, 160));
+    for (auto _ : state) {
+        QImage image = source.copy();
+        EditorBgEffects::gaussianBlur(image, 2.5);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+// Decoding the picture straight at the frame's size.
+void BM_DecodePicture(benchmark::State &state)
+{
+    const EditorBgValue value = EditorBgValue::parse(QStringLiteral("assets/papers/远山_landscape.png"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(EditorBgEffects::decodeStretched(value, frameSize).constBits());
+}
+
+void BM_DecodeWaterOverlay(benchmark::State &state)
+{
+    const EditorBgValue value = EditorBgValue::parse(EditorBgEffects::overlayPicture(QStringLiteral("水珠效果"), true));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(EditorBgEffects::decodeStretched(value, frameSize).constBits());
+}
+
 // One repaint of the editing area: the cached blurred frame, then the visible rules of lined paper.
 void BM_PaintCachedFrame(benchmark::State &state)
 {
@@ -88,6 +115,9 @@ BENCHMARK(BM_ComposeUncached_Original)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComposeUncached_FrostedGlass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComposeUncached_WaterDrops)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComposeUncached_PaperTexture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Blur)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodePicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeWaterOverlay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintCachedFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorBgWidgetRepaint)->Unit(benchmark::kMillisecond);
 

@@ -476,3 +476,34 @@ void TestEditorLook::everyNamedPictureIsCompiledIn()
             !EditorBgEffects::decodeStretched(EditorBgValue::parse(path), QSize(32, 48)).isNull(), qPrintable(path));
     }
 }
+
+void TestEditorLook::blurSpreadsEvenly()
+{
+    QImage flat(30, 20, QImage::Format_ARGB32_Premultiplied);
+    flat.fill(QColor(10, 200, 30));
+    QImage blurred = flat;
+    EditorBgEffects::gaussianBlur(blurred, 2.5);
+    QCOMPARE(blurred, flat);
+
+    QImage dot(41, 41, QImage::Format_ARGB32_Premultiplied);
+    dot.fill(Qt::black);
+    dot.setPixel(20, 20, qRgb(255, 255, 255));
+    dot.setPixel(0, 0, qRgb(255, 255, 255));
+    EditorBgEffects::gaussianBlur(dot, 2.5);
+    const auto red = [&dot](int x, int y) { return qRed(dot.pixel(x, y)); };
+    // Spread symmetrically around the dot and falling off with the distance; opaque everywhere.
+    QVERIFY(red(20, 20) > red(21, 20) && red(21, 20) > red(23, 20));
+    QCOMPARE(red(18, 20), red(22, 20));
+    QCOMPARE(red(20, 17), red(20, 23));
+    QCOMPARE(red(17, 20), red(20, 17));
+    QCOMPARE(red(30, 20), 0);
+    QCOMPARE(qAlpha(dot.pixel(5, 30)), 255);
+    int sum = 0;
+    for (int y = 10; y <= 30; ++y) {
+        for (int x = 10; x <= 30; ++x)
+            sum += red(x, y);
+    }
+    QVERIFY2(std::abs(sum - 255) < 40, qPrintable(QString::number(sum)));
+    // At the clamped corner the edge counts again, so the corner keeps more of its light.
+    QVERIFY(red(0, 0) > red(20, 20));
+}

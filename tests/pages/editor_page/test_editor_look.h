@@ -35,6 +35,7 @@ private slots:
     void pictureDecodedAtShownSize();
     void assetPathsOnlyFromResources();
     void everyNamedPictureIsCompiledIn();
+    void blurSpreadsEvenly();
 
 private:
     QString writePicture(const QString &name, QColor colour, QSize size = QSize(40, 30));

@@ -1,5 +1,6 @@
 #include "pages/editor_page/editor_bg_effects.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -49,41 +50,96 @@ std::array<int, 3> boxRadii(qreal sigma)
     return radii;
 }
 
-// One box blur of radius r along rows (step 1) or columns, each channel of premultiplied ARGB, edges clamped.
-void boxPass(QImage &image, int r, bool horizontal)
+// A sum of `window` bytes divided by window, rounded, as a multiplication: sum x (65536 / window) fits 32 bits.
+quint32 multiplierOf(int window)
 {
-    if (r <= 0)
-        return;
+    return quint32((65536 + window / 2) / window);
+}
+
+inline quint32 mean(quint32 sum, quint32 mul)
+{
+    return qMin<quint32>(255, (sum * mul + 32768) >> 16);
+}
+
+// One box blur of radius r along each row, each channel of premultiplied ARGB, edges clamped. The row is copied
+// into a buffer padded with its edge pixels, so the sliding sum needs no bounds checks.
+void boxRows(QImage &image, int r)
+{
+    const int w = image.width();
+    const int window = 2 * r + 1;
+    const quint32 mul = multiplierOf(window);
+    std::vector<quint32> padded(static_cast<size_t>(w + 2 * r + 1));
+    for (int y = 0; y < image.height(); ++y) {
+        auto *row = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int i = 0; i < r; ++i)
+            padded[size_t(i)] = row[0];
+        std::copy(row, row + w, padded.begin() + r);
+        for (int i = 0; i <= r; ++i)
+            padded[size_t(r + w + i)] = row[w - 1];
+        quint32 a = 0, b = 0, c = 0, d = 0;
+        for (int i = 0; i < window; ++i) {
+            const quint32 p = padded[size_t(i)];
+            a += p >> 24;
+            b += (p >> 16) & 0xFF;
+            c += (p >> 8) & 0xFF;
+            d += p & 0xFF;
+        }
+        for (int x = 0; x < w; ++x) {
+            row[x] = (mean(a, mul) << 24) | (mean(b, mul) << 16) | (mean(c, mul) << 8) | mean(d, mul);
+            const quint32 add = padded[size_t(x + window)];
+            const quint32 drop = padded[size_t(x)];
+            a += (add >> 24) - (drop >> 24);
+            b += ((add >> 16) & 0xFF) - ((drop >> 16) & 0xFF);
+            c += ((add >> 8) & 0xFF) - ((drop >> 8) & 0xFF);
+            d += (add & 0xFF) - (drop & 0xFF);
+        }
+    }
+}
+
+// The same down each column, walking the rows in order (one running sum per column and channel) so memory is read
+// the way it lies.
+void boxColumns(QImage &image, int r)
+{
     const int w = image.width();
     const int h = image.height();
-    const int lines = horizontal ? h : w;
-    const int length = horizontal ? w : h;
-    const qsizetype stride = image.bytesPerLine() / 4;
-    auto *bits = reinterpret_cast<quint32 *>(image.bits());
-    std::vector<quint32> line(static_cast<size_t>(length));
     const int window = 2 * r + 1;
-    for (int l = 0; l < lines; ++l) {
-        quint32 *start = horizontal ? bits + l * stride : bits + l;
-        const qsizetype step = horizontal ? 1 : stride;
-        for (int i = 0; i < length; ++i)
-            line[size_t(i)] = start[i * step];
-        auto at = [&](int i) { return line[size_t(qBound(0, i, length - 1))]; };
-        quint32 sum[4] = {0, 0, 0, 0};
-        for (int i = -r; i <= r; ++i) {
-            const quint32 p = at(i);
-            for (int c = 0; c < 4; ++c)
-                sum[c] += (p >> (8 * c)) & 0xFF;
+    const quint32 mul = multiplierOf(window);
+    const auto line = [&](int y) { return reinterpret_cast<const quint32 *>(image.constScanLine(qBound(0, y, h - 1))); };
+    std::vector<quint32> sums(static_cast<size_t>(w) * 4, 0);
+    for (int i = -r; i <= r; ++i) {
+        const quint32 *src = line(i);
+        for (int x = 0; x < w; ++x) {
+            const quint32 p = src[x];
+            quint32 *s = &sums[size_t(x) * 4];
+            s[0] += p >> 24;
+            s[1] += (p >> 16) & 0xFF;
+            s[2] += (p >> 8) & 0xFF;
+            s[3] += p & 0xFF;
         }
-        for (int i = 0; i < length; ++i) {
-            quint32 out = 0;
-            for (int c = 0; c < 4; ++c)
-                out |= ((sum[c] + window / 2) / window) << (8 * c);
-            start[i * step] = out;
-            const quint32 add = at(i + r + 1);
-            const quint32 drop = at(i - r);
-            for (int c = 0; c < 4; ++c)
-                sum[c] += ((add >> (8 * c)) & 0xFF) - ((drop >> (8 * c)) & 0xFF);
+    }
+    // The rows still to be read are overwritten, so the source rows needed later are kept in a ring.
+    std::vector<std::vector<quint32>> ring(static_cast<size_t>(window), std::vector<quint32>(static_cast<size_t>(w)));
+    for (int i = -r; i <= r; ++i) {
+        const quint32 *src = line(i);
+        std::copy(src, src + w, ring[size_t((i + window) % window)].begin());
+    }
+    for (int y = 0; y < h; ++y) {
+        auto *out = reinterpret_cast<quint32 *>(image.scanLine(y));
+        const std::vector<quint32> &dropRow = ring[size_t(((y - r) % window + window) % window)];
+        // Row y + r + 1 (clamped) enters the window; it is read before row y is written, and y + r + 1 > y.
+        const quint32 *addRow = line(y + r + 1);
+        std::vector<quint32> added(addRow, addRow + w);
+        for (int x = 0; x < w; ++x) {
+            quint32 *s = &sums[size_t(x) * 4];
+            out[x] = (mean(s[0], mul) << 24) | (mean(s[1], mul) << 16) | (mean(s[2], mul) << 8) | mean(s[3], mul);
+            const quint32 add = added[size_t(x)];
+            const quint32 drop = dropRow[size_t(x)];
+            s[0] += (add >> 24) - (drop >> 24);
+            s[1] += ((add >> 16) & 0xFF) - ((drop >> 16) & 0xFF);
+            s[2] += ((add >> 8) & 0xFF) - ((drop >> 8) & 0xFF);
+            s[3] += (add & 0xFF) - (drop & 0xFF);
         }
+        ring[size_t(((y - r) % window + window) % window)] = std::move(added);
     }
 }
 
@@ -180,8 +236,10 @@ void EditorBgEffects::gaussianBlur(QImage &image, qreal sigma)
     if (image.format() != QImage::Format_ARGB32_Premultiplied)
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (const int r : boxRadii(sigma)) {
-        boxPass(image, r, true);
-        boxPass(image, r, false);
+        if (r <= 0)
+            continue;
+        boxRows(image, r);
+        boxColumns(image, r);
     }
 }
 
