@@ -1,5 +1,7 @@
 #include "core/helper/history_helper.h"
 
+#include "core/helper/history_notifier.h"
+
 #include <QSqlRecord>
 
 #include "core/database/app_db.h"
@@ -55,6 +57,7 @@ bool HistoryHelper::checkAndInsertOn(QSqlDatabase &db, bool force, const Article
             .arg(QString::fromLatin1(SqlUtils::live))
             .arg(HistoryDao::keepCount),
         {article.id, article.id});
+    Q_EMIT HistoryNotifier::instance().snapshotTaken(article.id);
     return true;
 }
 

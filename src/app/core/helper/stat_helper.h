@@ -7,6 +7,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "core/database/stat/stat.h"
+#include "core/database/stat/stat_bean.h"
 
 // One statistics row per local day: the totals of all live chapters at the day's last update, and the words
 // written that day.
@@ -29,6 +30,14 @@ public:
     static QCoro::Task<qint64> queryWordCount();
     static QCoro::Task<qint64> queryChapterCount();
     static QCoro::Task<qint64> queryBookCount();
+
+    // The statistics dialog's day series over the range, appended to the bean: per local calendar day, oldest
+    // first, the total and the input by the word-count setting; a day without a row repeats the day before (the
+    // first day the latest earlier row, or 0). Then, for queryWordStat, each live book's words, largest first.
+    static QCoro::Task<StatBean> getWordStat(StatBean bean, Days days);
+    static QCoro::Task<StatBean> queryWordStat(Days days);
+    // The local midnights of the last count days, today last.
+    static QList<qint64> calendarDays(int count);
 
 private:
     StatHelper() = delete;

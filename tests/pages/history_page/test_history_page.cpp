@@ -1,0 +1,181 @@
+#include <memory>
+
+#include <QApplication>
+#include <QTest>
+
+#include "core/helper/history_helper.h"
+#include "core/setting/setting_utils.h"
+#include "pages/book_fixture.h"
+#include "pages/history_page/history_page.h"
+#include "pages/history_page/history_page_logic.h"
+#include "support/test_window.h"
+#include "widgets/kit_test_utils.h"
+#include "widgets/ov_navigator/ov_navigator.h"
+#include "widgets/ov_text/ov_text.h"
+#include "widgets/ov_text_field/ov_text_editing_controller.h"
+
+class TestHistoryPage final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { KitTest::useFixedFont(); }
+    void init();
+    void cleanup();
+
+    void versionsAreNumberedNewestHighest();
+    void listReloadsOnlyWhenASaveTookASnapshot();
+    void restoreIsOneUndoStepOfTheOpenTab();
+    void restoreLeavesAnotherChapterAlone();
+    void pageShowsTheVersionsAndRestoresFromTheQuestion();
+
+private:
+    // Saves the chapter's text far enough apart that each save keeps the text before it as a version.
+    void saveLater(const QString &text);
+
+    std::unique_ptr<BookFixture> m_f;
+    Article m_chapter;
+};
+
+void TestHistoryPage::init()
+{
+    m_f = std::make_unique<BookFixture>();
+    m_chapter = m_f->small.chapters.first();
+}
+
+void TestHistoryPage::cleanup()
+{
+    m_f.reset();
+}
+
+void TestHistoryPage::saveLater(const QString &text)
+{
+    TimeUtils::advance(HistoryHelper::snapshotInterval + 1000);
+    await(ArticleHelper::updateText(m_chapter.id, text));
+    await(ArticleHelper::flushPendingSaves());
+}
+
+void TestHistoryPage::versionsAreNumberedNewestHighest()
+{
+    HistoryPageLogic empty(m_chapter.id);
+    BookFixture::settle();
+    QVERIFY(empty.versions().isEmpty());
+    saveLater(QStringLiteral("　　一"));
+    saveLater(QStringLiteral("　　二"));
+    saveLater(QStringLiteral("　　三"));
+    saveLater(QStringLiteral("　　四"));
+    HistoryPageLogic logic(m_chapter.id);
+    BookFixture::settle();
+    // The first save kept the chapter's starting text; each later one the text before it.
+    QCOMPARE(logic.versions().size(), 4);
+    QCOMPARE(logic.versions().at(0).text, QStringLiteral("　　三"));
+    QCOMPARE(logic.versionNumber(0), 4);
+    QCOMPARE(logic.versionNumber(3), 1);
+    saveLater(QStringLiteral("　　五"));
+    QTRY_COMPARE(logic.versions().size(), 5);
+    QCOMPARE(logic.versions().at(0).text, QStringLiteral("　　四"));
+    QCOMPARE(logic.versionNumber(0), 5);
+    QCOMPARE(logic.versions().at(1).text, QStringLiteral("　　三"));
+    QCOMPARE(logic.versionNumber(1), 4);
+}
+
+void TestHistoryPage::listReloadsOnlyWhenASaveTookASnapshot()
+{
+    saveLater(QStringLiteral("　　起"));
+    HistoryPageLogic logic(m_chapter.id);
+    BookFixture::settle();
+    const qsizetype before = logic.versions().size();
+    int loads = 0;
+    connect(&logic.versions(), &ObservableBase::changed, &logic, [&loads] { ++loads; });
+    // Typing: saves within the interval keep no version, and the list is not read again.
+    for (int i = 0; i < 5; ++i) {
+        TimeUtils::advance(1000);
+        await(ArticleHelper::updateText(m_chapter.id, QStringLiteral("　　起") + QString(i + 1, QChar(u'字'))));
+    }
+    await(ArticleHelper::flushPendingSaves());
+    BookFixture::settle();
+    QCOMPARE(loads, 0);
+    // Another chapter's version does not reload this list either.
+    TimeUtils::advance(HistoryHelper::snapshotInterval + 1000);
+    await(ArticleHelper::updateText(m_f->small.chapters.at(1).id, QStringLiteral("　　别处")));
+    await(ArticleHelper::flushPendingSaves());
+    BookFixture::settle();
+    QCOMPARE(loads, 0);
+    saveLater(QStringLiteral("　　承"));
+    QTRY_COMPARE(loads, 1);
+    QCOMPARE(logic.versions().size(), before + 1);
+}
+
+void TestHistoryPage::restoreIsOneUndoStepOfTheOpenTab()
+{
+    saveLater(QStringLiteral("　　旧的文字"));
+    const Article current = *await(ArticleHelper::queryById(m_chapter.id));
+    m_f->logic->openTabPage(current, true);
+    TagLogic *tab = m_f->logic->curTagLogic().value();
+    QVERIFY(tab);
+    tab->setText(OvTextValue{QStringLiteral("　　新的文字")});
+    HistoryPageLogic logic(m_chapter.id);
+    logic.recovery(QStringLiteral("　　恢复的文字"));
+    QCOMPARE(tab->textController()->text(), QStringLiteral("　　恢复的文字"));
+    QCOMPARE(m_f->ui.log().last(), QStringLiteral("toast:恢复成功"));
+    tab->undo();
+    QCOMPARE(tab->textController()->text(), QStringLiteral("　　新的文字"));
+    await(tab->waitForSaves());
+    QCOMPARE(BookFixture::stored<Article>(m_chapter.id)->text, QStringLiteral("　　新的文字"));
+}
+
+void TestHistoryPage::restoreLeavesAnotherChapterAlone()
+{
+    HistoryPageLogic logic(m_chapter.id);
+    // No tab open.
+    logic.recovery(QStringLiteral("　　甲"));
+    const Article other = m_f->small.chapters.at(1);
+    m_f->logic->openTabPage(other, true);
+    TagLogic *tab = m_f->logic->curTagLogic().value();
+    const QString before = tab->textController()->text();
+    logic.recovery(QStringLiteral("　　甲"));
+    QCOMPARE(tab->textController()->text(), before);
+    QVERIFY(m_f->ui.log().isEmpty());
+}
+
+void TestHistoryPage::pageShowsTheVersionsAndRestoresFromTheQuestion()
+{
+    saveLater(QStringLiteral("　　第一稿：夜色深沉。"));
+    saveLater(QStringLiteral("　　第二稿：夜色深沉，风起了。"));
+    saveLater(QStringLiteral("　　第三稿：夜色深沉，风起了，灯灭了。"));
+    const Article current = *await(ArticleHelper::queryById(m_chapter.id));
+    m_f->logic->openTabPage(current, true);
+    TagLogic *tab = m_f->logic->curTagLogic().value();
+    for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+        await(SettingUtils::themeMode().setValue(mode));
+        TestWindow window(QSize(360, 520));
+        auto *page = new HistoryPage(m_chapter.id);
+        window.navigator()->pushPage(page);
+        TestWindow::settle();
+        BookFixture::settle();
+        TestWindow::settle();
+        QStringList titles;
+        for (OvText *title : page->findChildren<OvText *>(QStringLiteral("historyTitle")))
+            titles << title->text();
+        QCOMPARE(titles, (QStringList{QStringLiteral("版本3"), QStringLiteral("版本2"), QStringLiteral("版本1")}));
+        const QString info = page->findChildren<OvText *>(QStringLiteral("historyInfo")).first()->text();
+        QVERIFY2(info.endsWith(QStringLiteral("字")), qPrintable(info));
+        KitTest::grab(window.window(), QStringLiteral("history_page"),
+            mode == ThemeMode::Dark ? QStringLiteral("history_dark") : QStringLiteral("history_light"));
+        if (mode == ThemeMode::Dark)
+            continue;
+        QWidget *row = page->findChildren<QWidget *>(QStringLiteral("historyRow")).at(1);
+        QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+        TestWindow::settle();
+        KitTest::grab(window.window(), QStringLiteral("history_page"), QStringLiteral("history_question"));
+        auto *confirm = window.window()->findChild<QWidget *>(QStringLiteral("ovDialogConfirmButton"));
+        QVERIFY(confirm);
+        QTest::mouseClick(confirm, Qt::LeftButton, {}, confirm->rect().center());
+        TestWindow::settle();
+        QCOMPARE(tab->textController()->text(), QStringLiteral("　　第一稿：夜色深沉。"));
+    }
+    await(SettingUtils::themeMode().setValue(ThemeMode::Light));
+}
+
+QTEST_MAIN(TestHistoryPage)
+#include "test_history_page.moc"
