@@ -20,20 +20,28 @@
 #include "core/helper/article_helper.h"
 #include "core/helper/article_save_queue.h"
 #include "core/helper/book_helper.h"
+#include "core/http/urls.h"
 #include "core/setting/setting_utils.h"
 #include "core/setting/sp_utils.h"
 #include "core/user/user_utils.h"
 #include "core/utils/native_utils.h"
+#include "core/utils/open_utils.h"
 #include "core/utils/task_utils.h"
+#include "desktop/agreement_utils.h"
+#include "dialogs/book_dialog/add_or_edit_book_dialog.h"
 #include "host_run.h"
 #include "main_window.h"
+#include "pages/home_page/grid_shelf.h"
 #include "pages/start_page/start_page.h"
 #include "platform/method_channel.h"
 #include "platform/platform_services.h"
 #include "platform/share_service.h"
+#include "support/app_server.h"
 #include "widgets/ov_navigator/ov_navigator.h"
 #include "widgets/ov_navigator/ov_route.h"
 #include "widgets/ov_share/ov_share_service.h"
+#include "widgets/ov_text/ov_text.h"
+#include "widgets/ov_text_field/ov_text_editing_controller.h"
 #include "widgets/ov_toast/toast_utils.h"
 
 namespace {
@@ -79,12 +87,15 @@ public:
 
 void TestHostFlow::init()
 {
-    m_env = std::make_unique<TestEnv>();
+    m_fixture = std::make_unique<ServerFixture>();
+    OpenUtils::setOpener([this](const QUrl &url) { m_opened << url; });
 }
 
 void TestHostFlow::cleanup()
 {
-    m_env.reset();
+    OpenUtils::setOpener({});
+    m_opened.clear();
+    m_fixture.reset();
 }
 
 void TestHostFlow::servicesAreRegisteredInOrder()
@@ -144,6 +155,71 @@ void TestHostFlow::refusingTheConsentQuitsAfterShowingIt()
     QTRY_COMPARE_WITH_TIMEOUT(run.quitCount, 1, 5000);
     QVERIFY(!SettingUtils::isAgreeAgreement().getValue());
     QCOMPARE(run.routes(), QStringList({"startPage", "agreementDialog"}));
+}
+
+void TestHostFlow::nothingReachesTheServerBeforeConsent()
+{
+    HostRun run;
+    QTRY_VERIFY(run.findInRoutes(QStringLiteral("agreementDialog")));
+    QTRY_VERIFY(run.window()->isVisible());
+    auto *links = qobject_cast<QLabel *>(run.findInRoutes(QStringLiteral("agreementLinks")));
+    QVERIFY(links);
+    QVERIFY(links->text().contains(QStringLiteral("color:#009bee")));
+    QVERIFY(links->text().contains(QStringLiteral("《隐私政策》"))
+        && links->text().contains(QStringLiteral("《用户服务协议》")));
+
+    // The links open the two policy pages and leave the dialog waiting.
+    Q_EMIT links->linkActivated(QString::fromLatin1(AgreementUtils::privacyPath));
+    Q_EMIT links->linkActivated(QString::fromLatin1(AgreementUtils::userAgreementPath));
+    Q_EMIT links->linkActivated(QStringLiteral("file:///etc/passwd"));
+    QCOMPARE(m_opened,
+        QList<QUrl>({QUrl(Urls::website().toString() + QStringLiteral("/page/agreement.html")),
+            QUrl(Urls::website().toString() + QStringLiteral("/page/agreementUser.html"))}));
+    QCOMPARE(run.routes(), QStringList({"startPage", "agreementDialog"}));
+
+    // Everything that asks the server (and the turns of the event loop it would take) waits for the consent.
+    QTest::qWait(300);
+    QVERIFY(m_fixture->http().requests().isEmpty());
+    click(run.findInRoutes(QStringLiteral("agreementAgree")));
+    QTRY_COMPARE(run.routes(), QStringList({"mainPageDesktop"}));
+    QTRY_COMPARE(m_fixture->http().countTo(AppServer::path(QStringLiteral("config/get"))), 1);
+    QTRY_COMPARE(m_fixture->http().countTo(AppServer::path(QStringLiteral("update/check"))), 1);
+}
+
+void TestHostFlow::newUserCreatesABookAndOpensIt()
+{
+    HostRun run;
+    QTRY_VERIFY(run.findInRoutes(QStringLiteral("agreementAgree")));
+    click(run.findInRoutes(QStringLiteral("agreementAgree")));
+    QTRY_COMPARE(run.routes(), QStringList({"mainPageDesktop"}));
+    QTRY_VERIFY(run.findInRoutes(QStringLiteral("homeEmpty")));
+    QTRY_VERIFY(run.window()->isVisible());
+    QCOMPARE(
+        qobject_cast<OvText *>(run.findInRoutes(QStringLiteral("mainHeaderTitle")))->text(), QStringLiteral("首页"));
+    QVERIFY(!run.findInRoutes(QStringLiteral("homeTipBar")));
+    saveShot(run.window(), QStringLiteral("main_empty.png"));
+
+    click(run.findInRoutes(QStringLiteral("mainPill_新建作品")));
+    AddOrEditBookDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = run.navigator()->findChild<AddOrEditBookDialog *>()));
+    dialog->nameController()->setText(QStringLiteral("长夜行舟"));
+    saveShot(run.window(), QStringLiteral("new_book.png"));
+    dialog->onConfirm();
+
+    GridShelf *shelf = nullptr;
+    QTRY_VERIFY((shelf = run.navigator()->findChild<GridShelf *>()));
+    QTRY_COMPARE(shelf->items()->value().size(), 1);
+    const QString bookId = ShelfItems::idOf(shelf->items()->value().first());
+    QTRY_VERIFY(shelf->cellOf(bookId) && shelf->cellOf(bookId)->isVisible());
+    // A shelf with a book and nobody signed in: the sign-in tip shows.
+    QTRY_VERIFY(run.findInRoutes(QStringLiteral("homeTipBar")));
+    saveShot(run.window(), QStringLiteral("main_shelf.png"));
+
+    // The book opens in the editing screen, over the main window.
+    // The book opens in the editing screen, over the main window.
+    QTest::mouseClick(shelf->cellOf(bookId), Qt::LeftButton);
+    QTRY_COMPARE(run.routes(), QStringList({"mainPageDesktop", "editorPageDesktop"}));
+    saveShot(run.window(), QStringLiteral("editor.png"));
 }
 
 void TestHostFlow::consentIsAskedOnceAndSignOutRestartsCleanly()

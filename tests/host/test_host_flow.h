@@ -2,10 +2,12 @@
 
 #include <memory>
 
+#include <QList>
 #include <QObject>
+#include <QUrl>
 
 #include "support/recording_ui_bridge.h"
-#include "support/test_env.h"
+#include "support/server_fixture.h"
 
 // The program started inside the test process, the way main() starts it, and driven through its widgets.
 class TestHostFlow : public QObject
@@ -19,12 +21,16 @@ private slots:
     void servicesAreRegisteredInOrder();
     void channelAnswersTheFontList();
     void refusingTheConsentQuitsAfterShowingIt();
+    // Before any other test agrees: the device description is read only after the consent, once per process.
     void consentIsAskedOnceAndSignOutRestartsCleanly();
+    void nothingReachesTheServerBeforeConsent();
+    void newUserCreatesABookAndOpensIt();
     void windowSizeAndStateComeBackAtTheNextStart();
     void closingTheWindowFinishesSavesThenQuits();
     void databaseThatCannotBeOpenedIsReportedAndKept();
     void uncaughtErrorsGoToTheLocalLog();
 
 private:
-    std::unique_ptr<TestEnv> m_env;
+    std::unique_ptr<ServerFixture> m_fixture;
+    QList<QUrl> m_opened;
 };

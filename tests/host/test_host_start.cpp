@@ -5,7 +5,12 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include "core/http/urls.h"
 #include "core/setting/setting_utils.h"
+#include "core/setting/sp_utils.h"
+#include "core/utils/time_utils.h"
+#include "support/app_server.h"
+#include "support/test_server.h"
 
 namespace {
 
@@ -91,8 +96,14 @@ void TestHostStart::firstStartCreatesDatabaseAndWaitsForConsent()
 
 void TestHostStart::startWithConsentGivenGoesOn()
 {
+    // The main window's start-up work talks to a server and a time server on loopback only.
+    TestServer server;
+    AppServer app(server);
+    await(Urls::setServerBase(server.baseUrl()));
+    await(SpUtils::putString(QString::fromLatin1(TimeUtils::ntpServerKey), QStringLiteral("127.0.0.1")));
     await(SettingUtils::isAgreeAgreement().setValue(true));
     startProgram();
     QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("info:com.zqp.plumeonotes " PLUMEO_VERSION)), 20000);
     QCOMPARE(m_program.state(), QProcess::Running);
+    QTRY_VERIFY_WITH_TIMEOUT(server.countTo(AppServer::path(QStringLiteral("config/get"))) == 1, 20000);
 }

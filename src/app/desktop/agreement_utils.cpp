@@ -1,24 +1,82 @@
 #include "desktop/agreement_utils.h"
 
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/http/urls.h"
 #include "core/setting/setting_utils.h"
+#include "core/utils/open_utils.h"
 #include "core/utils/task_utils.h"
-#include "widgets/ov_navigator/app.h"
-#include "widgets/ov_navigator/navigator_key.h"
+#include "widgets/ov_dialog/dialog_utils.h"
+#include "widgets/ov_dialog/ov_dialog.h"
 #include "widgets/ov_navigator/ov_navigator.h"
 #include "widgets/ov_theme/ov_font_utils.h"
-#include "widgets/ov_theme/ov_theme_utils.h"
 #include "widgets/ov_view/ov_stateless_view.h"
 
 namespace {
 
-// The consent dialog: a card with the policy text and the two buttons.
+constexpr qreal bodySize = 16.5;
+
+QLabel *plainLabel(const QString &text, qreal size, int weight, const QColor &color)
+{
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(OvFontUtils::px(size, weight));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+// The paragraph with the two links. Its text is the program's own, so it may be rich text; the links are
+// handled here and never handed to the label's own opener.
+QLabel *linkParagraph(const QColor &color)
+{
+    const QString link = QColor::fromRgba(AgreementUtils::linkColor).name(QColor::HexRgb);
+    const auto anchor = [&](const char *path, const QString &text) {
+        return QStringLiteral("<a href=\"%1\" style=\"color:%2; text-decoration:none\">%3</a>")
+            .arg(QString::fromLatin1(path), link, text);
+    };
+    const QString html = QStringLiteral("<p style=\"line-height:%1px; margin:0\">").arg(qRound(bodySize * 1.6))
+        + QStringLiteral("本软件尊重并保护所有使用服务用户的个人隐私权。使用之前，请您认真阅读并理解我们的")
+        + anchor(AgreementUtils::privacyPath, QStringLiteral("《隐私政策》")) + QStringLiteral("和")
+        + anchor(AgreementUtils::userAgreementPath, QStringLiteral("《用户服务协议》")) + QStringLiteral("。</p>");
+    auto *label = new QLabel(html);
+    label->setObjectName(QStringLiteral("agreementLinks"));
+    label->setTextFormat(Qt::RichText);
+    label->setWordWrap(true);
+    label->setOpenExternalLinks(false);
+    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    label->setFont(OvFontUtils::px(bodySize));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    QObject::connect(label, &QLabel::linkActivated, label, [](const QString &path) {
+        // Only our two pages, whatever the label reports.
+        if (path == QLatin1String(AgreementUtils::privacyPath)
+            || path == QLatin1String(AgreementUtils::userAgreementPath))
+            OpenUtils::openBrowser(AgreementUtils::pageAddress(path));
+    });
+    return label;
+}
+
+QPushButton *pillButton(const QString &text, const QString &name, const QColor &background, const QColor &foreground)
+{
+    auto *button = new QPushButton(text);
+    button->setObjectName(name);
+    button->setFixedHeight(44);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(OvFontUtils::px(15, 500));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; border-radius: 22px; background: %1; color: %2; }")
+            .arg(background.name(QColor::HexArgb), foreground.name(QColor::HexArgb)));
+    return button;
+}
+
+// The consent dialog: the policy text and the two buttons on the stock dialog card.
 class AgreementDialog final : public OvStatelessView
 {
 public:
@@ -27,53 +85,41 @@ public:
         , m_onRefuse(std::move(onRefuse))
     {
         setObjectName(QStringLiteral("agreementDialog"));
-        setFixedWidth(400);
     }
 
 protected:
     QWidget *onBuild() override
     {
         const OvBaseTheme c = colors();
-        auto *content = new QWidget;
-        auto *layout = new QVBoxLayout(content);
-        layout->setContentsMargins(20, 30, 20, 30);
+        auto *header = plainLabel(QStringLiteral("隐私政策"), 19, 700, c.text33);
+        header->setObjectName(QStringLiteral("agreementTitle"));
+        header->setAlignment(Qt::AlignHCenter);
+
+        auto *body = new QWidget;
+        // Its height follows its width; the wrapped texts' own minimum would make the dialog scroll for nothing.
+        body->setMinimumSize(1, 1);
+        auto *layout = new QVBoxLayout(body);
+        layout->setContentsMargins(0, 30, 0, 0);
         layout->setSpacing(10);
-        const auto label = [&](const QString &text, qreal size, int weight) {
-            auto *l = new QLabel(text);
-            l->setTextFormat(Qt::PlainText);
-            l->setWordWrap(true);
-            l->setFont(OvFontUtils::px(size, weight));
-            QPalette p = l->palette();
-            p.setColor(QPalette::WindowText, c.text33);
-            l->setPalette(p);
-            return l;
-        };
-        layout->addWidget(label(QStringLiteral("隐私政策"), 19, 700), 0, Qt::AlignHCenter);
-        layout->addSpacing(20);
-        layout->addWidget(label(QStringLiteral("欢迎使用我们的产品和服务！"), 16.5, 400));
+        layout->addWidget(plainLabel(QStringLiteral("欢迎使用我们的产品和服务！"), bodySize, 400, c.text33));
+        layout->addWidget(linkParagraph(c.text33));
         layout->addWidget(
-            label(QStringLiteral("本软件尊重并保护所有使用服务用户的个人隐私权。使用之前，请您认真阅读并理解我们的"
-                                 "《隐私政策》和《用户服务协议》。"),
-                16.5, 400));
-        layout->addWidget(label(QStringLiteral("如您同意，请点击“同意并继续”开始接受我们的服务。"), 16.5, 400));
-        layout->addSpacing(20);
-        const auto button = [&](const QString &text, const QString &name, const QColor &bg, const QColor &fg) {
-            auto *b = new QPushButton(text);
-            b->setObjectName(name);
-            b->setFixedHeight(44);
-            b->setCursor(Qt::PointingHandCursor);
-            b->setFont(OvFontUtils::px(15, 500));
-            b->setStyleSheet(
-                QStringLiteral("QPushButton { border: none; border-radius: 22px; background: %1; color: %2; }")
-                    .arg(bg.name(QColor::HexArgb), fg.name(QColor::HexArgb)));
-            return b;
-        };
-        QPushButton *agree = button(QStringLiteral("同意并继续"), QStringLiteral("agreementAgree"), c.theme, c.textFF);
-        QPushButton *refuse = button(QStringLiteral("拒绝"), QStringLiteral("agreementRefuse"), c.buttonEE, c.text66);
-        layout->addWidget(agree);
-        layout->addSpacing(6);
-        layout->addWidget(refuse);
+            plainLabel(QStringLiteral("如您同意，请点击“同意并继续”开始接受我们的服务。"), bodySize, 400, c.text33));
+
+        auto *footer = new QWidget;
+        auto *buttons = new QVBoxLayout(footer);
+        buttons->setContentsMargins(0, 30, 0, 0);
+        buttons->setSpacing(16);
+        QPushButton *agree
+            = pillButton(QStringLiteral("同意并继续"), QStringLiteral("agreementAgree"), c.theme, c.textFF);
+        QPushButton *refuse
+            = pillButton(QStringLiteral("拒绝"), QStringLiteral("agreementRefuse"), c.buttonEE, c.text66);
+        buttons->addWidget(agree);
+        buttons->addWidget(refuse);
         connect(agree, &QPushButton::clicked, this, [this] {
+            if (m_agreeing)
+                return;
+            m_agreeing = true;
             TaskUtils::fireAndForget(
                 agreeThenClose(QPointer<AgreementDialog>(this), m_onAgree), QStringLiteral("consent"));
         });
@@ -81,31 +127,35 @@ protected:
             if (m_onRefuse)
                 m_onRefuse();
         });
-        return content;
-    }
 
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 10, 10);
-        painter.fillPath(path, colors().cardFF);
+        OvDialogOptions options;
+        options.header = header;
+        options.footer = footer;
+        options.padding = QMarginsF(20, 30, 20, 30);
+        return new OvDialog(body, options);
     }
 
 private:
     static QCoro::Task<> agreeThenClose(QPointer<AgreementDialog> dialog, std::function<void()> onAgree)
     {
-        co_await SettingUtils::isAgreeAgreement().setValue(true);
+        try {
+            co_await SettingUtils::isAgreeAgreement().setValue(true);
+        } catch (...) {
+            // Not stored: the dialog stays and can be answered again.
+            if (dialog)
+                dialog->m_agreeing = false;
+            throw;
+        }
         if (!dialog)
             co_return;
-        OvNavigator::back(dialog);
+        DialogUtils::close(dialog);
         if (onAgree)
             onAgree();
     }
 
     std::function<void()> m_onAgree;
     std::function<void()> m_onRefuse;
+    bool m_agreeing = false;
 };
 
 } // namespace
@@ -117,11 +167,12 @@ void AgreementUtils::check(std::function<void()> onAgree, std::function<void()> 
             onAgree();
         return;
     }
-    OvNavigator *navigator = App::navigatorKey()->currentState();
-    if (!navigator)
-        return;
-    OvRouteOptions options;
-    options.dismissible = false;
-    navigator->pushLayer(
-        OvRouteKind::CenterDialog, new AgreementDialog(std::move(onAgree), std::move(onRefuse)), options);
+    OvCenterDialogOptions options;
+    options.isDismissible = false;
+    DialogUtils::pushCenterDialog(new AgreementDialog(std::move(onAgree), std::move(onRefuse)), options);
+}
+
+QString AgreementUtils::pageAddress(const QString &path)
+{
+    return Urls::website().toString() + path;
 }

@@ -3,8 +3,14 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QLoggingCategory>
+
+#include "platform/platform_services.h"
+#include "platform/url_opener_service.h"
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcOpen, "plumeo.open")
 
 std::function<void(const QUrl &)> &opener()
 {
@@ -17,8 +23,17 @@ std::function<void(const QUrl &)> &opener()
 void OpenUtils::openBrowser(const QString &address)
 {
     const QUrl url(address);
-    if (opener())
+    // Only web pages leave the program, whoever opens them.
+    if (!UrlOpenerService::isWebUrl(url)) {
+        qCWarning(lcOpen) << "refused to open a non-web address, scheme" << url.scheme();
+        return;
+    }
+    if (opener()) {
         opener()(url);
+        return;
+    }
+    if (const std::shared_ptr<UrlOpenerService> service = PlatformServices::get<UrlOpenerService>())
+        service->openUrl(url);
     else
         QDesktopServices::openUrl(url);
 }

@@ -9,7 +9,8 @@
 class OpenUtils final
 {
 public:
-    // Opens the address in the default browser; not awaited, a failure is not reported.
+    // Opens an http or https address in the default browser through the platform's URL opener; anything else is
+    // refused. Not awaited, a failure is not reported.
     static void openBrowser(const QString &address);
     // There is no store page on this platform: nothing is opened.
     static void openStorePlumeo() { }

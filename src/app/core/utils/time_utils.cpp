@@ -4,6 +4,7 @@
 #include <QLoggingCategory>
 #include <QUrl>
 
+#include "core/setting/sp_utils.h"
 #include "core/ui/ui_bridge.h"
 #include "core/utils/open_utils.h"
 #include "core/utils/sntp_client.h"
@@ -203,7 +204,8 @@ QCoro::Task<> TimeUtils::checkSyncTimeException()
         if (check.source)
             offset = co_await check.source();
         else
-            offset = co_await SntpClient::queryOffset(check.host, check.port, check.timeoutMs);
+            offset = co_await SntpClient::queryOffset(
+                SpUtils::getString(QString::fromLatin1(ntpServerKey), check.host), check.port, check.timeoutMs);
     } catch (const std::exception &e) {
         qCInfo(lcTime) << "network time unavailable:" << e.what();
         co_return;

@@ -57,6 +57,8 @@ public:
     using OffsetSource = std::function<QCoro::Task<std::optional<qint64>>()>;
     static void setClockOffsetSource(OffsetSource source);
     static void setNtpServer(QString host, quint16 port = 123);
+    // A preference that names another time server in place of the built-in one (a test's own, say).
+    static constexpr const char *ntpServerKey = "ntpServer";
     // The page the warning's confirm button opens.
     static QString networkTimeAddress();
 
