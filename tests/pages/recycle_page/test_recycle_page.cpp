@@ -11,6 +11,7 @@
 #include "core/helper/row_sql.h"
 #include "core/logic/logic_registry.h"
 #include "core/logic/logic_utils.h"
+#include "core/setting/setting_utils.h"
 #include "core/sync/sync_utils.h"
 #include "core/utils/task_utils.h"
 #include "core/utils/time_utils.h"
@@ -21,6 +22,7 @@
 #include "support/recording_ui_bridge.h"
 #include "support/test_window.h"
 #include "widgets/kit_test_utils.h"
+#include "widgets/ov_dialog/dialog_utils.h"
 #include "widgets/ov_navigator/ov_navigator.h"
 #include "widgets/ov_text/ov_text.h"
 
@@ -342,7 +344,23 @@ void TestRecyclePage::pageShowsTheTable()
         m_window->window()->findChild<OvText *>(QStringLiteral("recycleCount"))->text(), QStringLiteral("已选 1 / 2"));
     QCOMPARE(
         m_window->window()->findChild<OvText *>(QStringLiteral("recycleRestore"))->text(), QStringLiteral("恢复1项"));
-    KitTest::grab(m_window->window(), QStringLiteral("recycle_page"), QStringLiteral("recycle_page"));
+    KitTest::grab(m_window->window(), QStringLiteral("recycle_page"), QStringLiteral("recycle_light"));
+    RecoveryRecycleDialog *dialog = openRecovery();
+    QTRY_COMPARE(dialog->books().size(), 1);
+    // A click on the mark of a choice chooses it.
+    auto *relate = dialog->findChild<QWidget *>(QStringLiteral("recoveryType_relate"));
+    QVERIFY(relate);
+    QTest::mouseClick(relate, Qt::LeftButton, {}, QPoint(5, relate->height() / 2));
+    QCOMPARE(dialog->type().value(), ArticleType::relate);
+    TestWindow::settle();
+    KitTest::grab(m_window->window(), QStringLiteral("recycle_page"), QStringLiteral("recovery_light"));
+    await(SettingUtils::themeMode().setValue(ThemeMode::Dark));
+    TestWindow::settle();
+    KitTest::grab(m_window->window(), QStringLiteral("recycle_page"), QStringLiteral("recovery_dark"));
+    DialogUtils::close(dialog);
+    TestWindow::settle();
+    KitTest::grab(m_window->window(), QStringLiteral("recycle_page"), QStringLiteral("recycle_dark"));
+    await(SettingUtils::themeMode().setValue(ThemeMode::Light));
 }
 
 QTEST_MAIN(TestRecyclePage)

@@ -10,6 +10,7 @@
 #include "core/helper/recycle_helper.h"
 #include "core/ui/ui_bridge.h"
 #include "core/utils/task_utils.h"
+#include "widgets/ov_container/ov_container.h"
 #include "widgets/ov_dialog/dialog_utils.h"
 #include "widgets/ov_dialog/ov_dialog.h"
 #include "widgets/ov_dialog/ov_dialog_footer.h"
@@ -170,19 +171,18 @@ QWidget *RecoveryRecycleDialog::buildBody()
         const QList<std::pair<QString, QString>> choices{
             {ArticleType::chapter, QStringLiteral("章节")}, {ArticleType::relate, QStringLiteral("作品相关")}};
         for (const auto &[value, text] : choices) {
-            auto *choice = new QWidget;
-            choice->setObjectName(QStringLiteral("recoveryType_") + value);
-            auto *inner = new QHBoxLayout(choice);
-            inner->setContentsMargins(0, 0, 0, 0);
-            inner->setSpacing(6);
-            inner->addWidget(OvItemCheckBox::buildRadio(type == value));
-            OvTextOptions options;
-            options.fontSize = 14;
-            options.color = type == value ? c.theme : c.textAA;
+            auto *inner = new QWidget;
+            auto *innerLayout = new QHBoxLayout(inner);
+            innerLayout->setContentsMargins(0, 0, 0, 0);
+            innerLayout->setSpacing(6);
+            innerLayout->addWidget(OvItemCheckBox::buildRadio(type == value));
+            innerLayout->addWidget(plainText(text, 14, type == value ? c.theme : c.textAA));
+            // The mark and its label choose alike.
+            OvContainerOptions options;
+            options.child = inner;
             options.onTap = [this, value] { m_type.set(value); };
-            auto *label = new OvText(text, options);
-            label->setObjectName(QStringLiteral("recoveryTypeLabel_") + value);
-            inner->addWidget(label);
+            auto *choice = new OvContainer(options);
+            choice->setObjectName(QStringLiteral("recoveryType_") + value);
             layout->addWidget(choice);
         }
         layout->addStretch(1);

@@ -21,6 +21,7 @@
 #include "pages/catalog_view/catalog_logic.h"
 #include "pages/search_page/search_page_logic.h"
 #include "pages/search_page/span_label.h"
+#include "widgets/ov_container/ov_container.h"
 #include "widgets/ov_dialog/dialog_utils.h"
 #include "widgets/ov_dialog/ov_dialog.h"
 #include "widgets/ov_image/ov_image.h"
@@ -35,29 +36,6 @@ namespace {
 
 constexpr int openWaitMs = 200;
 constexpr int chipGap = 16;
-
-// A row that does something when released inside itself.
-class SearchTapRow final : public QWidget
-{
-public:
-    explicit SearchTapRow(std::function<void()> onTap)
-        : m_onTap(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        event->accept();
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
 
 // The history chips in rows that wrap, chipGap apart in both directions.
 class SearchChips final : public QWidget
@@ -120,6 +98,19 @@ void paintCard(QWidget *widget, QColor color)
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, color);
     widget->setPalette(palette);
+}
+
+// A hit's row: its content, tappable as a whole.
+OvContainer *hitRow(QWidget *content, QColor pressColor, std::function<void()> onTap, const QString &name)
+{
+    OvContainerOptions options;
+    options.child = content;
+    options.pressColor = pressColor;
+    options.onTap = std::move(onTap);
+    auto *row = new OvContainer(options);
+    row->setObjectName(name);
+    row->setCursor(Qt::PointingHandCursor);
+    return row;
 }
 
 SpanLabel *marked(const QString &key, const QString &text, qreal size, QColor color, int weight = 400)
@@ -381,12 +372,8 @@ QWidget *SearchPage::buildBookItem(const Book &book, const QString &key)
 {
     const OvBaseTheme c = colors();
     QPointer<SearchPage> self(this);
-    auto *row = new SearchTapRow([self, book] {
-        if (self)
-            self->openBook(book);
-    });
-    row->setObjectName(QStringLiteral("searchBook_") + book.id);
-    auto *layout = new QHBoxLayout(row);
+    auto *content = new QWidget;
+    auto *layout = new QHBoxLayout(content);
     layout->setContentsMargins(0, 6, 0, 6);
     layout->setSpacing(12);
     const QString fallback = QStringLiteral("assets/images/img_book_cover_default.png");
@@ -405,36 +392,40 @@ QWidget *SearchPage::buildBookItem(const Book &book, const QString &key)
     texts->addWidget(marked(key, book.author, 13, c.text99));
     texts->addStretch(1);
     layout->addLayout(texts, 1);
-    return row;
+    return hitRow(
+        content, c.hoverF4,
+        [self, book] {
+            if (self)
+                self->openBook(book);
+        },
+        QStringLiteral("searchBook_") + book.id);
 }
 
 QWidget *SearchPage::buildVolumeItem(const VolumeSearchResult &hit, const QString &key)
 {
     const OvBaseTheme c = colors();
     QPointer<SearchPage> self(this);
-    auto *row = new SearchTapRow([self, hit] {
-        if (self)
-            TaskUtils::fireAndForget(self->openVolume(hit), QStringLiteral("open a found volume"));
-    });
-    row->setObjectName(QStringLiteral("searchVolume_") + hit.volume.id);
-    auto *column = new QVBoxLayout(row);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 6, 0, 6);
     column->setSpacing(4);
     column->addWidget(marked(key, hit.volume.name, 15, c.text33, 700));
     column->addWidget(plain(QStringLiteral("《") + hit.bookName + QStringLiteral("》"), 12, c.text99));
-    return row;
+    return hitRow(
+        content, c.hoverF4,
+        [self, hit] {
+            if (self)
+                TaskUtils::fireAndForget(self->openVolume(hit), QStringLiteral("open a found volume"));
+        },
+        QStringLiteral("searchVolume_") + hit.volume.id);
 }
 
 QWidget *SearchPage::buildArticleItem(const ArticleSearchResult &hit, const QString &key)
 {
     const OvBaseTheme c = colors();
     QPointer<SearchPage> self(this);
-    auto *row = new SearchTapRow([self, hit] {
-        if (self)
-            TaskUtils::fireAndForget(self->openArticle(hit), QStringLiteral("open a found article"));
-    });
-    row->setObjectName(QStringLiteral("searchArticle_") + hit.articleId);
-    auto *column = new QVBoxLayout(row);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 6, 0, 6);
     column->setSpacing(4);
     column->addWidget(marked(key, hit.title, 15, c.text33, 700));
@@ -442,5 +433,11 @@ QWidget *SearchPage::buildArticleItem(const ArticleSearchResult &hit, const QStr
     snippet->setObjectName(QStringLiteral("searchSnippet"));
     column->addWidget(snippet);
     column->addWidget(plain(QStringLiteral("《") + hit.bookName + QStringLiteral("》") + hit.volumeName, 12, c.text99));
-    return row;
+    return hitRow(
+        content, c.hoverF4,
+        [self, hit] {
+            if (self)
+                TaskUtils::fireAndForget(self->openArticle(hit), QStringLiteral("open a found article"));
+        },
+        QStringLiteral("searchArticle_") + hit.articleId);
 }
