@@ -21,7 +21,9 @@
 #include "dialogs/book_dialog/add_or_edit_book_dialog.h"
 #include "pages/home_page/grid_shelf.h"
 #include "pages/home_page/home_page_logic.h"
+#include "pages/search_page/search_page.h"
 #include "support/app_server.h"
+#include "widgets/ov_dialog/ov_confirm_dialog.h"
 #include "widgets/ov_page/ov_page.h"
 #include "widgets/ov_page_view/ov_page_view.h"
 #include "widgets/ov_text/ov_text.h"
@@ -154,19 +156,30 @@ void TestMainPageDesktop::headerEntriesOpenTheirScreens()
     m_f->window->navigator()->removeRoute(m_f->window->navigator()->topRoute());
     TestWindow::settle();
 
-    // The search and, while signed out, the user row lead to screens not built yet: a page says so.
-    for (const QString &entry : {QStringLiteral("mainAction_搜索"), QStringLiteral("mainUserRow")}) {
-        QWidget *widget = m_f->find(entry);
-        if (entry == QStringLiteral("mainUserRow"))
-            widget = widget->findChild<QWidget *>();
-        clickCentre(widget);
-        QTRY_VERIFY(m_f->find(QStringLiteral("notYetDialog")));
-        QVERIFY(textOf(m_f->find(QStringLiteral("notYetMessage"))).contains(QStringLiteral("暂未开放")));
-        m_f->shot(QStringLiteral("not_yet_%1.png").arg(entry));
-        m_f->window->navigator()->removeRoute(m_f->window->navigator()->topRoute());
-        TestWindow::settle();
-        QCOMPARE(m_f->window->navigator()->routes().size(), 1);
-    }
+    clickCentre(m_f->find(QStringLiteral("mainAction_搜索")));
+    QTRY_VERIFY(m_f->window->navigator()->findChild<SearchPage *>());
+    m_f->window->navigator()->removeRoute(m_f->window->navigator()->topRoute());
+    TestWindow::settle();
+
+    // While signed out the user row leads to the sign-in, not built yet: a page says so.
+    clickCentre(m_f->find(QStringLiteral("mainUserRow"))->findChild<QWidget *>());
+    QTRY_VERIFY(m_f->find(QStringLiteral("notYetDialog")));
+    QVERIFY(textOf(m_f->find(QStringLiteral("notYetMessage"))).contains(QStringLiteral("暂未开放")));
+    m_f->shot(QStringLiteral("not_yet_sign_in.png"));
+    m_f->window->navigator()->removeRoute(m_f->window->navigator()->topRoute());
+    TestWindow::settle();
+    QCOMPARE(m_f->window->navigator()->routes().size(), 1);
+
+    // The bin's pill asks before emptying it.
+    await(main->logic()->jumpToPage(MainPageLogic::RecyclePage));
+    QTRY_VERIFY(m_f->find(QStringLiteral("mainPill_清空回收站")));
+    QVERIFY(main->pageView()->pageAt(MainPageLogic::RecyclePage)->inherits("RecyclePageDesktop"));
+    clickCentre(m_f->find(QStringLiteral("mainPill_清空回收站")));
+    OvConfirmDialog *confirm = nullptr;
+    QTRY_VERIFY((confirm = m_f->window->navigator()->findChild<OvConfirmDialog *>()));
+    QCOMPARE(confirm->title(), QStringLiteral("清空回收站？"));
+    confirm->close();
+    TestWindow::settle();
 
     clickCentre(m_f->find(QStringLiteral("mainAction_设置")));
     QTRY_COMPARE(main->logic()->pageIndex().value(), int(MainPageLogic::SettingPage));
@@ -286,7 +299,6 @@ void TestMainPageDesktop::lockCoversTheWindowBeforeTheShelfPaints()
     // Without a code nothing covers the window.
     QVERIFY(m_f->startMain());
     TestWindow::settle();
-    QTest::qWait(20);
     QCOMPARE(m_f->window->navigator()->routes().size(), 1);
     m_f->window->navigator()->replaceAll(new QWidget);
     LogicRegistry::instance().clear();

@@ -8,9 +8,11 @@
 #include "core/http/urls.h"
 #include "core/setting/sp_utils.h"
 #include "desktop/find_page_desktop.h"
+#include "desktop/name_page_desktop.h"
 #include "desktop/setting_page_desktop.h"
 #include "desktop/theme_page_desktop.h"
 #include "desktop_fixture.h"
+#include "pages/stat_page/stat_page.h"
 #include "support/app_server.h"
 #include "widgets/ov_container/ov_container.h"
 #include "widgets/ov_text/ov_text.h"
@@ -74,14 +76,14 @@ void TestSettingPages::discoveryCardsOpenTheirTools()
     m_f->shot(QStringLiteral("find_page.png"));
     clickCentre(m_f->find(QStringLiteral("使用帮助")));
     QCOMPARE(m_f->opened, QList<QUrl>({QUrl(Urls::website().toString() + QStringLiteral("/#/helper/android"))}));
-    for (const QString &card : {QStringLiteral("字数统计"), QStringLiteral("起名助手")}) {
-        clickCentre(m_f->find(card));
-        QTRY_VERIFY(m_f->find(QStringLiteral("notYetDialog")));
-        QCOMPARE(m_f->find(QStringLiteral("notYetDialog"))->findChild<OvText *>(QStringLiteral("notYetTitle"))->text(),
-            card);
-        m_f->window->navigator()->removeRoute(m_f->window->navigator()->topRoute());
-        TestWindow::settle();
-    }
+    clickCentre(m_f->find(QStringLiteral("字数统计")));
+    QTRY_VERIFY(m_f->window->navigator()->findChild<StatPage *>());
+    m_f->window->navigator()->removeRoute(m_f->window->navigator()->topRoute());
+    TestWindow::settle();
+    clickCentre(m_f->find(QStringLiteral("起名助手")));
+    QTRY_VERIFY(m_f->window->navigator()->findChild<NamePageDesktop *>());
+    m_f->window->navigator()->removeRoute(m_f->window->navigator()->topRoute());
+    TestWindow::settle();
     QCOMPARE(m_f->find(QStringLiteral("使用帮助"))->height(), FindPageDesktop::cardHeight);
 }
 
@@ -120,19 +122,28 @@ void TestSettingPages::versionRowChecksForUpdates()
     QCOMPARE(m_f->find<OvText>(QStringLiteral("settingVersion"))->text(),
         QStringLiteral("墨舟 for Linux v") + AppUtils::appVersion());
     QTRY_COMPARE(m_f->server->http().countTo(AppServer::path(QStringLiteral("update/check"))), 1);
-    auto *update = m_f->find<OvText>(QStringLiteral("settingUpdate"));
-    QCOMPARE(update->text(), QStringLiteral("检查更新"));
-    QCOMPARE(update->currentTextColor(), OvThemeUtils::appTheme().value().theme);
+    const auto updateText = [this] { return m_f->find<OvText>(QStringLiteral("settingUpdate")); };
+    QCOMPARE(updateText()->text(), QStringLiteral("检查更新"));
+    QCOMPARE(updateText()->currentTextColor(), OvThemeUtils::appTheme().value().theme);
 
-    AppUpdateUtils::needUpdateApp().set(true);
-    QTRY_COMPARE(m_f->find<OvText>(QStringLiteral("settingUpdate"))->text(), QStringLiteral("立即升级"));
-    QCOMPARE(m_f->find<OvText>(QStringLiteral("settingUpdate"))->currentTextColor(),
-        QColor::fromRgba(SettingPageDesktop::updateColor));
-    m_f->shot(QStringLiteral("setting_page_update.png"));
-    // A check that finds nothing newer turns it back, and says so.
-    clickCentre(m_f->find(QStringLiteral("settingUpdate")));
+    // A newer version: a check says so, and the row turns to "立即升级".
+    m_f->server->app().publishRelease(QStringLiteral("9.9.9"), QByteArray("new build"), m_f->server->http());
+    clickCentre(updateText());
     QTRY_COMPARE(m_f->server->http().countTo(AppServer::path(QStringLiteral("update/check"))), 2);
-    QTRY_COMPARE(m_f->find<OvText>(QStringLiteral("settingUpdate"))->text(), QStringLiteral("检查更新"));
+    QTRY_COMPARE(updateText()->text(), QStringLiteral("立即升级"));
+    QCOMPARE(updateText()->currentTextColor(), QColor::fromRgba(SettingPageDesktop::updateColor));
+    m_f->shot(QStringLiteral("setting_page_update.png"));
+    // The update dialog of that check is not this page's; close it.
+    while (m_f->window->navigator()->routes().size() > 1) {
+        m_f->window->navigator()->removeRoute(m_f->window->navigator()->topRoute());
+        TestWindow::settle();
+    }
+
+    // A check that finds nothing newer turns it back.
+    m_f->server->app().release = QJsonObject();
+    clickCentre(updateText());
+    QTRY_COMPARE(m_f->server->http().countTo(AppServer::path(QStringLiteral("update/check"))), 3);
+    QTRY_COMPARE(updateText()->text(), QStringLiteral("检查更新"));
 }
 
 void TestSettingPages::policyAndAboutRowsOpenTheWebsite()

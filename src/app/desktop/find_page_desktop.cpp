@@ -7,7 +7,9 @@
 
 #include "core/http/urls.h"
 #include "core/utils/open_utils.h"
-#include "desktop/not_yet_page.h"
+#include "core/utils/task_utils.h"
+#include "desktop/name_page_desktop.h"
+#include "pages/stat_page/stat_page.h"
 #include "widgets/ov_container/ov_container.h"
 #include "widgets/ov_image/ov_image.h"
 #include "widgets/ov_text/ov_text.h"
@@ -32,9 +34,10 @@ QWidget *FindPageDesktop::onBuild()
     layout->setVerticalSpacing(gap);
     const QList<QWidget *> cards = {
         buildItem(QStringLiteral("字数统计"), QStringLiteral("统计每日码字字数"),
-            QStringLiteral("assets/icons/ic_find_stat.png"), [] { NotYetPage::open(QStringLiteral("字数统计")); }),
+            QStringLiteral("assets/icons/ic_find_stat.png"), [] { StatPage::start(); }),
         buildItem(QStringLiteral("起名助手"), QStringLiteral("帮你快速起名"),
-            QStringLiteral("assets/icons/ic_find_name.png"), [] { NotYetPage::open(QStringLiteral("起名助手")); }),
+            QStringLiteral("assets/icons/ic_find_name.png"),
+            [] { TaskUtils::fireAndForget(NamePage::start(), QStringLiteral("name generator")); }),
         buildItem(QStringLiteral("使用帮助"), QStringLiteral("Q&A"), QStringLiteral("assets/icons/ic_find_helper.png"),
             [] { OpenUtils::openBrowser(helpAddress()); }),
     };

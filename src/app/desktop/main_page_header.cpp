@@ -6,10 +6,11 @@
 
 #include "core/config/app_update_utils.h"
 #include "core/utils/task_utils.h"
-#include "desktop/not_yet_page.h"
 #include "desktop/theme_page_desktop.h"
 #include "dialogs/book_dialog/add_or_edit_book_dialog.h"
 #include "pages/main_page/main_page_logic.h"
+#include "pages/recycle_page/recycle_page_logic.h"
+#include "pages/search_page/search_page.h"
 #include "widgets/ov_image/ov_image.h"
 #include "widgets/ov_svg/ov_svg.h"
 #include "widgets/ov_text/ov_text.h"
@@ -130,8 +131,8 @@ QWidget *MainPageHeader::buildRow()
             0, Qt::AlignVCenter);
     } else if (page == MainPageLogic::RecyclePage) {
         layout->addSpacing(20);
-        layout->addWidget(pill(QStringLiteral("清空回收站"), c, [] { NotYetPage::open(QStringLiteral("回收站")); }), 0,
-            Qt::AlignVCenter);
+        layout->addWidget(
+            pill(QStringLiteral("清空回收站"), c, [] { RecyclePageLogic::showClearDialog(); }), 0, Qt::AlignVCenter);
     }
     layout->addStretch(1);
     auto *sync = new OvTitleBarSyncMenu(c.titleBarText);
@@ -139,8 +140,8 @@ QWidget *MainPageHeader::buildRow()
     sync->setFixedSize(32, 32);
     layout->addWidget(sync);
     layout->addSpacing(12);
-    layout->addWidget(iconMenu(QStringLiteral("搜索"), QStringLiteral("assets/svgs/common_search.svg"),
-        [] { NotYetPage::open(QStringLiteral("搜索")); }));
+    layout->addWidget(
+        iconMenu(QStringLiteral("搜索"), QStringLiteral("assets/svgs/common_search.svg"), [] { SearchPage::start(); }));
     layout->addSpacing(12);
     layout->addWidget(iconMenu(QStringLiteral("外观"), QStringLiteral("assets/svgs/common_skin.svg"),
         [] { TaskUtils::fireAndForget(ThemePageDesktop::show(), QStringLiteral("appearance dialog")); }));

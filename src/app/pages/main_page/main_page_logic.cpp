@@ -19,6 +19,7 @@
 #include "desktop/not_yet_page.h"
 #include "desktop/setting_page_desktop.h"
 #include "pages/home_page/home_page_logic.h"
+#include "pages/recycle_page/recycle_page_desktop.h"
 #include "widgets/ov_page_view/preload_page_controller.h"
 
 namespace {
@@ -75,7 +76,7 @@ const QList<OvPageView::PageBuilder> &MainPageLogic::desktopPages()
         m_desktopPages = {
             [home]() -> QWidget * { return new HomePageDesktop(home); },
             []() -> QWidget * { return new FindPageDesktop; },
-            []() -> QWidget * { return new NotYetPage(QStringLiteral("回收站")); },
+            []() -> QWidget * { return new RecyclePageDesktop; },
             []() -> QWidget * { return new NotYetPage(QStringLiteral("用户信息")); },
             []() -> QWidget * { return new SettingPageDesktop; },
         };
