@@ -90,6 +90,17 @@ GALLERY_SCENE(confirm_dialog, 900, 600)
     open(dialog->show());
 }
 
+GALLERY_SCENE(confirm_dialog_long, 900, 600)
+{
+    frame.navigator->pushPage(page());
+    QStringList lines;
+    for (int i = 0; i < 40; ++i)
+        lines << QStringLiteral("第%1条：同步时发现这一章在两台设备上都改过，保留哪一份由你决定。").arg(i + 1);
+    auto *dialog = new OvConfirmDialog(
+        QStringLiteral("同步冲突"), lines.join(QLatin1Char('\n')), [](OvConfirmDialog *d) { d->close(true); });
+    open(dialog->show());
+}
+
 GALLERY_SCENE(message_dialog, 900, 600)
 {
     frame.navigator->pushPage(page());

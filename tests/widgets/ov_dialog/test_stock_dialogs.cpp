@@ -37,6 +37,14 @@
 
 namespace {
 
+int visibleScrollBars(const QWidget *in)
+{
+    int shown = 0;
+    for (const QScrollBar *bar : in->findChildren<QScrollBar *>())
+        shown += bar->isVisible() ? 1 : 0;
+    return shown;
+}
+
 OvDialogButton *button(const QWidget *in, const QString &text)
 {
     for (OvDialogButton *b : in->findChildren<OvDialogButton *>()) {
@@ -110,6 +118,8 @@ void TestStockDialogs::confirmWaitsForItsHandler()
     QPointer<OvRoute> route = fixture.topLayer();
     QTRY_VERIFY(button(dialog, QStringLiteral("删除")));
     QCOMPARE(button(dialog, QStringLiteral("删除"))->color(), OvThemeUtils::appTheme().value().danger);
+    // A message that fits shows no scroll bar (once the dialog has finished entering).
+    QTRY_COMPARE(visibleScrollBars(dialog), 0);
     tap(button(dialog, QStringLiteral("删除")));
     QCOMPARE(seen, QList<OvConfirmDialog *>{dialog});
     QCOMPARE(route->isRemoved(), handlerCloses);
@@ -129,11 +139,14 @@ void TestStockDialogs::confirmLongMessageScrolls()
         lines << QStringLiteral("第%1行：这是一条很长的提示。").arg(i + 1);
     auto *dialog = new OvConfirmDialog(QStringLiteral("提示"), lines.join(QLatin1Char('\n')), [](OvConfirmDialog *) {});
     auto task = dialog->show();
-    QTRY_VERIFY(dialog->findChild<QScrollArea *>(QStringLiteral("ovConfirmMessageScroll")));
-    auto *scroll = dialog->findChild<QScrollArea *>(QStringLiteral("ovConfirmMessageScroll"));
+    QTRY_VERIFY(dialog->findChild<QScrollArea *>(QStringLiteral("ovDialogScroll")));
+    auto *scroll = dialog->findChild<QScrollArea *>(QStringLiteral("ovDialogScroll"));
     QTRY_VERIFY(scroll->isVisible());
-    QVERIFY(scroll->height() <= 600 * 0.6);
-    QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    // The dialog's body scrolls, and it is the only scroll bar shown.
+    QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    QVERIFY(scroll->verticalScrollBar()->isVisible());
+    QTRY_COMPARE(visibleScrollBars(dialog), 1);
+    QCOMPARE(dialog->findChildren<QScrollArea *>().size(), 1);
     OvDialogButton *confirm = button(dialog, QStringLiteral("确定"));
     const QRect inWindow(confirm->mapTo(&fixture.window(), QPoint(0, 0)), confirm->size());
     QVERIFY(QRect(0, 0, 800, 600).contains(inWindow));

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "widgets/ov_dialog/dialog_utils.h"
@@ -10,44 +9,6 @@
 #include "widgets/ov_dialog/ov_dialog_footer.h"
 #include "widgets/ov_dialog/ov_dialog_text.h"
 #include "widgets/ov_theme/ov_font_utils.h"
-
-namespace {
-
-// A scroll view as tall as its content, but no taller than a share of the window.
-class CappedScroll final : public QScrollArea
-{
-public:
-    explicit CappedScroll(QWidget *content)
-    {
-        setObjectName(QStringLiteral("ovConfirmMessageScroll"));
-        setFrameShape(QFrame::NoFrame);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setWidgetResizable(true);
-        setAutoFillBackground(false);
-        viewport()->setAutoFillBackground(false);
-        setWidget(content);
-        content->setAutoFillBackground(false);
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-    }
-
-    bool hasHeightForWidth() const override { return true; }
-
-    int heightForWidth(int width) const override
-    {
-        const QWidget *content = widget();
-        const int full = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
-        const QWidget *top = window();
-        const int cap = qFloor(OvConfirmDialog::messageMaxShare * (top ? top->height() : full));
-        return std::min(full, std::max(cap, 0));
-    }
-
-    QSize sizeHint() const override { return {width(), heightForWidth(width())}; }
-    QSize minimumSizeHint() const override { return {0, 0}; }
-};
-
-} // namespace
 
 OvConfirmDialog::OvConfirmDialog(QString title, QString message, OnConfirm onConfirm, Options options, QWidget *parent)
     : OvStatelessView(parent)
@@ -79,7 +40,9 @@ QWidget *OvConfirmDialog::buildMsg()
         m_message, OvFontUtils::scaled(15.5), c.text66, 1.5, Qt::AlignLeft, m_options.isSelectable);
     text->setObjectName(QStringLiteral("ovConfirmMessage"));
     layout->addWidget(text);
-    return new CappedScroll(box);
+    // No scroll view of its own: the dialog's body scrolls once the dialog would be taller than the window, so a
+    // long message shows one scroll bar.
+    return box;
 }
 
 QWidget *OvConfirmDialog::onBuild()

@@ -32,9 +32,6 @@ public:
 
     using Options = OvConfirmDialogOptions;
 
-    // The part of the window height the message may take before it scrolls.
-    static constexpr qreal messageMaxShare = 0.6;
-
     OvConfirmDialog(
         QString title, QString message, OnConfirm onConfirm, Options options = {}, QWidget *parent = nullptr);
 
