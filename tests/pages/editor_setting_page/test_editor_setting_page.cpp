@@ -1,9 +1,11 @@
 #include <memory>
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
 
+#include "core/font/font_setting_utils.h"
 #include "core/services/orientation_utils.h"
 #include "core/setting/setting_editor_colors.h"
 #include "core/setting/setting_editor_layout.h"
@@ -13,7 +15,9 @@
 #include "pages/editor_setting_page/editor_base_dialog.h"
 #include "pages/editor_setting_page/editor_color_dialog.h"
 #include "pages/editor_setting_page/editor_font_desktop.h"
+#include "pages/editor_setting_page/editor_font_dialog.h"
 #include "pages/editor_setting_page/editor_layout_desktop.h"
+#include "pages/editor_setting_page/editor_layout_dialog.h"
 #include "pages/editor_setting_page/editor_right_area.h"
 #include "pages/editor_setting_page/editor_row_line_dialog.h"
 #include "pages/editor_setting_page/editor_setting_labels.h"
@@ -31,6 +35,7 @@
 #include "widgets/ov_popup/ov_popup_view.h"
 #include "widgets/ov_popup/popup_utils.h"
 #include "widgets/ov_slider/ov_slider.h"
+#include "widgets/ov_switch/ov_switch.h"
 #include "widgets/ov_theme/ov_theme_utils.h"
 #include "widgets/ov_view/ov_view_base.h"
 
@@ -58,6 +63,7 @@ private slots:
     void boldToggle();
     void colourPopupPlacementAndPicks();
     void backgroundSwatchOfAPicture();
+    void phoneSheets();
 
 private:
     void tap(QWidget *widget);
@@ -90,10 +96,15 @@ void TestEditorSettingPage::cleanup()
     m_env.reset();
 }
 
+// Clicks the widget in its middle; the click goes to the innermost child there and travels up from it, as a real
+// click does.
 void TestEditorSettingPage::tap(QWidget *widget)
 {
     QVERIFY(widget);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    const QPoint middle = widget->rect().center();
+    QWidget *target = widget->childAt(middle);
+    target = target ? target : widget;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(widget, middle));
 }
 
 template <typename T> T *TestEditorSettingPage::show(T *panel)
@@ -385,6 +396,48 @@ void TestEditorSettingPage::backgroundSwatchOfAPicture()
     auto *dialog = PopupUtils::current()->findChild<EditorColorDialog *>();
     QVERIFY(dialog);
     QCOMPARE(dialog->defaultColor(), QColor::fromRgba(0xFF999999));
+}
+
+void TestEditorSettingPage::phoneSheets()
+{
+    await(SettingUtils::editorFontFamily().setValue(QStringLiteral("楷体-简")));
+    QPointer<EditorFontDialog> font = new EditorFontDialog;
+    QCOMPARE(font->getTitle(), QStringLiteral("字体设置"));
+    font->show();
+    TestWindow::settle();
+    QVERIFY(font->findChild<OvItemSlider *>(SettingUtils::editorFontSize().key()));
+    KitTest::grab(m_window->window(), QStringLiteral("editor_setting_page"), QStringLiteral("font_sheet"));
+    tap(font->findChild<OvItem *>(QStringLiteral("family")));
+    TestWindow::settle();
+    // The family sheet: a tap on a row closes it first, then resets the family.
+    const auto findReset = [this]() -> OvItem * {
+        for (OvItem *item : m_window->window()->findChildren<OvItem *>()) {
+            if (item->title() == QStringLiteral("恢复默认字体"))
+                return item;
+        }
+        return nullptr;
+    };
+    QTRY_VERIFY(findReset());
+    // The list sheet slides in; let it arrive before tapping it.
+    for (QAbstractAnimation *a : m_window->window()->findChildren<QAbstractAnimation *>())
+        a->setCurrentTime(a->totalDuration());
+    TestWindow::settle();
+    OvItem *reset = findReset();
+    tap(reset);
+    QTRY_COMPARE(SettingUtils::editorFontFamily().getValue(), QString());
+    QTRY_COMPARE(FontSettingUtils::editorFontFamily().value(), QString());
+    tap(font->closeButton());
+    QTRY_VERIFY(!font);
+
+    QPointer<EditorLayoutDialog> layout = new EditorLayoutDialog;
+    QCOMPARE(layout->getTitle(), QStringLiteral("页面布局设置"));
+    layout->show();
+    TestWindow::settle();
+    QVERIFY(SettingUtils::editorLayoutBottomInfoBar().getValue());
+    tap(layout->findChild<OvSwitch *>(SettingUtils::editorLayoutBottomInfoBar().key()));
+    QTRY_VERIFY(!SettingUtils::editorLayoutBottomInfoBar().getValue());
+    QTRY_VERIFY(!layout->findChild<OvSwitch *>(SettingUtils::editorLayoutBottomInfoBar().key())->value());
+    KitTest::grab(m_window->window(), QStringLiteral("editor_setting_page"), QStringLiteral("layout_sheet"));
 }
 
 int main(int argc, char *argv[])

@@ -13,6 +13,7 @@
 #include "core/utils/task_utils.h"
 #include "pages/book_page/book_logic.h"
 #include "pages/editor_setting_page/editor_color_dialog.h"
+#include "pages/editor_setting_page/editor_setting_controls.h"
 #include "widgets/ov_container/ov_container.h"
 #include "widgets/ov_navigator/ov_navigator.h"
 #include "widgets/ov_svg/ov_svg.h"
@@ -22,31 +23,10 @@
 
 namespace {
 
-const QColor lightGrey = QColor::fromRgba(0xFFE2E2E2);
-
 QCoro::Task<> storeFamily(QString entry)
 {
     co_await SettingUtils::editorFontFamily().setValue(entry);
     co_await FontSettingUtils::initEditorFontFamily();
-}
-
-OvContainer *toggleCell(const QString &icon, bool on, QColor iconColor, const QString &name, std::function<void()> tap)
-{
-    const int w = int(OvFontUtils::autoScale(52));
-    const int h = int(OvFontUtils::autoScale(26));
-    const int iconSize = int(OvFontUtils::autoScale(17));
-    auto *cell = new OvContainer({.child = new OvSvg(icon, iconColor, iconSize, iconSize),
-        .width = w,
-        .height = h,
-        .color = on ? std::optional<QColor>(lightGrey) : std::nullopt,
-        .alignment = Qt::AlignCenter,
-        .borderRadius = 3,
-        .borderColor = lightGrey,
-        .borderWidth = 0.8,
-        .onTap = std::move(tap)});
-    cell->setObjectName(name);
-    cell->setProperty("on", on);
-    return cell;
 }
 
 void flip(BoolSetting &setting)
@@ -179,18 +159,17 @@ QWidget *EditorFontDesktop::buildWidgets()
         sizeLayout->addWidget(tap, 0, Qt::AlignVCenter);
         layout->addWidget(sizeRow);
 
-        const QString icons = QStringLiteral("assets/icons/ic_editor_font_%1.png");
-        auto *bold = toggleCell(
-            icons.arg(QStringLiteral("bold")), weight == OvFontWeight::Bold, theme.text99, QStringLiteral("bold"), [] {
+        auto *bold = EditorSettingControls::toggleCell(
+            QStringLiteral("bold"), weight == OvFontWeight::Bold, 52, theme.text99, [] {
                 Setting<OvFontWeight> &w = SettingUtils::ovFontWeight();
                 const OvFontWeight next
                     = w.getValue() == OvFontWeight::Bold ? OvFontWeight::Normal : OvFontWeight::Bold;
                 TaskUtils::fireAndForget(w.setValue(next), QStringLiteral("font weight"));
             });
-        auto *italicCell = toggleCell(icons.arg(QStringLiteral("italic")), italic, theme.text99,
-            QStringLiteral("italic"), [] { flip(SettingUtils::editorFontItalic()); });
-        auto *underlineCell = toggleCell(icons.arg(QStringLiteral("underline")), underline, theme.text99,
-            QStringLiteral("underline"), [] { flip(SettingUtils::editorFontUnderline()); });
+        auto *italicCell = EditorSettingControls::toggleCell(
+            QStringLiteral("italic"), italic, 52, theme.text99, [] { flip(SettingUtils::editorFontItalic()); });
+        auto *underlineCell = EditorSettingControls::toggleCell(QStringLiteral("underline"), underline, 52,
+            theme.text99, [] { flip(SettingUtils::editorFontUnderline()); });
         auto *toggles = new QWidget;
         auto *toggleLayout = new QHBoxLayout(toggles);
         toggleLayout->setContentsMargins(0, 0, 0, 0);

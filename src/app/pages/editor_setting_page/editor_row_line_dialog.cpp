@@ -6,6 +6,7 @@
 
 #include "core/setting/setting_utils.h"
 #include "core/utils/task_utils.h"
+#include "pages/editor_setting_page/editor_setting_controls.h"
 #include "pages/editor_setting_page/editor_setting_labels.h"
 #include "widgets/ov_item/ov_item.h"
 #include "widgets/ov_item/ov_item_slider.h"
@@ -16,11 +17,7 @@ namespace {
 
 OvItem *switchRow(OvObx &obx, const QString &title, BoolSetting &setting)
 {
-    const bool on = obx.watch(setting.observable());
-    auto *toggle = new OvSwitch(on,
-        [&setting](bool value) { TaskUtils::fireAndForget(setting.setValue(value), QStringLiteral("lined paper")); });
-    toggle->setObjectName(setting.key());
-    return new OvItem(title, {.child = toggle});
+    return new OvItem(title, {.child = EditorSettingControls::settingSwitch(obx, setting)});
 }
 
 } // namespace
@@ -46,16 +43,9 @@ QWidget *EditorRowLineDialog::buildWidgets()
             layout->addWidget(switchRow(obx, QStringLiteral("文字居中"), SettingUtils::editorRowLineCenter()));
             layout->addWidget(switchRow(obx, QStringLiteral("虚线"), SettingUtils::editorRowLineDash()));
 
-            IntSetting &width = SettingUtils::editorRowLineWidth();
             // Ten divisions over 1 to 10 are steps of 0.9: the eleven positions store 1, 1, 2, ... 10.
-            auto *widthSlider = new OvItemSlider(int(width.getValue()), 2.0, 1, 10, 10,
-                [&width](double v) {
-                    TaskUtils::fireAndForget(width.setValue(qint64(std::trunc(v))), QStringLiteral("lined paper"));
-                },
-                {.onFormatValue = &EditorSettingLabels::wholeLabel});
-            widthSlider->setObjectName(width.key());
-            widthSlider->follow(width.observable(), [&width] { return OvNumber(int(width.getValue())); });
-            layout->addWidget(new OvItem(QStringLiteral("线宽　　"), {.child = widthSlider}));
+            layout->addWidget(new OvItem(QStringLiteral("线宽　　"),
+                {.child = EditorSettingControls::wholeSlider(SettingUtils::editorRowLineWidth(), 2, 1, 10, 10)}));
 
             DoubleSetting &opacity = SettingUtils::editorRowLineOpacity();
             auto *opacitySlider = new OvItemSlider(qBound(0.1, opacity.getValue(), 1.0), 0.3, 0.1, 1.0, 99,
