@@ -14,16 +14,28 @@ QString readProse(int chars)
     return QString::fromUtf8(file.readAll());
 }
 
-double peakMiB()
+double statusMiB(const QByteArray &key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024.0;
     }
     return 0;
+}
+
+double peakMiB()
+{
+    return statusMiB("VmHWM:");
+}
+
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
 }
 
 QCoro::Task<> drive(QCoro::Task<> task, std::exception_ptr &error, QEventLoop &loop, bool &done)

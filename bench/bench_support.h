@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 
+#include <QByteArray>
 #include <QEventLoop>
 #include <QString>
 
@@ -16,6 +17,10 @@ QString readProse(int chars);
 
 // Peak resident memory of the process so far, in MiB.
 double peakMiB();
+// A line of /proc/self/status in MiB: "VmHWM:" the resident peak since the last resetPeak(), "VmRSS:" now.
+double statusMiB(const QByteArray &key);
+// Lets the resident peak start again from the current size.
+void resetPeak();
 
 QCoro::Task<> drive(QCoro::Task<> task, std::exception_ptr &error, QEventLoop &loop, bool &done);
 

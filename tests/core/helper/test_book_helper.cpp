@@ -303,6 +303,53 @@ void TestBookHelper::sortSkipsRowsDeletedMeanwhile()
     QCOMPARE(HelperFixture::allRows<Group>().size(), 2);
 }
 
+void TestBookHelper::catalogueGroupsChaptersByVolume()
+{
+    const SmallBook &small = m_f->small;
+    // A chapter moved to the front of its volume, and one in a volume deleted earlier (it shows nowhere).
+    HelperFixture::setMark(small.volumes[1], SyncMark::del);
+    Article first = small.chapters[1];
+    first.seq = -5;
+    await(AppDb::articleDao().update(first));
+
+    const QList<OvNode> nodes
+        = await(BookHelper::queryCatalogNodes(small.book.id, {small.volumes[0].id, QStringLiteral("other")}));
+    QStringList shape;
+    for (const OvNode &node : nodes) {
+        QStringList children;
+        for (const OvNode &child : node.children)
+            children << child.id;
+        shape << node.id + (node.isExpand ? QStringLiteral("+") : QString()) + QLatin1Char('[')
+                + children.join(QLatin1Char(',')) + QLatin1Char(']');
+    }
+    QCOMPARE(shape,
+        (QStringList{small.volumes[0].id + QStringLiteral("+[") + small.chapters[1].id + QLatin1Char(',')
+                + small.chapters[0].id + QLatin1Char(']'),
+            small.chapters[4].id + QStringLiteral("[]")}));
+    QVERIFY(nodes[0].isVolume() && nodes[0].volume()->name == small.volumes[0].name);
+    QCOMPARE(nodes[0].children[0].article()->name, small.chapters[1].name);
+    QVERIFY(nodes[1].isChapter());
+}
+
+void TestBookHelper::catalogueReadsChaptersOnce()
+{
+    // The number of database reads does not grow with the number of volumes.
+    const auto readsFor = [](const QString &bookId) {
+        const quint64 before = AppDb::issuedCount();
+        await(BookHelper::queryCatalogNodes(bookId, {}));
+        return AppDb::issuedCount() - before;
+    };
+    const quint64 small = readsFor(m_f->small.book.id);
+    const Book big = *await(BookHelper::insert(QStringLiteral("长书"), QString(), QString(), QString(), false, false));
+    for (int i = 0; i < 30; ++i) {
+        const Volume volume = *await(VolumeHelper::insert(QStringLiteral("卷%1").arg(i), big.id, false));
+        await(ArticleHelper::insert(ArticleType::chapter, QStringLiteral("章%1").arg(i), big.id, volume.id, false));
+    }
+    QCOMPARE(await(BookHelper::queryCatalogNodes(big.id, {})).size(), 30);
+    QCOMPARE(readsFor(big.id), small);
+    QVERIFY(small <= 2);
+}
+
 void TestBookHelper::detailTexts()
 {
     const qint64 created = QDateTime(QDate(2024, 3, 5), QTime(8, 9, 10)).toMSecsSinceEpoch();

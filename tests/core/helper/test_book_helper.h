@@ -22,6 +22,8 @@ private slots:
     void groupCountersAndSort();
     void sortSkipsRowsDeletedMeanwhile();
     void detailTexts();
+    void catalogueGroupsChaptersByVolume();
+    void catalogueReadsChaptersOnce();
     void copyCover_data();
     void copyCover();
 

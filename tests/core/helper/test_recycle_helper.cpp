@@ -4,6 +4,7 @@
 
 #include "core/helper/article_helper.h"
 #include "core/helper/recycle_helper.h"
+#include "core/helper/stat_helper.h"
 
 namespace {
 
@@ -83,8 +84,10 @@ void TestRecycleHelper::recoveryRestoresRowsIntoBook()
     for (const Article &article : HelperFixture::allRows<Article>())
         maxSeq = std::max(maxSeq, article.seq);
 
-    const int restored = await(RecycleHelper::recovery({first, gone, second}, m_f->small.book, ArticleType::relate));
-    QCOMPARE(restored, 2);
+    const RecoveryResult result
+        = await(RecycleHelper::recovery({first, gone, second}, m_f->small.book, ArticleType::relate));
+    QCOMPARE(result.restored, 2);
+    QVERIFY(result.isSuccess());
     const QList<Article> notes
         = await(ArticleHelper::queryArticles(ArticleType::relate, m_f->small.book.id, QString()));
     QCOMPARE(notes.size(), 4);
@@ -99,6 +102,63 @@ void TestRecycleHelper::recoveryRestoresRowsIntoBook()
     m_f->events->settle();
     QCOMPARE(m_f->events->count<EventArticleAdd>(), 2);
     QCOMPARE(m_f->syncsStarted(), 1);
+}
+
+void TestRecycleHelper::recoveryIntoGoneBookIsRefused_data()
+{
+    QTest::addColumn<bool>("erased");
+    QTest::newRow("book marked deleted") << false;
+    QTest::newRow("book no longer stored") << true;
+}
+
+void TestRecycleHelper::recoveryIntoGoneBookIsRefused()
+{
+    QFETCH(bool, erased);
+    const Recycle row = addRow(QStringLiteral("甲"), TimeUtils::now());
+    const Book book = m_f->small.book;
+    const qint64 wordsBefore = await(StatHelper::queryWordCount());
+    // Deleted meanwhile by a sync or by another window, while the bin still offers it as the target.
+    await(AppDb::run([id = book.id, erased](QSqlDatabase &db) {
+        if (erased)
+            RowSql::erase<Book>(db, id);
+        else
+            SqlUtils::exec(db, QStringLiteral("UPDATE tb_book SET sync = 'del' WHERE id = ?"), {id});
+    }));
+    const int articlesBefore = int(HelperFixture::allRows<Article>().size());
+
+    const RecoveryResult result = await(RecycleHelper::recovery({row}, book, ArticleType::chapter));
+    QCOMPARE(result.restored, 0);
+    QVERIFY(!result.isSuccess());
+    QVERIFY2(result.message.contains(book.name) && result.message.contains(QStringLiteral("无法恢复")),
+        qPrintable(result.message));
+    QCOMPARE(HelperFixture::allRows<Article>().size(), articlesBefore);
+    QVERIFY(HelperFixture::stored<Recycle>(row.id) == std::optional<Recycle>(row));
+    QCOMPARE(await(StatHelper::queryWordCount()), wordsBefore);
+    m_f->events->settle();
+    QCOMPARE(m_f->events->count<EventArticleAdd>(), 0);
+}
+
+void TestRecycleHelper::restoresIssuedTogetherCreateOneArticle()
+{
+    const Recycle row = addRow(QStringLiteral("甲"), TimeUtils::now());
+    const QString bookId = m_f->small.book.id;
+    const auto restoredChapters = [&] {
+        int found = 0;
+        for (const Article &article : await(ArticleHelper::queryArticles(ArticleType::chapter, bookId, QString())))
+            found += article.name == row.name ? 1 : 0;
+        return found;
+    };
+    QCOMPARE(restoredChapters(), 0);
+
+    // A double click: the second restore is issued before the first has done anything.
+    QCoro::Task<RecoveryResult> firstClick = RecycleHelper::recovery({row}, m_f->small.book, ArticleType::chapter);
+    QCoro::Task<RecoveryResult> secondClick = RecycleHelper::recovery({row}, m_f->small.book, ArticleType::chapter);
+    const RecoveryResult first = await(std::move(firstClick));
+    const RecoveryResult second = await(std::move(secondClick));
+    QCOMPARE(first.restored + second.restored, 1);
+    QVERIFY(first.isSuccess() && second.isSuccess());
+    QCOMPARE(restoredChapters(), 1);
+    QVERIFY(HelperFixture::allRows<Recycle>().isEmpty());
 }
 
 void TestRecycleHelper::deleteListAndClearAll()

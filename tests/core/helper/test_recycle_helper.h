@@ -17,6 +17,9 @@ private slots:
     void daysLeftAroundMidnight_data();
     void daysLeftAroundMidnight();
     void recoveryRestoresRowsIntoBook();
+    void recoveryIntoGoneBookIsRefused_data();
+    void recoveryIntoGoneBookIsRefused();
+    void restoresIssuedTogetherCreateOneArticle();
     void deleteListAndClearAll();
 
 private:

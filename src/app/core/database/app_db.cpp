@@ -1,5 +1,7 @@
 #include "core/database/app_db.h"
 
+#include <atomic>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -75,6 +77,8 @@ DbThread &dbThread()
     }();
     return *s_thread;
 }
+
+std::atomic<quint64> s_issued{0};
 
 // Main-thread view of the state, for isOpen() and path().
 QString s_path;
@@ -238,6 +242,7 @@ void openOnDbThread(const QString &path)
 
 void AppDb::post(std::function<void()> job)
 {
+    s_issued.fetch_add(1, std::memory_order_relaxed);
     QMetaObject::invokeMethod(dbThread().executor, std::move(job), Qt::QueuedConnection);
 }
 
@@ -313,6 +318,11 @@ QCoro::Task<> AppDb::clearAllTables()
                 SqlUtils::exec(db, QStringLiteral("DELETE FROM ") + table);
         });
     });
+}
+
+quint64 AppDb::issuedCount()
+{
+    return s_issued.load(std::memory_order_relaxed);
 }
 
 bool AppDb::isOpen()

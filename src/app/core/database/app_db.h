@@ -41,6 +41,8 @@ public:
     static QCoro::Task<> close();
 
     static bool isOpen();
+    // How many operations have been issued so far, so a test can see how many a read takes.
+    static quint64 issuedCount();
     static QString path();
 
     // Runs job(QSqlDatabase &) on the database thread after everything issued before it, and returns its result

@@ -1,24 +1,27 @@
+#include <QHash>
+
+#include "core/database/app_db.h"
+#include "core/database/article/article_dao.h"
 #include "core/helper/article_helper.h"
 #include "core/helper/book_helper.h"
 #include "core/helper/volume_helper.h"
 
 QCoro::Task<QList<OvNode>> BookHelper::queryCatalogNodes(QString bookId, QStringList expandedIds)
 {
-    QList<OvNode> nodes;
     const QList<Volume> volumes = co_await VolumeHelper::queryListByBookId(bookId);
-    for (const Volume &volume : volumes) {
-        const QList<SimpleArticle> chapters
-            = co_await ArticleHelper::querySimpleArticles(ArticleType::chapter, bookId, volume.id);
-        QList<OvNode> children;
-        children.reserve(chapters.size());
-        for (const SimpleArticle &chapter : chapters)
-            children << OvNode::articleNode(chapter);
-        nodes << OvNode::volumeNode(volume, std::move(children), expandedIds.contains(volume.id));
-    }
-    const QList<SimpleArticle> loose
-        = co_await ArticleHelper::querySimpleArticles(ArticleType::chapter, bookId, QString());
-    for (const SimpleArticle &chapter : loose)
-        nodes << OvNode::articleNode(chapter);
+    // Every chapter of the book in one read, in catalogue order, grouped here by volume: the work grows with the
+    // chapters, not with one query per volume. Chapters of a volume that is not listed (deleted) show nowhere.
+    const QList<SimpleArticle> chapters
+        = co_await AppDb::articleDao().querySimpleArticlesOfBook(ArticleType::chapter, bookId);
+    QHash<QString, QList<OvNode>> byVolume;
+    for (const SimpleArticle &chapter : chapters)
+        byVolume[chapter.volumeId] << OvNode::articleNode(chapter);
+
+    QList<OvNode> nodes;
+    nodes.reserve(volumes.size() + byVolume.value(QString()).size());
+    for (const Volume &volume : volumes)
+        nodes << OvNode::volumeNode(volume, byVolume.take(volume.id), expandedIds.contains(volume.id));
+    nodes << byVolume.take(QString());
     co_return nodes;
 }
 

@@ -5,15 +5,55 @@
 
 #include "core/database/app_db.h"
 #include "core/database/recycle/recycle_dao.h"
+#include "core/event/event_bus_utils.h"
 #include "core/helper/article_helper.h"
+#include "core/helper/helper_support.h"
 #include "core/helper/recycle_notifier.h"
 #include "core/helper/row_sql.h"
+#include "core/helper/stat_helper.h"
 #include "core/sync/sync_helper.h"
 #include "core/sync/sync_utils.h"
 #include "core/utils/id_utils.h"
 #include "core/utils/time_utils.h"
 
 namespace {
+
+struct Restore
+{
+    std::optional<Article> article; // as stored, none when nothing was restored
+    bool bookGone = false;
+};
+
+// One bin row back into the book, on the database thread inside a transaction. counts are those of countedText,
+// taken on the pool before the job; a row whose text changed since (a sync) keeps its own stored counts.
+Restore restoreOn(QSqlDatabase &db, const QString &recycleId, const QString &bookId, const QString &type,
+    const QString &countedText, const WordsBean &counts, qint64 today, qint64 now)
+{
+    Restore result;
+    const std::optional<Recycle> row = RowSql::find<Recycle>(db, recycleId);
+    if (!row || row->isDeleted())
+        return result;
+    const std::optional<Book> book = RowSql::find<Book>(db, bookId);
+    if (!book || book->isDeleted()) {
+        result.bookGone = true;
+        return result;
+    }
+    // A new article holds only the indentation, which is never kept as a snapshot: no history to take.
+    const Article created = ArticleHelper::insertOn(db, type, row->name, bookId, QString(), now);
+    const bool counted = row->text == countedText;
+    const RowSql::Patched<Article> saved = RowSql::patchStored(db, created, now, [&](Article &article) {
+        article.text = row->text;
+        article.wordsNumText = counted ? counts.wordsNumText() : row->wordsNumText;
+        article.wordsNumAll = counted ? counts.wordsNumAll() : row->wordsNumAll;
+    });
+    if (saved.after->isChapter()) {
+        StatHelper::updateTodayOn(db, saved.after->wordsNumText - created.wordsNumText,
+            saved.after->wordsNumAll - created.wordsNumAll, today, now);
+    }
+    SyncHelper::deleteRecord<Recycle>(db, recycleId, now);
+    result.article = saved.after;
+    return result;
+}
 
 void deleteListOn(QSqlDatabase &db, const QList<Recycle> &recycles, qint64 now)
 {
@@ -86,23 +126,29 @@ QCoro::Task<> RecycleHelper::deleteExpired()
     SyncUtils::modifySync(true);
 }
 
-QCoro::Task<int> RecycleHelper::recovery(QList<Recycle> recycles, Book book, QString type)
+QCoro::Task<RecoveryResult> RecycleHelper::recovery(QList<Recycle> recycles, Book book, QString type)
 {
-    int restored = 0;
+    RecoveryResult result;
     for (const Recycle &row : recycles) {
-        const std::optional<Recycle> stored = co_await AppDb::recycleDao().query(row.id);
-        if (!stored || stored->isDeleted())
+        const WordsBean counts = co_await HelperSupport::countWords(row.text);
+        const qint64 now = TimeUtils::now();
+        const qint64 today = TimeUtils::dayStart(now);
+        const Restore restore = co_await AppDb::run(
+            [id = row.id, bookId = book.id, type, text = row.text, counts, today, now](QSqlDatabase &db) {
+                return SqlUtils::inTransaction(
+                    db, [&] { return restoreOn(db, id, bookId, type, text, counts, today, now); });
+            });
+        if (restore.bookGone) {
+            result.message = QStringLiteral("《%1》已被删除，无法恢复到这本书").arg(book.name);
+            break;
+        }
+        if (!restore.article)
             continue;
-        const std::optional<Article> article
-            = co_await ArticleHelper::insert(type, stored->name, book.id, QString(), true);
-        if (!article)
-            continue;
-        co_await ArticleHelper::updateText(article->id, stored->text);
-        co_await remove(*stored);
-        ++restored;
+        ++result.restored;
+        EventBusUtils::fire(EventArticleAdd{*restore.article});
     }
     SyncUtils::modifySync(true);
-    co_return restored;
+    co_return result;
 }
 
 void RecycleHelper::refreshPage()

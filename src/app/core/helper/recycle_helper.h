@@ -12,6 +12,16 @@
 #include "core/database/book/book.h"
 #include "core/database/recycle/recycle.h"
 
+// What a restore from the recycle bin did, for the screen that asked.
+struct RecoveryResult
+{
+    int restored = 0;
+    // Why rows stayed in the bin, in words for the writer; empty when every row still in the bin was restored.
+    QString message;
+
+    bool isSuccess() const { return message.isEmpty(); }
+};
+
 // Deleted articles, kept for 30 days, restorable into a book.
 class RecycleHelper final
 {
@@ -39,9 +49,12 @@ public:
     static QCoro::Task<> deleteExpired();
 
     // Restores rows as articles of the given type ("chapter" or "relate") outside every volume of the book, after
-    // every other article; each restored row leaves the bin, a row that could not be restored stays. Rows that
-    // are no longer in the bin are skipped. Then asks for a sync. Returns the number restored.
-    static QCoro::Task<int> recovery(QList<Recycle> recycles, Book book, QString type);
+    // every other article, with their text saved as any save (counts, today's statistics for a chapter). Each row
+    // is one database operation that checks the row is still in the bin and the book still live, creates the
+    // article and empties the row, so a second restore of the same row (a double click) finds nothing to do.
+    // Rows no longer in the bin are skipped; when the book is missing or deleted nothing more is restored, the
+    // rows stay in the bin and the result says so. Then asks for a sync.
+    static QCoro::Task<RecoveryResult> recovery(QList<Recycle> recycles, Book book, QString type);
 
     // Tells the recycle-bin page, if there is one, to reload its list (RecycleNotifier).
     static void refreshPage();

@@ -2,6 +2,9 @@
 
 namespace {
 
+const QString s_simpleColumns
+    = QStringLiteral("SELECT id, name, type, bookId, volumeId, wordsNumAll, wordsNumText FROM tb_article");
+
 QString wordsColumn(bool onlyText)
 {
     return onlyText ? QStringLiteral("wordsNumText") : QStringLiteral("wordsNumAll");
@@ -11,12 +14,19 @@ QString wordsColumn(bool onlyText)
 
 QCoro::Task<QList<SimpleArticle>> ArticleDao::querySimpleArticles(QString type, QString bookId, QString volumeId) const
 {
-    const QString sql
-        = QStringLiteral("SELECT id, name, type, bookId, volumeId, wordsNumAll, wordsNumText FROM tb_article"
-                         " WHERE bookId = ? AND type = ? AND volumeId = ? AND ")
+    const QString sql = s_simpleColumns + QStringLiteral(" WHERE bookId = ? AND type = ? AND volumeId = ? AND ")
         + SqlUtils::live + SqlUtils::byPosition;
     co_return co_await AppDb::run([sql, type, bookId, volumeId](QSqlDatabase &db) {
         return SqlUtils::selectRows<SimpleArticle>(db, sql, {bookId, type, volumeId});
+    });
+}
+
+QCoro::Task<QList<SimpleArticle>> ArticleDao::querySimpleArticlesOfBook(QString type, QString bookId) const
+{
+    const QString sql = s_simpleColumns + QStringLiteral(" WHERE bookId = ? AND type = ? AND ") + SqlUtils::live
+        + SqlUtils::byPosition;
+    co_return co_await AppDb::run([sql, type, bookId](QSqlDatabase &db) {
+        return SqlUtils::selectRows<SimpleArticle>(db, sql, {bookId, type});
     });
 }
 
