@@ -3,6 +3,7 @@
 // chapter; and a chapter save issued while the apply runs, timed from the apply's end to the save's end.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 
 #include "bench_support.h"
 #include "core/database/app_db.h"
+#include "core/database/history/history.h"
 #include "core/helper/article_helper.h"
 #include "core/helper/row_sql.h"
 #include "core/sync/sync_helper.h"
@@ -28,6 +30,14 @@ constexpr qint64 start = 1'700'000'000'000;
 QString piece(const QString &prose, int seed)
 {
     return prose.mid((qsizetype(seed) * 7919) % (prose.size() - chapterChars), chapterChars);
+}
+
+// CPU time of the whole process (every thread) so far, in ms: the work itself, whatever the machine's load.
+double processCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 struct Library
@@ -122,6 +132,7 @@ void BM_SyncApplyUpdates(benchmark::State &state)
     }
     double extraMiB = 0;
     double saveAfterMs = 0;
+    double cpuMs = 0;
     int round = 0;
     for (auto _ : state) {
         QTemporaryDir dir;
@@ -138,11 +149,13 @@ void BM_SyncApplyUpdates(benchmark::State &state)
 
         const double rssBefore = statusMiB("VmRSS:");
         resetPeak();
+        const double cpuBefore = processCpuMs();
         auto timings = std::make_shared<Timings>();
         timings->clock.start();
         runToEnd(applyWithSave(std::move(answer), library.spareId,
             QStringLiteral("　　应用同步时写下的一句话。%1").arg(round++), timings));
         state.SetIterationTime(double(timings->applyEndNs) / 1e9);
+        cpuMs = std::max(cpuMs, processCpuMs() - cpuBefore);
         extraMiB = std::max(extraMiB, statusMiB("VmHWM:") - rssBefore);
         saveAfterMs = std::max(saveAfterMs, double(timings->saveEndNs - timings->applyEndNs) / 1e6);
         runToEnd(AppDb::close());
@@ -150,6 +163,7 @@ void BM_SyncApplyUpdates(benchmark::State &state)
     state.counters["chapters"] = chapterCount;
     state.counters["extra_MiB"] = extraMiB;
     state.counters["save_after_apply_ms"] = saveAfterMs;
+    state.counters["cpu_ms"] = cpuMs;
 }
 
 } // namespace

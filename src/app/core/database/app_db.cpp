@@ -58,6 +58,7 @@ struct DbThread
             executor,
             [] {
                 if (QSqlDatabase::contains(s_connectionName)) {
+                    SqlUtils::forgetStatements();
                     QSqlDatabase::database(s_connectionName, false).close();
                     QSqlDatabase::removeDatabase(s_connectionName);
                 }
@@ -114,8 +115,9 @@ const QStringList &indexStatements()
 {
     static const QStringList s_statements{
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_history_article_time ON tb_history (articleId, createTime)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_article_book_volume "
-                       "ON tb_article (bookId, type, volumeId, seq, createTime)"),
+        // Covers the catalogue lists as well, which then never read past a chapter's text to its later columns.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_article_book_volume ON tb_article "
+                       "(bookId, type, volumeId, seq, createTime, sync, id, name, wordsNumText, wordsNumAll)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_article_words "
                        "ON tb_article (type, bookId, volumeId, sync, wordsNumText, wordsNumAll)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_article_seq ON tb_article (seq)"),
@@ -189,6 +191,7 @@ void openOnDbThread(const QString &path)
     if (state.openPath == path && QSqlDatabase::contains(s_connectionName))
         return;
     if (QSqlDatabase::contains(s_connectionName)) {
+        SqlUtils::forgetStatements();
         QSqlDatabase::database(s_connectionName, false).close();
         QSqlDatabase::removeDatabase(s_connectionName);
         state.openPath.clear();
@@ -226,6 +229,7 @@ void openOnDbThread(const QString &path)
             SqlUtils::exec(db, QStringLiteral("PRAGMA journal_mode = WAL"));
             ok = true;
         } catch (const DbError &e) {
+            SqlUtils::forgetStatements();
             db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(s_connectionName);
@@ -300,6 +304,7 @@ QCoro::Task<> AppDb::close()
     promise->start();
     post([promise] {
         if (QSqlDatabase::contains(s_connectionName)) {
+            SqlUtils::forgetStatements();
             QSqlDatabase::database(s_connectionName, false).close();
             QSqlDatabase::removeDatabase(s_connectionName);
         }

@@ -99,6 +99,32 @@ template <typename Row> Row fromRecord(const QSqlRecord &record)
     return fromMap<Row>(map);
 }
 
+// Where each column of Row stands in a query's record, -1 where the query does not read it; with fromValues,
+// rows are read by position without building a map per row.
+template <typename Row> QList<int> positionsIn(const QSqlRecord &record)
+{
+    QList<int> positions;
+    for (const auto &column : Row::columns())
+        positions << record.indexOf(QString::fromLatin1(column.name));
+    return positions;
+}
+
+// The same strict reading as fromMap over values by position (value(i) for a position from positionsIn).
+template <typename Row, typename Values> Row fromValues(const Values &value, const QList<int> &positions)
+{
+    Row row;
+    qsizetype i = 0;
+    for (const auto &column : Row::columns()) {
+        const int at = positions.at(i++);
+        const QVariant read = at >= 0 ? value(at) : QVariant();
+        if (auto text = std::get_if<QString Row::*>(&column.member))
+            row.**text = readText(read, column.name);
+        else
+            row.*std::get<qint64 Row::*>(column.member) = readInteger(read, column.name);
+    }
+    return row;
+}
+
 template <typename Row> QList<Row> fromMapList(const QVariantList &maps)
 {
     QList<Row> rows;

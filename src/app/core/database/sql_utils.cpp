@@ -1,41 +1,106 @@
 #include "core/database/sql_utils.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlRecord>
 
 #include "core/database/db_error.h"
 
-QSqlQuery SqlUtils::exec(QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+namespace {
+
+// Prepared statements of the database thread's connection by their text: preparing costs more than running the
+// small statements that a sync or an import repeats thousands of times. The texts come only from code, so the
+// set stays small; the cap only guards against a mistake. Touched only on the database thread.
+struct StatementCache
 {
+    static constexpr qsizetype cap = 500;
+    QString connection;
+    QHash<QString, QSqlQuery> queries;
+};
+
+thread_local StatementCache t_statements;
+
+QSqlQuery &prepared(QSqlDatabase &db, const QString &sql)
+{
+    if (t_statements.connection != db.connectionName()) {
+        t_statements.queries.clear();
+        t_statements.connection = db.connectionName();
+    }
+    auto it = t_statements.queries.find(sql);
+    if (it != t_statements.queries.end())
+        return *it;
+    if (t_statements.queries.size() >= StatementCache::cap)
+        t_statements.queries.clear();
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
         throw DbError(query.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']'));
-    for (const QVariant &value : binds) {
+    return *t_statements.queries.insert(sql, query);
+}
+
+// Runs a kept statement; a statement that returns rows stays in progress until its caller has read them.
+QSqlQuery &run(QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery &query = prepared(db, sql);
+    for (qsizetype i = 0; i < binds.size(); ++i) {
+        const QVariant &value = binds.at(i);
         // QtSql binds a null QString as NULL; a stored text is never NULL, so "" must stay "".
         if (value.metaType().id() == QMetaType::QString && value.toString().isNull())
-            query.addBindValue(QStringLiteral(""));
+            query.bindValue(int(i), QStringLiteral(""));
         else
-            query.addBindValue(value);
+            query.bindValue(int(i), value);
     }
-    if (!query.exec())
-        throw DbError(query.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']'));
+    if (!query.exec()) {
+        const QString error = query.lastError().text();
+        t_statements.queries.remove(sql);
+        throw DbError(error + QStringLiteral(" [") + sql + QLatin1Char(']'));
+    }
+    return query;
+}
+
+} // namespace
+
+void SqlUtils::forgetStatements()
+{
+    t_statements.queries.clear();
+    t_statements.connection.clear();
+}
+
+QSqlQuery SqlUtils::exec(QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery &query = run(db, sql, binds);
+    // Rows this caller does not read (a PRAGMA's answer) must not keep the statement in progress, or the next
+    // COMMIT fails. A change has run to its end already and keeps its count of changed rows.
+    if (query.isSelect())
+        query.finish();
     return query;
 }
 
 QList<QSqlRecord> SqlUtils::select(QSqlDatabase &db, const QString &sql, const QVariantList &binds)
 {
-    QSqlQuery query = exec(db, sql, binds);
+    QSqlQuery &query = run(db, sql, binds);
     QList<QSqlRecord> records;
     while (query.next())
         records << query.record();
+    query.finish();
     return records;
+}
+
+void SqlUtils::selectEach(QSqlDatabase &db, const QString &sql, const QVariantList &binds,
+    const std::function<void(const QSqlRecord &)> &columns, const std::function<void(const QSqlQuery &)> &row)
+{
+    QSqlQuery &query = run(db, sql, binds);
+    columns(query.record());
+    while (query.next())
+        row(query);
+    query.finish();
 }
 
 qint64 SqlUtils::selectInt(QSqlDatabase &db, const QString &sql, const QVariantList &binds)
 {
-    QSqlQuery query = exec(db, sql, binds);
-    if (!query.next() || query.value(0).isNull())
-        return 0;
-    return query.value(0).toLongLong();
+    QSqlQuery &query = run(db, sql, binds);
+    const qint64 value = query.next() && !query.value(0).isNull() ? query.value(0).toLongLong() : 0;
+    // The statement stays prepared for the next call but lets go of its read.
+    query.finish();
+    return value;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -19,10 +21,15 @@ inline constexpr const char *live = "sync IS NOT 'del'";
 inline constexpr const char *marked = "sync > ''";
 inline constexpr const char *byPosition = " ORDER BY seq ASC, createTime ASC";
 
+// Statements are prepared once per connection and kept; the returned query is the kept one, valid until the next
+// call with the same text.
 QSqlQuery exec(QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
 QList<QSqlRecord> select(QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
 // The first value of the first row as an integer; 0 when there is no row or the value is NULL.
 qint64 selectInt(QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
+
+// Drops the kept statements; called before the connection closes.
+void forgetStatements();
 
 // Runs fn inside one transaction: committed when it returns, rolled back when it throws.
 template <typename F> auto inTransaction(QSqlDatabase &db, F fn) -> decltype(fn())
@@ -44,11 +51,19 @@ template <typename F> auto inTransaction(QSqlDatabase &db, F fn) -> decltype(fn(
     }
 }
 
+// Runs a query: columns(record) once with the result's columns, then row(query) on each row.
+void selectEach(QSqlDatabase &db, const QString &sql, const QVariantList &binds,
+    const std::function<void(const QSqlRecord &)> &columns, const std::function<void(const QSqlQuery &)> &row);
+
 template <typename Row> QList<Row> selectRows(QSqlDatabase &db, const QString &sql, const QVariantList &binds = {})
 {
     QList<Row> rows;
-    for (const QSqlRecord &record : select(db, sql, binds))
-        rows << RowCodec::fromRecord<Row>(record);
+    QList<int> positions;
+    selectEach(
+        db, sql, binds, [&](const QSqlRecord &record) { positions = RowCodec::positionsIn<Row>(record); },
+        [&](const QSqlQuery &query) {
+            rows << RowCodec::fromValues<Row>([&](int at) { return query.value(at); }, positions);
+        });
     return rows;
 }
 

@@ -36,29 +36,51 @@ template <typename Row> std::optional<Row> find(QSqlDatabase &db, const QString 
 
 template <typename Row> void insert(QSqlDatabase &db, const Row &row)
 {
-    const QStringList names = RowCodec::columnNames<Row>();
-    QStringList marks;
-    for (qsizetype i = 0; i < names.size(); ++i)
-        marks << QStringLiteral("?");
-    SqlUtils::exec(db,
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(table<Row>(), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-        RowCodec::values(row));
+    static const QString sql = [] {
+        const QStringList names = RowCodec::columnNames<Row>();
+        QStringList marks;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            marks << QStringLiteral("?");
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(table<Row>(), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    }();
+    SqlUtils::exec(db, sql, RowCodec::values(row));
 }
 
 // Writes every column by id; true when a row changed.
 template <typename Row> bool write(QSqlDatabase &db, const Row &row)
 {
-    QStringList sets;
-    for (const QString &name : RowCodec::columnNames<Row>())
-        sets << name + QStringLiteral(" = ?");
+    static const QString sql = [] {
+        QStringList sets;
+        for (const QString &name : RowCodec::columnNames<Row>())
+            sets << name + QStringLiteral(" = ?");
+        return QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(table<Row>(), sets.join(QStringLiteral(", ")));
+    }();
     QVariantList binds = RowCodec::values(row);
     binds << row.id;
-    return SqlUtils::exec(db,
-               QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(table<Row>(), sets.join(QStringLiteral(", "))),
-               binds)
-               .numRowsAffected()
-        > 0;
+    return SqlUtils::exec(db, sql, binds).numRowsAffected() > 0;
+}
+
+// Writes only the columns in which row differs from stored (the row as read in the same job), by id: an index
+// whose columns did not change is left alone. Nothing is written when no column differs.
+template <typename Row> void writeChanged(QSqlDatabase &db, const Row &stored, const Row &row)
+{
+    static const QStringList names = RowCodec::columnNames<Row>();
+    const QVariantList before = RowCodec::values(stored);
+    const QVariantList after = RowCodec::values(row);
+    QStringList sets;
+    QVariantList binds;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (before.at(i) != after.at(i)) {
+            sets << names.at(i) + QStringLiteral(" = ?");
+            binds << after.at(i);
+        }
+    }
+    if (sets.isEmpty())
+        return;
+    binds << stored.id;
+    SqlUtils::exec(
+        db, QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(table<Row>(), sets.join(QStringLiteral(", "))), binds);
 }
 
 template <typename Row> void erase(QSqlDatabase &db, const QString &id)

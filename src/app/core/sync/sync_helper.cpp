@@ -113,7 +113,7 @@ int SyncHelper::syncToLocalOn(QSqlDatabase &db, const QList<Row> &rows, qint64 n
                 if (stored->text != row.text)
                     HistoryHelper::checkAndInsertOn(db, true, *stored, now);
             }
-            RowSql::write(db, row);
+            RowSql::writeChanged(db, *stored, row);
         }
     }
     return binned;

@@ -24,7 +24,7 @@ QCoro::Task<QList<SimpleArticle>> ArticleDao::querySimpleArticles(QString type, 
 QCoro::Task<QList<SimpleArticle>> ArticleDao::querySimpleArticlesOfBook(QString type, QString bookId) const
 {
     const QString sql = s_simpleColumns + QStringLiteral(" WHERE bookId = ? AND type = ? AND ") + SqlUtils::live
-        + SqlUtils::byPosition;
+        + QStringLiteral(" ORDER BY volumeId ASC, seq ASC, createTime ASC");
     co_return co_await AppDb::run([sql, type, bookId](QSqlDatabase &db) {
         return SqlUtils::selectRows<SimpleArticle>(db, sql, {bookId, type});
     });

@@ -11,7 +11,7 @@ class ArticleDao final : public BaseDao<Article>
 public:
     // Live articles of a book with that type and volume ("" = outside every volume), by position, without text.
     QCoro::Task<QList<SimpleArticle>> querySimpleArticles(QString type, QString bookId, QString volumeId) const;
-    // The same for every volume of the book at once, by position (each volume's articles keep their order).
+    // The same for every volume of the book at once, by volume id, then by position within each volume.
     QCoro::Task<QList<SimpleArticle>> querySimpleArticlesOfBook(QString type, QString bookId) const;
     QCoro::Task<QList<Article>> queryArticles(QString type, QString bookId, QString volumeId) const;
     // Every live article of the book, of any type and volume.
