@@ -20,8 +20,10 @@ public:
     // the interval (unless force), never when it holds the same text, never for a text of nothing but U+3000.
     // Only the newest 50 snapshots of the article remain. True when a snapshot was taken.
     static QCoro::Task<bool> checkAndInsert(bool force, Article article);
-    // The same inside a database job.
-    static bool checkAndInsertOn(QSqlDatabase &db, bool force, const Article &article, qint64 now);
+    // The same inside a database job. isStoredRow: the article is exactly the row as stored (read in the same
+    // job), so its text is compared and copied inside the database, never passed through this program again.
+    static bool checkAndInsertOn(
+        QSqlDatabase &db, bool force, const Article &article, qint64 now, bool isStoredRow = false);
 
     // The article's live snapshots, newest first.
     static QCoro::Task<QList<History>> queryList(QString articleId);

@@ -111,7 +111,7 @@ int SyncHelper::syncToLocalOn(QSqlDatabase &db, const QList<Row> &rows, qint64 n
                 continue;
             if constexpr (std::is_same_v<Row, Article>) {
                 if (stored->text != row.text)
-                    HistoryHelper::checkAndInsertOn(db, true, *stored, now);
+                    HistoryHelper::checkAndInsertOn(db, true, *stored, now, true);
             }
             RowSql::writeChanged(db, *stored, row);
         }

@@ -98,8 +98,8 @@ QCoro::Task<> RecoveryRecycleDialog::confirm()
         }
         co_return;
     }
-    const int restored = co_await RecycleHelper::recovery(rows, *target, type);
-    UiBridge::toast(outcomeText(restored, int(rows.size())));
+    const RecoveryResult result = co_await RecycleHelper::recovery(rows, *target, type);
+    UiBridge::toast(result.isSuccess() ? outcomeText(result.restored, int(rows.size())) : result.message);
     if (onDone)
         onDone();
     if (self)
