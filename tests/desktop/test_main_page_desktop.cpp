@@ -13,6 +13,7 @@
 #include "core/helper/book_helper.h"
 #include "core/helper/recycle_helper.h"
 #include "core/logic/logic_utils.h"
+#include "core/user/user_utils.h"
 #include "core/utils/task_utils.h"
 #include "core/utils/time_utils.h"
 #include "desktop/main_page_header.h"
@@ -184,6 +185,33 @@ void TestMainPageDesktop::headerEntriesOpenTheirScreens()
     clickCentre(m_f->find(QStringLiteral("mainAction_设置")));
     QTRY_COMPARE(main->logic()->pageIndex().value(), int(MainPageLogic::SettingPage));
     QTRY_VERIFY(m_f->find(QStringLiteral("settingPageDesktop")));
+}
+
+void TestMainPageDesktop::userRowShowsTheSignedInUser()
+{
+    const QString nick = QStringLiteral("一个非常非常长的笔名用来看换行和省略");
+    const QJsonObject account = m_f->server->app().addUser({{QStringLiteral("nickName"), nick}});
+    m_f->server->signIn(account.value(QStringLiteral("token")).toString());
+    UserUtils::user().set(User::fromMap(account));
+    MainPageDesktop *main = m_f->startMain();
+    QVERIFY(main);
+    auto *name = m_f->find<OvText>(QStringLiteral("mainUserName"));
+    QCOMPARE(name->text(), nick);
+    // At most 80 wide and two lines, the rest cut off with an ellipsis.
+    QCOMPARE(name->options().maxLines, 2);
+    QVERIFY(name->width() <= 80);
+    const OvText oneLine(QStringLiteral("一"), name->options());
+    QCOMPARE(name->heightForWidth(80), 2 * oneLine.heightForWidth(80));
+    m_f->shot(QStringLiteral("main_user_signed_in.png"));
+
+    // Signed in, the row opens the user page at once and is drawn as the current one.
+    QTest::mouseClick(m_f->find(QStringLiteral("mainUserRow"))->findChild<QWidget *>(), Qt::LeftButton);
+    QTRY_COMPARE(main->logic()->pageIndex().value(), int(MainPageLogic::UserPage));
+    QTRY_COMPARE(highlighted(*m_f), QStringList({QStringLiteral("user")}));
+    QCOMPARE(textOf(m_f->find(QStringLiteral("mainHeaderTitle"))), QStringLiteral("用户信息"));
+    QVERIFY(!m_f->find(QStringLiteral("notYetDialog")));
+    UserUtils::user().set(std::nullopt);
+    m_f->server->signIn(QString());
 }
 
 void TestMainPageDesktop::updateMarkFollowsTheUpdateCheck()

@@ -19,6 +19,7 @@ private slots:
     void pageDecidesTitlePillAndHighlight_data();
     void pageDecidesTitlePillAndHighlight();
     void headerEntriesOpenTheirScreens();
+    void userRowShowsTheSignedInUser();
     void updateMarkFollowsTheUpdateCheck();
     void headerMovesAndMaximisesTheWindow();
     void escapeNeverAsksToQuit();

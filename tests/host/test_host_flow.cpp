@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -42,6 +43,7 @@
 #include "widgets/ov_share/ov_share_service.h"
 #include "widgets/ov_text/ov_text.h"
 #include "widgets/ov_text_field/ov_text_editing_controller.h"
+#include "widgets/ov_theme/ov_theme_utils.h"
 #include "widgets/ov_toast/toast_utils.h"
 
 namespace {
@@ -220,6 +222,37 @@ void TestHostFlow::newUserCreatesABookAndOpensIt()
     QTest::mouseClick(shelf->cellOf(bookId), Qt::LeftButton);
     QTRY_COMPARE(run.routes(), QStringList({"mainPageDesktop", "editorPageDesktop"}));
     saveShot(run.window(), QStringLiteral("editor.png"));
+}
+
+void TestHostFlow::appearanceIsKeptAcrossARestart()
+{
+    await(SettingUtils::isAgreeAgreement().setValue(true));
+    const QString preset = OvThemeUtils::themes().at(11).name;
+    {
+        HostRun run;
+        QTRY_COMPARE(run.routes(), QStringList({"mainPageDesktop"}));
+        click(run.findInRoutes(QStringLiteral("mainAction_外观")));
+        QTRY_VERIFY(run.findInRoutes(QStringLiteral("themePreset_") + preset));
+        click(run.findInRoutes(QStringLiteral("themePreset_") + preset));
+        QTRY_COMPARE(OvThemeUtils::appTheme().value().name, preset);
+        qobject_cast<QCheckBox *>(run.findInRoutes(QStringLiteral("themeMode_深色")))->click();
+        QTRY_VERIFY(OvThemeUtils::isDarkMode());
+        saveShot(run.window(), QStringLiteral("appearance_dark.png"));
+    }
+    // What a new process would read: the settings and the light set from the stored file alone.
+    SpUtils::init(SpUtils::filePath());
+    SettingUtils::reloadAll();
+    OvThemeUtils::currentLightTheme().set(OvThemeUtils::getTheme());
+    HostRun again;
+    QTRY_COMPARE(again.routes(), QStringList({"mainPageDesktop"}));
+    QVERIFY(OvThemeUtils::isDarkMode());
+    QCOMPARE(OvThemeUtils::currentLightTheme().value().name, preset);
+    click(again.findInRoutes(QStringLiteral("mainAction_外观")));
+    QTRY_VERIFY(again.findInRoutes(QStringLiteral("themeMode_深色")));
+    QVERIFY(qobject_cast<QCheckBox *>(again.findInRoutes(QStringLiteral("themeMode_深色")))->isChecked());
+    QVERIFY(!qobject_cast<QCheckBox *>(again.findInRoutes(QStringLiteral("themeMode_跟随系统")))->isChecked());
+    await(SettingUtils::themeMode().setValue(ThemeMode::System));
+    await(OvThemeUtils::setLightTheme(OvThemeUtils::themes().first().name));
 }
 
 void TestHostFlow::consentIsAskedOnceAndSignOutRestartsCleanly()

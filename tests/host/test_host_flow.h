@@ -25,6 +25,7 @@ private slots:
     void consentIsAskedOnceAndSignOutRestartsCleanly();
     void nothingReachesTheServerBeforeConsent();
     void newUserCreatesABookAndOpensIt();
+    void appearanceIsKeptAcrossARestart();
     void windowSizeAndStateComeBackAtTheNextStart();
     void closingTheWindowFinishesSavesThenQuits();
     void databaseThatCannotBeOpenedIsReportedAndKept();
