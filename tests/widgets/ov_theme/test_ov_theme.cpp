@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QStyle>
 #include <QTest>
+#include <QTextLayout>
 
 #include "core/font/font_setting_utils.h"
 #include "core/setting/setting_utils.h"
@@ -123,6 +126,8 @@ private slots:
     void choosingAPresetWhileFollowingALightSystemKeepsTheMode();
     void blendMovesOnlySevenRoles();
     void stockWidgetsTakeThePaletteOfTheSetShown();
+    void digitsAndLatinComeInTheWeightOfTheChinese_data();
+    void digitsAndLatinComeInTheWeightOfTheChinese();
     void fontsKeepFractionalPixelSizes();
 
 private:
@@ -298,13 +303,37 @@ void TestOvTheme::stockWidgetsTakeThePaletteOfTheSetShown()
     QCOMPARE(QApplication::palette().color(QPalette::Base).rgba(), 0xFFFFFFFFu);
     QCOMPARE(QApplication::palette().color(QPalette::Highlight), OvThemeUtils::currentLightTheme().value().theme);
 
-    // The interface font family goes to every widget, and the empty family gives the system's font back.
-    const QString systemFamily = QApplication::font().family();
+    // The interface font family goes to every widget, and the empty family gives the one Chinese face back.
     FontSettingUtils::defaultFontFamily().set(QStringLiteral("Noto Serif CJK SC"));
     QCOMPARE(QApplication::font().families().first(), QStringLiteral("Noto Serif CJK SC"));
     QCOMPARE(OvFontUtils::px(15).families().first(), QStringLiteral("Noto Serif CJK SC"));
     FontSettingUtils::defaultFontFamily().set(QString());
-    QCOMPARE(QApplication::font().family(), systemFamily);
+    QCOMPARE(OvFontUtils::interfaceFamily(), QStringLiteral("Noto Sans CJK SC"));
+    QCOMPARE(QApplication::font().family(), OvFontUtils::interfaceFamily());
+}
+
+void TestOvTheme::digitsAndLatinComeInTheWeightOfTheChinese_data()
+{
+    QTest::addColumn<int>("weight");
+    // 300 is what the interface asks for ordinary text (lighter than the installed Chinese face offers).
+    QTest::newRow("light") << 300;
+    QTest::newRow("regular") << 400;
+    QTest::newRow("bold") << 700;
+}
+
+void TestOvTheme::digitsAndLatinComeInTheWeightOfTheChinese()
+{
+    QFETCH(int, weight);
+    QTextLayout layout(QStringLiteral("3卷 42章 128000字 Ab"), OvFontUtils::px(14, weight));
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList faces;
+    for (const QGlyphRun &run : layout.glyphRuns())
+        faces << run.rawFont().familyName() + QLatin1Char(' ') + run.rawFont().styleName();
+    faces.removeDuplicates();
+    QCOMPARE(faces.size(), 1);
+    QVERIFY2(faces.first().startsWith(OvFontUtils::interfaceFamily()), qPrintable(faces.first()));
 }
 
 void TestOvTheme::fontsKeepFractionalPixelSizes()

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -40,4 +41,22 @@ bool OvFontUtils::isFractional(const QFont &font)
 {
     const qreal px = pixelSizeOf(font);
     return std::abs(px - std::round(px)) > 1e-3;
+}
+
+QString OvFontUtils::interfaceFamily()
+{
+    static const QString family = [] {
+        const QStringList installed = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+        for (const char *preferred : {"Noto Sans CJK SC", "Source Han Sans SC", "Source Han Sans CN",
+                 "WenQuanYi Micro Hei", "WenQuanYi Zen Hei"}) {
+            if (installed.contains(QLatin1String(preferred)))
+                return QString::fromLatin1(preferred);
+        }
+        for (const QString &candidate : installed) {
+            if (!candidate.contains(QLatin1String("Serif")) && !candidate.contains(QLatin1String("Mono")))
+                return candidate;
+        }
+        return QString();
+    }();
+    return family;
 }

@@ -20,6 +20,11 @@ public:
     static qreal pixelSizeOf(const QFont &font);
     // Whether Qt alone would draw the font at a size other than the one asked for.
     static bool isFractional(const QFont &font);
+    // The family of the interface text when the writer chose none: one installed Simplified Chinese sans face
+    // (empty when there is none). Its own Latin letters and digits are used too, so every script of a line comes
+    // in the same weight; a Latin face picked by the font matcher would offer lighter weights the Chinese face
+    // lacks.
+    static QString interfaceFamily();
 
 private:
     OvFontUtils() = delete;

@@ -8,6 +8,7 @@
 #include "core/setting/setting_utils.h"
 #include "core/setting/sp_utils.h"
 #include "core/utils/editor_theme_utils.h"
+#include "widgets/ov_theme/ov_font_utils.h"
 #include "widgets/ov_theme/ov_theme_scope.h"
 
 namespace {
@@ -24,12 +25,14 @@ bool &systemPaletteIsDark()
     return dark;
 }
 
-// The interface font family and its fallbacks; an empty family keeps the system's font.
+// The interface font family and its fallbacks; an empty family gives the one Chinese face of
+// OvFontUtils::interfaceFamily (the system's font only when none is installed).
 void applyInterfaceFont()
 {
     static const QFont systemFont = QApplication::font();
     QFont font = systemFont;
-    const QString family = FontSettingUtils::defaultFontFamily().value();
+    const QString chosen = FontSettingUtils::defaultFontFamily().value();
+    const QString family = chosen.isEmpty() ? OvFontUtils::interfaceFamily() : chosen;
     if (!family.isEmpty())
         font.setFamilies(QStringList{family} + FontSettingUtils::defaultFontFamilyFallback().value());
     QApplication::setFont(font);
