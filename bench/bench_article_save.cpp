@@ -48,10 +48,5 @@ BENCHMARK(BM_ArticleSave)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(bench
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runBenchmarks(argc, argv);
 }

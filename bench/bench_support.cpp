@@ -1,9 +1,21 @@
 #include "bench_support.h"
 
+#include <benchmark/benchmark.h>
+
 #include <QDir>
 #include <QFile>
 
 namespace BenchSupport {
+
+int runBenchmarks(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
 
 QString readProse(int chars)
 {

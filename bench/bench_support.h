@@ -15,6 +15,10 @@ namespace BenchSupport {
 // The generated prose of that many characters (bench/gen_prose.py, folder PLUMEO_BENCH_TEXTS); "" when missing.
 QString readProse(int chars);
 
+// Runs the benchmarks named on the command line (Google Benchmark's options) inside an application object made by
+// the caller; the program's exit code.
+int runBenchmarks(int argc, char **argv);
+
 // Peak resident memory of the process so far, in MiB.
 double peakMiB();
 // A line of /proc/self/status in MiB: "VmHWM:" the resident peak since the last resetPeak(), "VmRSS:" now.
