@@ -20,6 +20,13 @@
 #include "widgets/ov_navigator/ov_navigator.h"
 #include "widgets/ov_theme/ov_theme_utils.h"
 
+// A left click in the middle of the widget.
+inline void clickCentre(QWidget *widget)
+{
+    QVERIFY(widget);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
 // The main window in a test window of the default size, over a fresh open database, with the program's server
 // on loopback and addresses handed to the browser recorded instead.
 struct DesktopFixture

@@ -56,12 +56,6 @@ QStringList highlighted(const DesktopFixture &f)
     return names;
 }
 
-void clickCentre(QWidget *widget)
-{
-    QVERIFY(widget);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-}
-
 } // namespace
 
 void TestMainPageDesktop::init()

@@ -19,12 +19,6 @@
 
 namespace {
 
-void clickCentre(QWidget *widget)
-{
-    QVERIFY(widget);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-}
-
 QStringList checkedModes(const DesktopFixture &f)
 {
     QStringList modes;
