@@ -1,5 +1,6 @@
 #include "desktop/not_yet_page.h"
 
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "core/utils/task_utils.h"
@@ -23,12 +24,17 @@ public:
 protected:
     QWidget *onBuild() override
     {
-        auto *page = new NotYetPage(m_title);
-        page->setMinimumHeight(160);
+        auto *body = new QWidget;
+        auto *layout = new QVBoxLayout(body);
+        layout->setContentsMargins(0, 30, 0, 30);
+        layout->addWidget(new NotYetPage(m_title));
         OvDialogOptions options;
         options.header = new OvDialogTitleBarDesktop(m_title);
         options.width = 360;
-        return new OvDialog(page, options);
+        auto *dialog = new OvDialog(body, options);
+        // Two short lines never need to scroll.
+        dialog->scrollArea()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        return dialog;
     }
 
 private:
