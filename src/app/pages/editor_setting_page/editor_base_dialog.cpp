@@ -1,10 +1,10 @@
 #include "pages/editor_setting_page/editor_base_dialog.h"
 
 #include <QScrollArea>
-#include <QVBoxLayout>
 
 #include "core/setting/setting_utils.h"
 #include "core/utils/task_utils.h"
+#include "pages/editor_setting_page/editor_setting_controls.h"
 #include "pages/editor_setting_page/editor_setting_view_desktop.h"
 #include "widgets/ov_container/ov_container.h"
 #include "widgets/ov_dialog/dialog_utils.h"
@@ -18,11 +18,7 @@ EditorBaseDialog::EditorBaseDialog(QWidget *parent)
 void EditorBaseDialog::show()
 {
     m_inSheet = true;
-    DialogUtils::BottomOptions options;
-    options.barrierColor = Qt::transparent;
-    options.enterDuration = 0;
-    options.exitDuration = 0;
-    DialogUtils::showBottomDialog(this, options);
+    EditorSettingControls::showSheet(this);
 }
 
 void EditorBaseDialog::closePanel()
@@ -43,22 +39,8 @@ QWidget *EditorBaseDialog::onBuild()
     auto *titleRow = new OvFlex({title, close}, {.padding = QMargins(15, 0, 0, 0)});
     titleRow->setFixedHeight(titleHeight);
 
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    QWidget *body = buildWidgets();
-    body->setAutoFillBackground(false);
-    scroll->setWidget(body);
+    QScrollArea *scroll = nullptr;
+    QWidget *frame = EditorSettingControls::titledScroll(titleRow, buildWidgets(), &scroll);
     m_scroll = scroll;
-
-    auto *column = new QWidget;
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(titleRow);
-    layout->addWidget(scroll, 1);
-    return column;
+    return frame;
 }

@@ -1,10 +1,10 @@
 #include "pages/editor_setting_page/editor_bg_inner_dialog.h"
 
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "core/utils/editor_theme_utils.h"
 #include "core/utils/task_utils.h"
+#include "pages/editor_setting_page/editor_setting_controls.h"
 #include "pages/editor_setting_page/editor_setting_view_desktop.h"
 #include "widgets/ov_container/ov_container.h"
 #include "widgets/ov_dialog/dialog_utils.h"
@@ -28,11 +28,7 @@ QStringList EditorBgInnerDialog::pictures()
 
 void EditorBgInnerDialog::showSheet()
 {
-    DialogUtils::BottomOptions options;
-    options.barrierColor = Qt::transparent;
-    options.enterDuration = 0;
-    options.exitDuration = 0;
-    DialogUtils::showBottomDialog(new EditorBgInnerDialog, options);
+    EditorSettingControls::showSheet(new EditorBgInnerDialog);
 }
 
 QWidget *EditorBgInnerDialog::buildItem(const QString &path)
@@ -62,27 +58,12 @@ QWidget *EditorBgInnerDialog::onBuild()
     for (const QString &path : pictures())
         cells.append(buildItem(path));
     auto *wrap = new EditorWrap(cells, QSize(cellSize, cellSize), gap);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     auto *inner = new QWidget;
     auto *innerLayout = new QVBoxLayout(inner);
     innerLayout->setContentsMargins(16, 0, 16, 16);
     innerLayout->addWidget(wrap);
     innerLayout->addStretch(1);
-    scroll->setWidget(inner);
-    scroll->viewport()->setAutoFillBackground(false);
-    inner->setAutoFillBackground(false);
-
-    auto *column = new QWidget;
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(titleRow);
-    layout->addWidget(scroll, 1);
-    return column;
+    return EditorSettingControls::titledScroll(titleRow, inner);
 }
 
 EditorWrap::EditorWrap(QList<QWidget *> cells, QSize cell, int gap, QWidget *parent)

@@ -2,11 +2,15 @@
 
 #include <cmath>
 
+#include <QScrollArea>
+#include <QVBoxLayout>
+
 #include "core/setting/setting_editor_layout.h"
 #include "core/setting/setting_utils.h"
 #include "core/utils/task_utils.h"
 #include "pages/editor_setting_page/editor_setting_labels.h"
 #include "widgets/ov_container/ov_container.h"
+#include "widgets/ov_dialog/dialog_utils.h"
 #include "widgets/ov_item/ov_item_slider.h"
 #include "widgets/ov_item/ov_item_tabs.h"
 #include "widgets/ov_svg/ov_svg.h"
@@ -94,4 +98,35 @@ OvContainer *EditorSettingControls::toggleCell(
     cell->setObjectName(name);
     cell->setProperty("on", on);
     return cell;
+}
+
+void EditorSettingControls::showSheet(QWidget *view)
+{
+    DialogUtils::BottomOptions options;
+    options.barrierColor = Qt::transparent;
+    options.enterDuration = 0;
+    options.exitDuration = 0;
+    DialogUtils::showBottomDialog(view, options);
+}
+
+QWidget *EditorSettingControls::titledScroll(QWidget *titleRow, QWidget *body, QScrollArea **scroll)
+{
+    auto *area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    area->viewport()->setAutoFillBackground(false);
+    body->setAutoFillBackground(false);
+    area->setWidget(body);
+    if (scroll)
+        *scroll = area;
+
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(titleRow);
+    layout->addWidget(area, 1);
+    return column;
 }

@@ -9,6 +9,7 @@ class OvItemSlider;
 class OvItemTabs;
 class OvObx;
 class OvSwitch;
+class QScrollArea;
 
 // Controls the editor's panels and sheets share. Each stores into its setting at once and follows it in place.
 class EditorSettingControls final
@@ -28,6 +29,13 @@ public:
     // light-grey border, filled light grey while on.
     static OvContainer *toggleCell(
         const QString &name, bool on, int width, QColor iconColor, std::function<void()> tap);
+
+    // A sheet of the editor's panels: a transparent barrier and no enter or exit animation; returns at once and
+    // the sheet takes the view.
+    static void showSheet(QWidget *view);
+    // The frame of a panel or sheet: the title row over the body in a vertical scroll view with no background of
+    // its own. scroll, when given, receives the scroll view.
+    static QWidget *titledScroll(QWidget *titleRow, QWidget *body, QScrollArea **scroll = nullptr);
 
 private:
     EditorSettingControls() = delete;
