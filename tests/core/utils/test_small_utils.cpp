@@ -1,5 +1,7 @@
 #include "test_small_utils.h"
 
+#include <stdexcept>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -11,7 +13,9 @@
 #include "core/utils/log_utils.h"
 #include "core/utils/map_utils.h"
 #include "core/utils/span_utils.h"
+#include "core/utils/task_utils.h"
 #include "core/utils/time_utils.h"
+#include "support/test_env.h"
 
 void TestSmallUtils::hexToColor_data()
 {
@@ -166,4 +170,51 @@ void TestSmallUtils::timingLog()
     QTest::ignoreMessage(QtDebugMsg, "智能排版 end: 未找到开始时间");
     LogUtils::endTime();
     TimeUtils::setClock({});
+}
+
+namespace {
+
+// An error of our own kind, to see that the type survives the trip through the pool.
+struct DiskFull : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+// What the caller catches when it awaits fn on the pool: the kind of error and its message.
+template <typename F> QString caughtFromPool(F fn)
+{
+    try {
+        await(TaskUtils::onPool(std::move(fn)));
+    } catch (const DiskFull &e) {
+        return QStringLiteral("DiskFull: ") + QString::fromUtf8(e.what());
+    } catch (const std::invalid_argument &e) {
+        return QStringLiteral("invalid_argument: ") + QString::fromUtf8(e.what());
+    } catch (const std::exception &e) {
+        return QStringLiteral("other exception: ") + QString::fromUtf8(e.what());
+    } catch (int value) {
+        return QStringLiteral("int: %1").arg(value);
+    } catch (...) {
+        return QStringLiteral("something else");
+    }
+    return QStringLiteral("nothing");
+}
+
+} // namespace
+
+void TestSmallUtils::poolErrorsReachTheCaller()
+{
+    // The awaiting caller catches what the pool function threw, by its own type and with its message.
+    QCOMPARE(caughtFromPool([]() -> int { throw DiskFull("磁盘已满"); }), QStringLiteral("DiskFull: 磁盘已满"));
+    QCOMPARE(caughtFromPool([] { throw std::invalid_argument("bad chapter id"); }),
+        QStringLiteral("invalid_argument: bad chapter id"));
+    // Something that is no exception class at all comes through as well.
+    QCOMPARE(caughtFromPool([]() -> QString { throw 42; }), QStringLiteral("int: 42"));
+    QCOMPARE(caughtFromPool([] { return 7; }), QStringLiteral("nothing"));
+    QCOMPARE(await(TaskUtils::onPool([] { return 7; })), 7);
+
+    // Work nobody waits for reports the real message.
+    const int failures = TaskUtils::failureCount();
+    TaskUtils::fireAndForget(TaskUtils::onPool([] { throw std::runtime_error("写入失败"); }), QStringLiteral("save"));
+    QTRY_COMPARE(TaskUtils::failureCount(), failures + 1);
+    QCOMPARE(TaskUtils::lastFailure(), QStringLiteral("save: 写入失败"));
 }

@@ -18,4 +18,5 @@ private slots:
     void createUUID();
     void convertAndScale();
     void timingLog();
+    void poolErrorsReachTheCaller();
 };

@@ -1,5 +1,7 @@
 #include "test_ov_items.h"
 
+#include <cmath>
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -88,14 +90,76 @@ void TestOvItems::sliderClickJumpsAndDragReports()
     QCOMPARE(ended[0][0].toDouble(), 10.0);
     QCOMPARE(changed.size(), 3);
 
-    // The row reports the slider's changes and labels them.
+    // The row reports the slider's changes; a caller that takes them gives them back and the row labels them.
     QList<double> seen;
-    OvItemSlider row(2.0, std::nullopt, 0, 10, 10, [&](double v) { seen << v; });
+    OvItemSlider *shown = nullptr;
+    OvItemSlider row(2.0, std::nullopt, 0, 10, 10, [&](double v) {
+        seen << v;
+        shown->setValue(v);
+    });
+    shown = &row;
     row.resize(240, 40);
     OvSlider *inner = row.slider();
     QTest::mouseClick(inner, Qt::LeftButton, {}, QPoint(int(inner->thumbX(5)), inner->height() / 2));
     QCOMPARE(seen, QList<double>{5.0});
     QCOMPARE(row.label(), QStringLiteral("5.0"));
+}
+
+void TestOvItems::sliderRowShowsTheGivenValue_data()
+{
+    QTest::addColumn<OvNumber>("value");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<double>("thumbAt");
+
+    QTest::newRow("integer row, change refused") << OvNumber(16) << "refuse"
+                                                 << "16" << 16.0;
+    QTest::newRow("real row, change refused") << OvNumber(16.0) << "refuse"
+                                              << "16.0" << 16.0;
+    QTest::newRow("integer row, taken as an integer") << OvNumber(16) << "integer"
+                                                      << "30" << 30.0;
+    QTest::newRow("real row, taken as it is") << OvNumber(16.0) << "real"
+                                              << "30.0" << 30.0;
+    QTest::newRow("integer row, caller gives another value") << OvNumber(16) << "clamp"
+                                                             << "25" << 25.0;
+}
+
+// The row labels and places only what its caller gave it, in the caller's number kind, whatever the pointer did.
+void TestOvItems::sliderRowShowsTheGivenValue()
+{
+    QFETCH(OvNumber, value);
+    QFETCH(QString, answer);
+    QFETCH(QString, label);
+    QFETCH(double, thumbAt);
+    OvItemSlider *shown = nullptr;
+    QList<double> changes;
+    QList<double> ends;
+    OvItemSlider row(value, std::nullopt, 10, 30, 20,
+        [&](double v) {
+            changes << v;
+            if (answer == QStringLiteral("integer"))
+                shown->setValue(int(std::lround(v)));
+            else if (answer == QStringLiteral("real"))
+                shown->setValue(v);
+            else if (answer == QStringLiteral("clamp"))
+                shown->setValue(qMin(25, int(std::lround(v))));
+        },
+        {.onChangedEnd = [&](double v) { ends << v; }});
+    shown = &row;
+    row.resize(240, 40);
+    row.show();
+    OvSlider *inner = row.slider();
+    const int y = inner->height() / 2;
+    QTest::mousePress(inner, Qt::LeftButton, {}, QPoint(inner->width() - 1, y)); // the track's far end
+    QCOMPARE(changes.value(0), 30.0);
+    QCOMPARE(row.label(), label);
+    QCOMPARE(row.findChild<OvText *>(QStringLiteral("value"))->text(), label);
+    QCOMPARE(inner->value(), thumbAt);
+    QTest::mouseMove(inner, QPoint(inner->width() - 2, y));
+    QTest::mouseRelease(inner, Qt::LeftButton, {}, QPoint(inner->width() - 2, y));
+    QCOMPARE(row.label(), label);
+    QCOMPARE(inner->value(), thumbAt);
+    QCOMPARE(ends, QList<double>{thumbAt});
 }
 
 void TestOvItems::sliderTrackParts_data()

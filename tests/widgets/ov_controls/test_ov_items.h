@@ -12,6 +12,8 @@ private slots:
     void sliderReset_data();
     void sliderReset();
     void sliderClickJumpsAndDragReports();
+    void sliderRowShowsTheGivenValue_data();
+    void sliderRowShowsTheGivenValue();
     void sliderTrackParts_data();
     void sliderTrackParts();
     void rowTitleTipAndTap();

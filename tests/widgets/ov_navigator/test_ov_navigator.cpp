@@ -9,6 +9,7 @@
 #include "core/logic/logic_utils.h"
 #include "support/test_env.h"
 #include "support/test_window.h"
+#include "widgets/kit_test_utils.h"
 #include "widgets/ov_navigator/app.h"
 #include "widgets/ov_navigator/navigator_key.h"
 #include "widgets/ov_navigator/ov_navigator.h"
@@ -90,6 +91,8 @@ private slots:
     void blurredPopupShowsWhatLiesBelow();
     void rootStaticsSurviveARestart();
     void toastsShowOneAtATimeAboveTheBottom();
+    void longToastsAreCutToFewLines_data();
+    void longToastsAreCutToFewLines();
 
 private:
     std::unique_ptr<TestEnv> m_env;
@@ -305,6 +308,45 @@ void TestOvNavigator::toastsShowOneAtATimeAboveTheBottom()
 
     ToastUtils::show(QStringLiteral("很快消失"));
     QTRY_VERIFY_WITH_TIMEOUT(ToastUtils::current() == nullptr, ToastUtils::shortMs + 1000);
+}
+
+void TestOvNavigator::longToastsAreCutToFewLines_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("ordinary window") << QSize(800, 600) << ToastUtils::maxLines;
+    QTest::newRow("low window") << QSize(500, 260) << 0;
+}
+
+// A very long message wraps to the window and stops after a few lines, its last one elided; the toast stays whole
+// inside the window, its bottom edge where every toast's is.
+void TestOvNavigator::longToastsAreCutToFewLines()
+{
+    QFETCH(QSize, window);
+    QFETCH(int, lines);
+    m_window = std::make_unique<TestWindow>(window);
+    OvNavigator *nav = m_window->navigator();
+    nav->pushPage(card(QStringLiteral("页")));
+    QString text;
+    for (int i = 0; i < 120; ++i)
+        text += QStringLiteral("同步失败：服务器返回了无法识别的内容，请稍后再试。");
+    text += QStringLiteral("\n末尾");
+    ToastUtils::show(text);
+    QLabel *toast = ToastUtils::current();
+    QVERIFY(toast);
+    TestWindow::settle();
+    QCOMPARE(toast->text(), text);
+    const QRect box = toast->geometry();
+    QVERIFY2(box.top() >= 0, qPrintable(QStringLiteral("top %1").arg(box.top())));
+    QVERIFY(box.left() >= 0 && box.right() < nav->width());
+    QCOMPARE(box.bottom() + 1, nav->height() - ToastUtils::aboveKeyboard);
+    const qreal pitch = QFontMetricsF(toast->font()).lineSpacing();
+    const int shown = qRound((box.height() - 16) / pitch);
+    if (lines > 0)
+        QCOMPARE(shown, lines);
+    else
+        QVERIFY(shown >= 1 && shown < ToastUtils::maxLines);
+    KitTest::grab(nav, QStringLiteral("ov_navigator"), QStringLiteral("long_toast_%1").arg(window.height()));
 }
 
 QTEST_MAIN(TestOvNavigator)

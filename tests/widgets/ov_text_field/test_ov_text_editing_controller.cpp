@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -10,6 +11,7 @@
 #include <QTextLayout>
 
 #include "widgets/kit_test_utils.h"
+#include "widgets/ov_text_field/ov_find_utils.h"
 #include "widgets/ov_text_field/ov_line_height_layout.h"
 #include "widgets/ov_text_field/ov_text_editing_controller.h"
 
@@ -152,4 +154,60 @@ void TestOvTextEditingController::findResetsTheCurrentMatch()
     QCOMPARE(controller.findBeans(), (QList<FindBean>{{0, 1}}));
     controller.find(QString());
     QVERIFY(controller.findBeans().isEmpty());
+}
+
+void TestOvTextEditingController::findMatchesFollowRandomEdits_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("one character") << QStringLiteral("，");
+    QTest::newRow("two characters") << QStringLiteral("ab");
+    QTest::newRow("overlapping itself") << QStringLiteral("aa");
+    QTest::newRow("begins as it ends") << QStringLiteral("aba");
+    QTest::newRow("long, overlapping itself") << QStringLiteral("aabaa");
+}
+
+// The matches kept up to date after each edit are always those a full search counts. A small alphabet makes the
+// edits create, merge and split matches at their edges; several edits may pass before the next count, and a
+// composition opens, moves and closes among them.
+void TestOvTextEditingController::findMatchesFollowRandomEdits()
+{
+    QFETCH(QString, key);
+    QRandomGenerator random(1700 + quint32(key.size()) * 31 + key.at(0).unicode());
+    const QString alphabet = QStringLiteral("aaab，\n");
+    const auto randomText = [&](int length) {
+        QString text;
+        for (int i = 0; i < length; ++i)
+            text += alphabet.at(random.bounded(int(alphabet.size())));
+        return text;
+    };
+    OvTextEditingController controller(randomText(200));
+    controller.find(key);
+    QCOMPARE(controller.findBeans(), OvFindUtils::findAll(controller.text(), key));
+    for (int round = 0; round < 3000; ++round) {
+        const int length = int(controller.text().size());
+        const int kind = int(random.bounded(20));
+        if (kind < 3) {
+            controller.setComposingPosition(kind == 0 ? -1 : int(random.bounded(length + 1)));
+        } else if (kind == 3) {
+            // A program write: the changed middle of the whole text is replaced.
+            QString text = controller.text();
+            const int at = int(random.bounded(length + 1));
+            text.replace(at, int(random.bounded(qMin(30, length - at) + 1)), randomText(int(random.bounded(30))));
+            controller.setText(text);
+        } else {
+            QTextCursor cursor(controller.document());
+            const int at = int(random.bounded(length + 1));
+            cursor.setPosition(at);
+            cursor.setPosition(at + int(random.bounded(qMin(5, length - at) + 1)), QTextCursor::KeepAnchor);
+            cursor.insertText(randomText(int(random.bounded(5))));
+        }
+        if (random.bounded(3) == 0)
+            continue;
+        const QList<FindBean> expected = OvFindUtils::findAll(controller.text(), key, controller.composingPosition());
+        QVERIFY2(controller.findBeans() == expected,
+            qPrintable(QStringLiteral("round %1, text \"%2\", composing at %3")
+                           .arg(round)
+                           .arg(controller.text())
+                           .arg(controller.composingPosition())));
+    }
 }

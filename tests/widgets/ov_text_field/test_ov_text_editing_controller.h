@@ -13,4 +13,6 @@ private slots:
     void findMatches_data();
     void findMatches();
     void findResetsTheCurrentMatch();
+    void findMatchesFollowRandomEdits_data();
+    void findMatchesFollowRandomEdits();
 };

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QClipboard>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include "widgets/ov_popup/ov_popup_view.h"
 #include "widgets/ov_popup/popup_utils.h"
 #include "widgets/ov_text_field/ov_find_highlighter.h"
+#include "widgets/ov_text_field/ov_find_utils.h"
 #include "widgets/ov_text_field/ov_focus_node.h"
 #include "widgets/ov_text_field/ov_plain_text_edit.h"
 #include "widgets/ov_text_field/ov_text_editing_controller.h"
@@ -129,6 +131,35 @@ void TestOvTextField::compositionSplitsFindMatches()
     QCOMPARE(f.controller.findBeans(), (QList<FindBean>{{2, 4}}));
     KitTest::sendPreedit(f.edit(), QString());
     QCOMPARE(f.controller.findBeans(), (QList<FindBean>{{0, 2}, {2, 4}}));
+}
+
+// Compositions open, grow, commit and are cancelled at random places; after each input event the matches equal a
+// full search of the text around the composition.
+void TestOvTextField::findMatchesFollowTheInputMethod()
+{
+    Fixture f(QStringLiteral("aba，ab\naab，abab"));
+    const QString key = QStringLiteral("ab");
+    f.controller.find(key);
+    QRandomGenerator random(17);
+    const QStringList pieces{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("ab"), QStringLiteral("，"),
+        QStringLiteral("ba"), QStringLiteral("\n")};
+    const auto piece = [&] { return pieces.at(random.bounded(int(pieces.size()))); };
+    for (int round = 0; round < 400; ++round) {
+        const int kind = int(random.bounded(6));
+        if (!f.controller.isComposing() && kind == 0) {
+            const int at = int(random.bounded(int(f.controller.text().size()) + 1));
+            f.controller.setSelection(at, at);
+        } else if (kind <= 2) {
+            KitTest::sendPreedit(f.edit(), piece() + piece());
+        } else if (kind == 3) {
+            KitTest::sendPreedit(f.edit(), QString());
+        } else {
+            KitTest::sendCommit(f.edit(), piece(), random.bounded(3) == 0 ? piece() : QString());
+        }
+        const QList<FindBean> expected
+            = OvFindUtils::findAll(f.controller.text(), key, f.controller.composingPosition());
+        QVERIFY2(f.controller.findBeans() == expected, qPrintable(QStringLiteral("round %1").arg(round)));
+    }
 }
 
 void TestOvTextField::programWritesAreNotEdits()

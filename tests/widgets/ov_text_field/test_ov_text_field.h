@@ -11,6 +11,7 @@ private slots:
     void compositionReportsOnceWhenCommitted_data();
     void compositionReportsOnceWhenCommitted();
     void compositionSplitsFindMatches();
+    void findMatchesFollowTheInputMethod();
     void programWritesAreNotEdits();
     void maxLengthLimitsInputOnly_data();
     void maxLengthLimitsInputOnly();

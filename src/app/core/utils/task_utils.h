@@ -3,6 +3,7 @@
 #include <exception>
 #include <type_traits>
 
+#include <QException>
 #include <QFuture>
 #include <QString>
 #include <QtConcurrent/QtConcurrentRun>
@@ -20,10 +21,18 @@ public:
         watch(std::move(task), std::move(what));
     }
 
-    // Runs a pure function of values on the worker pool and awaits its result on the calling thread.
+    // Runs a pure function of values on the worker pool and awaits its result on the calling thread. What the
+    // function throws reaches the awaiting caller as it was thrown (its type and message).
     template <typename F> static auto onPool(F fn) -> QCoro::Task<std::invoke_result_t<F>>
     {
-        co_return co_await QtConcurrent::run(std::move(fn));
+        try {
+            co_return co_await QtConcurrent::run(std::move(fn));
+        } catch (const QUnhandledException &wrapped) {
+            // The pool wraps every error that is not a QException; hand on the one inside.
+            if (wrapped.exception())
+                std::rethrow_exception(wrapped.exception());
+            throw;
+        }
     }
 
     // Records a failure of work nobody waits for. Tests read the count to see that a failure was reported.

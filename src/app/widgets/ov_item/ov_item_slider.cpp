@@ -49,10 +49,13 @@ OvItemSlider::OvItemSlider(OvNumber value, std::optional<double> defaultValue, d
     }
     layout->addSpacing(0);
     connect(m_slider, &OvSlider::valueChanged, this, [this](double v) {
-        m_value = v;
-        m_label->setText(label());
+        const QPointer<OvItemSlider> self(this);
         if (m_onChanged)
             m_onChanged(v);
+        // The row shows only the value it is given: a caller that takes the change gives it back through
+        // setValue (or the observable it follows); one that refuses it leaves the thumb and label as they were.
+        if (self)
+            m_slider->setValue(toReal(m_value));
     });
     connect(m_slider, &OvSlider::changeEnded, this, [this](double v) {
         if (m_options.onChangedEnd)

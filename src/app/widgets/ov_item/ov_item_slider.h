@@ -26,8 +26,10 @@ struct OvItemSliderOptions
 // The slider part of a setting row (weight 99): the slider, its value label and, with a default value, a reset
 // button. The value must lie in the range: the row does not clamp what it is given.
 //
-// The row is updated in place (setValue, follow) rather than rebuilt, so a drag in progress survives a change of
-// the setting it shows.
+// The row always shows the value it was given, in its own number kind (an integer row labels 16, never "16.0"):
+// a press or drag reports the new value to onChanged and shows it only once the caller gives it back. The row is
+// updated in place (setValue, follow) rather than rebuilt, so a drag in progress survives a change of the setting
+// it shows.
 class OvItemSlider final : public QWidget
 {
     Q_OBJECT

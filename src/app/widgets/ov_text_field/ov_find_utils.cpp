@@ -14,7 +14,42 @@ void scan(QStringView text, QStringView key, qsizetype from, qsizetype to, QList
     }
 }
 
+// The first occurrence of key starting in [from, startLimit) and ending by segmentEnd, or -1.
+qsizetype indexIn(QStringView text, QStringView key, qsizetype from, qsizetype startLimit, qsizetype segmentEnd)
+{
+    const qsizetype end = qMin(segmentEnd, startLimit + key.size() - 1);
+    if (end - from < key.size())
+        return -1;
+    const qsizetype at = text.sliced(from, end - from).indexOf(key);
+    return at < 0 ? -1 : from + at;
+}
+
+// The next match findAll would count from `from` on, if it starts before startLimit; -1 otherwise.
+qsizetype nextMatch(QStringView text, QStringView key, qsizetype from, qsizetype startLimit, qsizetype splitAt)
+{
+    if (splitAt > from && splitAt < text.size()) {
+        const qsizetype before = indexIn(text, key, from, startLimit, splitAt);
+        if (before >= 0 || splitAt >= startLimit)
+            return before;
+        from = splitAt;
+    }
+    return indexIn(text, key, from, startLimit, text.size());
+}
+
 } // namespace
+
+void OvChangedRange::addEdit(int position, int removed, int added)
+{
+    from = qMin(from, position);
+    to = qMax(to, position + removed) + added - removed;
+    delta += added - removed;
+}
+
+void OvChangedRange::addPosition(int position)
+{
+    from = qMin(from, position);
+    to = qMax(to, position);
+}
 
 QList<FindBean> OvFindUtils::findAll(QStringView text, QStringView key, qsizetype splitAt)
 {
@@ -28,6 +63,66 @@ QList<FindBean> OvFindUtils::findAll(QStringView text, QStringView key, qsizetyp
         scan(text, key, 0, text.size(), matches);
     }
     return matches;
+}
+
+void OvFindUtils::update(
+    QList<FindBean> &matches, QStringView text, QStringView key, qsizetype splitAt, const OvChangedRange &change)
+{
+    const qsizetype length = key.size();
+    if (length == 0 || text.size() < length) {
+        matches.clear();
+        return;
+    }
+    const int delta = change.delta;
+    // Matches that end before the change are found again as they were (the text up to them is the same).
+    const qsizetype kept = std::lower_bound(matches.cbegin(), matches.cend(), change.from,
+                               [](const FindBean &m, int position) { return m.end <= position; })
+        - matches.cbegin();
+    // Matches that start after it are in the unchanged rest of the text: once the search meets one of them,
+    // it would go on exactly as before, so from there on they are only shifted.
+    qsizetype next = std::lower_bound(matches.cbegin() + kept, matches.cend(), change.to - delta,
+                         [](const FindBean &m, int position) { return m.start < position; })
+        - matches.cbegin();
+    const qsizetype count = matches.size();
+
+    // No match starts between the last kept one and the change, or the old search would have found it.
+    qsizetype at = qMax<qsizetype>(kept > 0 ? matches[kept - 1].end : 0, change.from - length + 1);
+    QList<FindBean> found;
+    bool rejoined = false;
+    for (;;) {
+        // Old matches overrun by a new one are gone.
+        while (next < count && matches[next].start + delta < at)
+            ++next;
+        // Past the change, a start that is not an old match lies inside an old match that began before it
+        // (the old search jumped over it), so it lies within one key length of the change or of `at`.
+        qsizetype limit = qMax<qsizetype>(at, change.to) + length - 1;
+        if (next < count)
+            limit = qMin<qsizetype>(limit, matches[next].start + delta);
+        const qsizetype start = nextMatch(text, key, at, limit, splitAt);
+        if (start < 0) {
+            rejoined = next < count;
+            break;
+        }
+        found.append(FindBean{int(start), int(start + length)});
+        at = start + length;
+    }
+    if (!rejoined)
+        next = count;
+    Q_ASSERT(!rejoined || text.sliced(matches[next].start + delta, length) == key);
+
+    const qsizetype replaced = next - kept;
+    if (found.size() > replaced)
+        matches.insert(kept, found.size() - replaced, FindBean{});
+    else if (found.size() < replaced)
+        matches.remove(kept, replaced - found.size());
+    FindBean *data = matches.data();
+    std::copy(found.cbegin(), found.cend(), data + kept);
+    if (delta != 0) {
+        for (qsizetype i = kept + found.size(); i < matches.size(); ++i) {
+            data[i].start += delta;
+            data[i].end += delta;
+        }
+    }
 }
 
 std::pair<qsizetype, qsizetype> OvFindUtils::touching(const QList<FindBean> &matches, int from, int to)

@@ -1,6 +1,9 @@
 #include "widgets/ov_text_field/ov_plain_text_edit.h"
 
+#include <optional>
+
 #include <QAbstractTextDocumentLayout>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -309,6 +312,7 @@ void OvPlainTextEdit::scrollContentsBy(int dx, int dy)
 
 void OvPlainTextEdit::paintEvent(QPaintEvent *event)
 {
+    keepVisibleLayouts();
     {
         QPainter painter(viewport());
         paintSelection(painter, event->rect());
@@ -317,6 +321,51 @@ void OvPlainTextEdit::paintEvent(QPaintEvent *event)
     QPainter painter(viewport());
     paintHint(painter);
     paintCaret(painter);
+}
+
+void OvPlainTextEdit::keepVisibleLayouts()
+{
+    // A paragraph's layout throws its shaped glyphs away after every layout and every paint unless told to keep
+    // them: each repaint then shaped every line on screen again, and each keystroke shaped its paragraph three
+    // times (layout, caret, paint), a cost that grows with the paragraph. The blocks on screen keep theirs; a
+    // block that leaves the screen lets them go, so the memory held stays that of one screen.
+    QTextBlock first = firstVisibleBlock();
+    QTextBlock last = first;
+    qreal y = contentOffset().y();
+    for (QTextBlock block = first; block.isValid() && y < viewport()->height(); block = block.next()) {
+        y += blockBoundingRect(block).height();
+        last = block;
+    }
+    const int firstNumber = first.isValid() ? first.blockNumber() : 0;
+    const int lastNumber = last.isValid() ? last.blockNumber() : -1;
+    if (!m_keptFirst.isNull() && m_keptFirst.document() == document()) {
+        static QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+        std::optional<QPainter> painter;
+        const QTextBlock end = m_keptLast.block();
+        for (QTextBlock block = m_keptFirst.block(); block.isValid(); block = block.next()) {
+            const int number = block.blockNumber();
+            if ((number < firstNumber || number > lastNumber) && block.layout()->cacheEnabled()) {
+                block.layout()->setCacheEnabled(false);
+                // Drawing nothing (every line lies below the clip) is what makes a layout let its glyphs go.
+                if (!painter)
+                    painter.emplace(&scratch);
+                block.layout()->draw(&*painter, QPointF(), {}, QRectF(0, -2, 1, 1));
+            }
+            if (block == end)
+                break;
+        }
+    }
+    if (!first.isValid()) {
+        m_keptFirst = m_keptLast = QTextCursor();
+        return;
+    }
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        block.layout()->setCacheEnabled(true);
+        if (block == last)
+            break;
+    }
+    m_keptFirst = QTextCursor(first);
+    m_keptLast = QTextCursor(last);
 }
 
 void OvPlainTextEdit::paintSelection(QPainter &painter, const QRect &area) const

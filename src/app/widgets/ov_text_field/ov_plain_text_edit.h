@@ -73,6 +73,7 @@ private:
     void paintSelection(QPainter &painter, const QRect &area) const;
     void paintCaret(QPainter &painter);
     void paintHint(QPainter &painter) const;
+    void keepVisibleLayouts();
     void applyPalette();
     qreal pitchOf(const QTextBlock &block) const;
     qreal lineTop(const QTextBlock &block, int line) const;
@@ -87,4 +88,8 @@ private:
     QFont m_hintFont;
     QColor m_hintColor = Qt::gray;
     Qt::Alignment m_alignment = Qt::AlignLeft;
+    // The first and last block whose shaped glyphs are kept (the blocks on screen at the last paint); cursors, so
+    // they follow the text through edits.
+    QTextCursor m_keptFirst;
+    QTextCursor m_keptLast;
 };

@@ -126,10 +126,29 @@ void OvTextEditingController::setFindIndex(int index)
 
 const QList<FindBean> &OvTextEditingController::findBeans() const
 {
-    if (m_beansStale || m_beansRevision != m_revision) {
+    if (m_beansStale) {
         m_beans = OvFindUtils::findAll(m_text, m_findText, m_composingAt);
-        m_beansRevision = m_revision;
         m_beansStale = false;
+        m_beansSplit = m_composingAt;
+        m_beansChange.reset();
+        return m_beans;
+    }
+    // A composition opened, closed or moved: matches may now run across its old place and must not run
+    // across its new one.
+    if (m_beansSplit != m_composingAt) {
+        for (const int position : {m_beansSplit, m_composingAt}) {
+            if (position < 0)
+                continue;
+            if (m_beansChange)
+                m_beansChange->addPosition(position);
+            else
+                m_beansChange = OvChangedRange{position, position, 0};
+        }
+        m_beansSplit = m_composingAt;
+    }
+    if (m_beansChange) {
+        OvFindUtils::update(m_beans, m_text, m_findText, m_composingAt, *m_beansChange);
+        m_beansChange.reset();
     }
     return m_beans;
 }
@@ -140,7 +159,6 @@ void OvTextEditingController::setComposingPosition(int position)
         return;
     const bool ended = m_composingAt >= 0 && position < 0;
     m_composingAt = position;
-    m_beansStale = true;
     // Whatever changed while composing (a selection typed over, then a cancelled composition) is due now.
     if (ended)
         m_pendingEdit = true;
@@ -193,14 +211,15 @@ void OvTextEditingController::onContentsChange(int position, int removed, int ad
     const int put = newLength - (oldLength - cut);
     if (position < 0 || position > oldLength || put < 0 || position + put > newLength) {
         m_text = documentText(0, newLength);
+        m_beansStale = true;
     } else {
         const QString inserted = documentText(position, put);
         // A change of formats only (the font, a composition's underline) leaves the characters as they are.
         if (cut == put && QStringView(m_text).sliced(position, cut) == inserted)
             return;
         m_text.replace(position, cut, inserted);
+        noteChangeForMatches(position, cut, put);
     }
-    ++m_revision;
     touchValue();
     if (m_programWrite || m_correcting)
         return;
@@ -209,6 +228,24 @@ void OvTextEditingController::onContentsChange(int position, int removed, int ad
         m_pendingEdit = false;
         Q_EMIT edited(false);
     }
+}
+
+void OvTextEditingController::noteChangeForMatches(int position, int removed, int added)
+{
+    // Without a find text there is nothing to keep up to date.
+    if (m_findText.isEmpty())
+        m_beansStale = true;
+    if (m_beansStale)
+        return;
+    if (m_beansChange)
+        m_beansChange->addEdit(position, removed, added);
+    else
+        m_beansChange = OvChangedRange::edit(position, removed, added);
+    // The place of the composition the matches were counted around moves with the text.
+    if (m_beansSplit >= position + removed)
+        m_beansSplit += added - removed;
+    else if (m_beansSplit > position)
+        m_beansSplit = position;
 }
 
 void OvTextEditingController::write(const QString &text, bool joinPrevious)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QObject>
 #include <QPlainTextEdit>
@@ -74,7 +76,9 @@ public:
     void find(const QString &text);
     void setFindIndex(int index);
     // Every match of findText() in the text, left to right and without overlap; none runs across an open
-    // composition. Counted on the mirror when the text or the find text changed, not per paint.
+    // composition. Counted on the mirror when the find text changed; after an edit or a composition only the
+    // matches around the changed range are searched again and the others shifted, so a keystroke costs the
+    // same however many matches there are.
     const QList<FindBean> &findBeans() const;
 
     // For OvTextField: the value last reported (or remembered) and the composition state of its view.
@@ -101,12 +105,12 @@ private:
     void write(const QString &text, bool joinPrevious);
     void endScope();
     void touchValue();
+    void noteChangeForMatches(int position, int removed, int added);
     QString documentText(int position, int length) const;
 
     QTextDocument *m_document = nullptr;
     OvLineHeightLayout *m_layout = nullptr;
     QString m_text;
-    quint64 m_revision = 0;
     QTextCursor m_cursor;
     bool m_selectionValid = false;
     QPointer<QPlainTextEdit> m_view;
@@ -123,6 +127,8 @@ private:
     QString m_findText;
     int m_findIndex = -1;
     mutable QList<FindBean> m_beans;
-    mutable quint64 m_beansRevision = ~quint64(0);
     mutable bool m_beansStale = true;
+    // The text changed there since m_beans were counted, and the composition they were counted around.
+    mutable std::optional<OvChangedRange> m_beansChange;
+    mutable int m_beansSplit = -1;
 };

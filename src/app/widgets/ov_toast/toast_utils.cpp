@@ -1,9 +1,12 @@
 #include "widgets/ov_toast/toast_utils.h"
 
+#include <cmath>
+
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QTextLayout>
 #include <QTimer>
 
 #include "core/services/keyboard_utils.h"
@@ -13,8 +16,12 @@
 namespace {
 
 constexpr int sideRoom = 32;
+// Room kept free above a toast, so that even the tallest one leaves the window's top edge visible.
+constexpr int topRoom = 32;
+constexpr QMargins padding(16, 8, 16, 8);
 
-// The toast box: a plain-text label on a rounded black background.
+// The toast box: plain text on a rounded black background, wrapped to the room it is given and cut to at most
+// ToastUtils::maxLines lines, the last one ending in an ellipsis when text remains. text() keeps the whole text.
 class ToastLabel final : public QLabel
 {
 public:
@@ -26,24 +33,71 @@ public:
         setWordWrap(true);
         setAlignment(Qt::AlignCenter);
         setFont(OvFontUtils::px(15));
-        setContentsMargins(16, 8, 16, 8);
+        setContentsMargins(padding);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         QPalette p = palette();
         p.setColor(QPalette::WindowText, Qt::white);
         setPalette(p);
     }
 
+    // Lays the text out for a box at most `width` wide and `height` high and returns the box's size.
+    QSize fit(int width, int height)
+    {
+        const QFontMetricsF metrics(font());
+        const qreal textWidth = qMax<qreal>(1, width - padding.left() - padding.right());
+        const int room = int((height - padding.top() - padding.bottom()) / metrics.lineSpacing());
+        const int most = qBound(1, room, ToastUtils::maxLines);
+        QString shown = text().trimmed();
+        shown.replace(u'\n', QChar::LineSeparator);
+        QTextLayout layout(shown, font());
+        QTextOption option(Qt::AlignHCenter);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        m_lines.clear();
+        qreal widest = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(textWidth);
+            if (m_lines.size() == most - 1) {
+                // The last line that may be shown takes all that is left, cut with an ellipsis.
+                QString rest = shown.mid(line.textStart());
+                rest.replace(QChar::LineSeparator, u' ');
+                m_lines << metrics.elidedText(rest, Qt::ElideRight, textWidth);
+                widest = qMax(widest, metrics.horizontalAdvance(m_lines.last()));
+                break;
+            }
+            m_lines << shown.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator);
+            widest = qMax(widest, line.naturalTextWidth());
+        }
+        layout.endLayout();
+        const int lines = int(qMax<qsizetype>(1, m_lines.size()));
+        return QSize(int(std::ceil(qMin(widest, textWidth))) + padding.left() + padding.right(),
+            int(std::ceil(lines * metrics.lineSpacing())) + padding.top() + padding.bottom());
+    }
+
+    const QStringList &shownLines() const { return m_lines; }
+
 protected:
-    void paintEvent(QPaintEvent *event) override
+    void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
         p.drawRoundedRect(QRectF(rect()), 8, 8);
-        p.end();
-        QLabel::paintEvent(event);
+        p.setPen(palette().color(QPalette::WindowText));
+        p.setFont(font());
+        const QFontMetricsF metrics(font());
+        const QRectF area = QRectF(rect()).marginsRemoved(QMarginsF(padding));
+        qreal y = area.top();
+        for (const QString &line : m_lines) {
+            p.drawText(QRectF(area.left(), y, area.width(), metrics.lineSpacing()), Qt::AlignCenter, line);
+            y += metrics.lineSpacing();
+        }
     }
+
+private:
+    QStringList m_lines;
 };
 
 // Lives in the navigator: owns the timer and keeps the toast placed when the window changes size.
@@ -98,16 +152,15 @@ private:
             return;
         const QSize window = m_navigator->size();
         const int most = std::max(60, window.width() - 2 * sideRoom);
-        QSize hint = m_toast->sizeHint();
-        if (hint.width() > most)
-            hint = QSize(most, m_toast->heightForWidth(most));
         const int bottom = window.height() - int(KeyboardUtils::height().value()) - ToastUtils::aboveKeyboard;
-        m_toast->setGeometry((window.width() - hint.width()) / 2, bottom - hint.height(), hint.width(), hint.height());
+        const QSize size = m_toast->fit(most, bottom - topRoom);
+        m_toast->setGeometry((window.width() - size.width()) / 2, bottom - size.height(), size.width(), size.height());
+        m_toast->update();
     }
 
     OvNavigator *m_navigator;
     QTimer *m_timer;
-    QPointer<QLabel> m_toast;
+    QPointer<ToastLabel> m_toast;
 };
 
 QPointer<ToastHost> &host()
