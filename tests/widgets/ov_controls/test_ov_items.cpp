@@ -154,12 +154,13 @@ void TestOvItems::sliderRowShowsTheGivenValue()
     QCOMPARE(changes.value(0), 30.0);
     QCOMPARE(row.label(), label);
     QCOMPARE(row.findChild<OvText *>(QStringLiteral("value"))->text(), label);
-    QCOMPARE(inner->value(), thumbAt);
     QTest::mouseMove(inner, QPoint(inner->width() - 2, y));
+    QCOMPARE(row.label(), label);
     QTest::mouseRelease(inner, Qt::LeftButton, {}, QPoint(inner->width() - 2, y));
     QCOMPARE(row.label(), label);
+    QCOMPARE(ends, QList<double>{30.0});
+    // Let go, the thumb stands at the value given.
     QCOMPARE(inner->value(), thumbAt);
-    QCOMPARE(ends, QList<double>{thumbAt});
 }
 
 void TestOvItems::sliderTrackParts_data()

@@ -49,24 +49,25 @@ OvItemSlider::OvItemSlider(OvNumber value, std::optional<double> defaultValue, d
     }
     layout->addSpacing(0);
     connect(m_slider, &OvSlider::valueChanged, this, [this](double v) {
-        const QPointer<OvItemSlider> self(this);
         if (m_onChanged)
             m_onChanged(v);
-        // The row shows only the value it is given: a caller that takes the change gives it back through
-        // setValue (or the observable it follows); one that refuses it leaves the thumb and label as they were.
-        if (self)
-            m_slider->setValue(toReal(m_value));
     });
     connect(m_slider, &OvSlider::changeEnded, this, [this](double v) {
+        const QPointer<OvItemSlider> self(this);
         if (m_options.onChangedEnd)
             m_options.onChangedEnd(v);
+        // While the pointer is down the thumb follows it; once let go, the thumb stands at the value the row was
+        // given, so a change the caller refused (or has not stored yet) does not stay on screen.
+        if (self)
+            m_slider->setValue(toReal(m_value));
     });
 }
 
 void OvItemSlider::setValue(OvNumber value)
 {
     m_value = value;
-    m_slider->setValue(toReal(value));
+    if (!m_slider->isDragging())
+        m_slider->setValue(toReal(value));
     m_label->setText(label());
 }
 

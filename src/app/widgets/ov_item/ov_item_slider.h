@@ -27,9 +27,9 @@ struct OvItemSliderOptions
 // button. The value must lie in the range: the row does not clamp what it is given.
 //
 // The row always shows the value it was given, in its own number kind (an integer row labels 16, never "16.0"):
-// a press or drag reports the new value to onChanged and shows it only once the caller gives it back. The row is
-// updated in place (setValue, follow) rather than rebuilt, so a drag in progress survives a change of the setting
-// it shows.
+// a press or drag reports the new value to onChanged, and the label shows it only once the caller gives it back;
+// the thumb follows the pointer while it is down and then returns to the given value. The row is updated in place
+// (setValue, follow) rather than rebuilt, so a drag in progress survives a change of the setting it shows.
 class OvItemSlider final : public QWidget
 {
     Q_OBJECT

@@ -24,6 +24,8 @@ public:
     double minimum() const { return m_minimum; }
     double maximum() const { return m_maximum; }
     int divisions() const { return m_divisions; }
+    // A press or drag is in progress (the thumb follows the pointer until it ends).
+    bool isDragging() const { return m_dragging; }
 
     // The value under a point of the widget, snapped to the steps.
     double valueAt(qreal x) const;
