@@ -368,26 +368,29 @@ void TestOvTextField::findMarksOnlyTheVisibleMatches()
     f.controller.find(QStringLiteral("的"));
     const QList<FindBean> &beans = f.controller.findBeans();
     QCOMPARE(beans.size(), 2000);
-    auto marks = [&] { return f.edit()->extraSelections(); };
+    auto marks = [&] { return f.edit()->findMarks(); };
     QVERIFY(!marks().isEmpty());
     QVERIFY(marks().size() < 40);
-    QCOMPARE(marks()[0].cursor.selectionStart(), 1);
-    QCOMPARE(marks()[0].format.background().color().rgba(), OvFindHighlighter::otherColor);
+    QCOMPARE(marks()[0].start, 1);
+    QCOMPARE(marks()[0].background.rgba(), OvFindHighlighter::otherColor);
+    QCOMPARE(marks()[0].text.rgba(), OvFindHighlighter::textColor);
     f.controller.setFindIndex(1);
-    QCOMPARE(marks()[1].format.background().color().rgba(), OvFindHighlighter::currentColor);
-    QCOMPARE(marks()[0].format.background().color().rgba(), OvFindHighlighter::otherColor);
+    QCOMPARE(marks()[1].background.rgba(), OvFindHighlighter::currentColor);
+    QCOMPARE(marks()[0].background.rgba(), OvFindHighlighter::otherColor);
 
     f.edit()->verticalScrollBar()->setValue(f.edit()->verticalScrollBar()->maximum());
-    QVERIFY(marks().first().cursor.selectionStart() > beans[1500].start);
-    QCOMPARE(marks().last().cursor.selectionStart(), beans.last().start);
+    QVERIFY(marks().first().start > beans[1500].start);
+    QCOMPARE(marks().last().start, beans.last().start);
 
     // Typing before the marks keeps them on their characters.
     f.edit()->verticalScrollBar()->setValue(0);
     f.controller.setSelection(0, 0);
     KitTest::sendCommit(f.edit(), QStringLiteral("的"));
     QCOMPARE(f.controller.findBeans().size(), 2001);
-    QCOMPARE(marks()[0].cursor.selectionStart(), 0);
-    QCOMPARE(marks()[1].cursor.selectionStart(), 2);
+    QCOMPARE(marks()[0].start, 0);
+    QCOMPARE(marks()[1].start, 2);
+    // The marks are painted by the field itself, never as Qt's extra selections.
+    QVERIFY(f.edit()->extraSelections().isEmpty());
 
     f.controller.find(QString());
     QVERIFY(marks().isEmpty());
@@ -430,5 +433,5 @@ void TestOvTextField::looksRight()
     body.setSelection(20, 40);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     KitTest::grab(&window, QStringLiteral("ov_text_field"), QStringLiteral("fields"));
-    QCOMPARE(bodyField->edit()->extraSelections().size(), 3);
+    QCOMPARE(bodyField->edit()->findMarks().size(), 3);
 }

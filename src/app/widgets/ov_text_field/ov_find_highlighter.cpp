@@ -17,28 +17,17 @@ OvFindHighlighter::OvFindHighlighter(OvPlainTextEdit *edit)
 void OvFindHighlighter::refresh()
 {
     const OvTextEditingController *controller = m_edit->controller();
-    QList<Mark> marks;
+    QList<OvPlainTextEdit::FindMark> marks;
     if (controller && !controller->findText().isEmpty()) {
         const QList<FindBean> &beans = controller->findBeans();
         const auto [from, to] = m_edit->visibleRange();
         const auto [first, last] = OvFindUtils::touching(beans, from, to);
         marks.reserve(last - first);
-        for (qsizetype i = first; i < last; ++i)
-            marks.append(Mark{beans[i].start, beans[i].end, i == controller->findIndex()});
+        for (qsizetype i = first; i < last; ++i) {
+            const bool current = i == controller->findIndex();
+            marks.append({beans[i].start, beans[i].end, QColor::fromRgba(current ? currentColor : otherColor),
+                QColor::fromRgba(textColor)});
+        }
     }
-    if (marks == m_shown)
-        return;
-    m_shown = marks;
-    QList<QTextEdit::ExtraSelection> selections;
-    selections.reserve(marks.size());
-    for (const Mark &mark : marks) {
-        QTextEdit::ExtraSelection selection;
-        selection.cursor = QTextCursor(m_edit->document());
-        selection.cursor.setPosition(mark.start);
-        selection.cursor.setPosition(mark.end, QTextCursor::KeepAnchor);
-        selection.format.setBackground(QColor::fromRgba(mark.current ? currentColor : otherColor));
-        selection.format.setForeground(QColor(Qt::black));
-        selections.append(selection);
-    }
-    m_edit->setExtraSelections(selections);
+    m_edit->setFindMarks(std::move(marks));
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QAbstractTextDocumentLayout>
+#include <QGlyphRun>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
@@ -316,11 +317,77 @@ void OvPlainTextEdit::paintEvent(QPaintEvent *event)
     {
         QPainter painter(viewport());
         paintSelection(painter, event->rect());
+        paintMarkBackgrounds(painter, event->rect());
     }
     QPlainTextEdit::paintEvent(event);
     QPainter painter(viewport());
+    paintMarkTexts(painter, event->rect());
     paintHint(painter);
     paintCaret(painter);
+}
+
+void OvPlainTextEdit::setFindMarks(QList<FindMark> marks)
+{
+    if (marks == m_findMarks)
+        return;
+    m_findMarks = std::move(marks);
+    viewport()->update();
+}
+
+// Calls paint(block top-left in the viewport, line, mark, from, to) for each piece of a mark on one line of the
+// blocks that meet `area`; from and to are positions inside the block.
+template <typename Paint> void OvPlainTextEdit::forEachMarkPiece(const QRect &area, Paint paint) const
+{
+    if (m_findMarks.isEmpty())
+        return;
+    const QPointF offset = contentOffset();
+    qreal y = offset.y();
+    qsizetype next = 0;
+    for (QTextBlock block = firstVisibleBlock(); block.isValid() && y <= area.bottom(); block = block.next()) {
+        const QRectF r = blockBoundingRect(block);
+        const int blockStart = block.position();
+        const int blockEnd = blockStart + block.length() - 1;
+        while (next < m_findMarks.size() && m_findMarks[next].end <= blockStart)
+            ++next;
+        if (y + r.height() >= area.top()) {
+            const QTextLayout *text = block.layout();
+            for (qsizetype i = next; i < m_findMarks.size() && m_findMarks[i].start < blockEnd; ++i) {
+                const FindMark &mark = m_findMarks[i];
+                const int from = qMax(mark.start, blockStart) - blockStart;
+                const int to = qMin(mark.end, blockEnd) - blockStart;
+                for (int l = 0; l < text->lineCount(); ++l) {
+                    const QTextLine line = text->lineAt(l);
+                    const int lineFrom = qMax(from, line.textStart());
+                    const int lineTo = qMin(to, line.textStart() + line.textLength());
+                    if (lineFrom < lineTo)
+                        paint(QPointF(offset.x(), y), line, mark, lineFrom, lineTo);
+                }
+            }
+        }
+        y += r.height();
+    }
+}
+
+void OvPlainTextEdit::paintMarkBackgrounds(QPainter &painter, const QRect &area) const
+{
+    painter.setClipRect(area);
+    forEachMarkPiece(area, [&](QPointF origin, const QTextLine &line, const FindMark &mark, int from, int to) {
+        const qreal x1 = line.cursorToX(from);
+        const qreal x2 = line.cursorToX(to);
+        painter.fillRect(
+            QRectF(origin.x() + qMin(x1, x2), origin.y() + line.y(), qAbs(x2 - x1), line.height()), mark.background);
+    });
+}
+
+void OvPlainTextEdit::paintMarkTexts(QPainter &painter, const QRect &area) const
+{
+    // The characters inside a mark are drawn again in its colour, over the text Qt drew.
+    painter.setClipRect(area);
+    forEachMarkPiece(area, [&](QPointF origin, const QTextLine &line, const FindMark &mark, int from, int to) {
+        painter.setPen(mark.text);
+        for (const QGlyphRun &run : line.glyphRuns(from, to - from))
+            painter.drawGlyphRun(origin, run);
+    });
 }
 
 void OvPlainTextEdit::keepVisibleLayouts()

@@ -45,6 +45,20 @@ public:
     // Moves a viewport point that falls between lines onto the middle of the line it belongs to.
     QPointF snapToLine(const QPointF &point) const;
 
+    // A find match marked on screen: its range, its background and the colour of its characters.
+    struct FindMark
+    {
+        int start = 0;
+        int end = 0;
+        QColor background;
+        QColor text;
+        bool operator==(const FindMark &) const = default;
+    };
+    // The marks to paint, sorted (give only those on screen): the background under the text, the characters
+    // inside in the mark's colour. Repaints when they changed.
+    void setFindMarks(QList<FindMark> marks);
+    const QList<FindMark> &findMarks() const { return m_findMarks; }
+
 Q_SIGNALS:
     void submitted();
     void tabPressed();
@@ -74,6 +88,9 @@ private:
     void paintCaret(QPainter &painter);
     void paintHint(QPainter &painter) const;
     void keepVisibleLayouts();
+    template <typename Paint> void forEachMarkPiece(const QRect &area, Paint paint) const;
+    void paintMarkBackgrounds(QPainter &painter, const QRect &area) const;
+    void paintMarkTexts(QPainter &painter, const QRect &area) const;
     void applyPalette();
     qreal pitchOf(const QTextBlock &block) const;
     qreal lineTop(const QTextBlock &block, int line) const;
@@ -92,4 +109,5 @@ private:
     // they follow the text through edits.
     QTextCursor m_keptFirst;
     QTextCursor m_keptLast;
+    QList<FindMark> m_findMarks;
 };
