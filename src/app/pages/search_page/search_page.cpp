@@ -269,7 +269,7 @@ QWidget *SearchPage::buildTitleBarDesktop()
         if (self)
             TaskUtils::fireAndForget(self->onTapSearch(), QStringLiteral("search"));
     });
-    auto *icon = new OvImage(QStringLiteral("assets/icons/ic_common_search.png"), field);
+    auto *icon = new OvImage(QStringLiteral("assets/svgs/common_search.svg"), field);
     icon->setTintColor(c.textAA);
     icon->setGeometry(12, 10, 20, 20);
     layout->addWidget(field, 1);
