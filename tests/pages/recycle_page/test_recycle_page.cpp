@@ -18,6 +18,7 @@
 #include "pages/recycle_page/recovery_recycle_dialog.h"
 #include "pages/recycle_page/recycle_page_desktop.h"
 #include "pages/recycle_page/recycle_page_logic.h"
+#include "pages/page_settle.h"
 #include "support/db_fixture.h"
 #include "support/recording_ui_bridge.h"
 #include "support/test_window.h"
@@ -34,16 +35,7 @@ qint64 start()
     return QDateTime(QDate(2024, 5, 6), QTime(10, 0)).toMSecsSinceEpoch();
 }
 
-void settle()
-{
-    for (int i = 0; i < 12; ++i) {
-        if (AppDb::isOpen())
-            await(AppDb::run([](QSqlDatabase &) {}));
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
+using PageSettle::settle;
 
 QStringList names(const QList<Recycle> &rows)
 {

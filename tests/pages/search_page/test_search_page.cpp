@@ -18,6 +18,7 @@
 #include "pages/search_page/search_page.h"
 #include "pages/search_page/search_page_logic.h"
 #include "pages/search_page/span_label.h"
+#include "pages/page_settle.h"
 #include "support/db_fixture.h"
 #include "support/recording_ui_bridge.h"
 #include "support/test_window.h"
@@ -27,16 +28,7 @@
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 12; ++i) {
-        if (AppDb::isOpen())
-            await(AppDb::run([](QSqlDatabase &) {}));
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
+using PageSettle::settle;
 
 Article addArticle(const Book &book, const QString &type, const QString &name, const QString &text,
     const QString &volumeId = QString())

@@ -16,6 +16,7 @@
 #include "core/utils/time_utils.h"
 #include "pages/stat_page/stat_page.h"
 #include "pages/stat_page/stat_page_logic.h"
+#include "pages/page_settle.h"
 #include "support/db_fixture.h"
 #include "support/recording_ui_bridge.h"
 #include "support/test_window.h"
@@ -25,16 +26,7 @@
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 12; ++i) {
-        if (AppDb::isOpen())
-            await(AppDb::run([](QSqlDatabase &) {}));
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
+using PageSettle::settle;
 
 qint64 midnight(const QDate &date)
 {
