@@ -27,6 +27,7 @@ private slots:
     void listReloadsOnlyWhenASaveTookASnapshot();
     void restoreIsOneUndoStepOfTheOpenTab();
     void restoreLeavesAnotherChapterAlone();
+    void deletedVersionLeavesTheList();
     void pageShowsTheVersionsAndRestoresFromTheQuestion();
 
 private:
@@ -136,6 +137,20 @@ void TestHistoryPage::restoreLeavesAnotherChapterAlone()
     logic.recovery(QStringLiteral("　　甲"));
     QCOMPARE(tab->textController()->text(), before);
     QVERIFY(m_f->ui.log().isEmpty());
+}
+
+void TestHistoryPage::deletedVersionLeavesTheList()
+{
+    saveLater(QStringLiteral("　　一"));
+    saveLater(QStringLiteral("　　二"));
+    HistoryPageLogic logic(m_chapter.id);
+    BookFixture::settle();
+    QCOMPARE(logic.versions().size(), 2);
+    const History newest = logic.versions().at(0);
+    await(logic.remove(newest));
+    QCOMPARE(logic.versions().size(), 1);
+    QVERIFY(logic.versions().at(0).id != newest.id);
+    QCOMPARE(logic.versionNumber(0), 1);
 }
 
 void TestHistoryPage::pageShowsTheVersionsAndRestoresFromTheQuestion()

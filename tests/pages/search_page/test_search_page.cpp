@@ -15,16 +15,17 @@
 #include "core/utils/task_utils.h"
 #include "core/utils/time_utils.h"
 #include "pages/book_page/book_page.h"
+#include "pages/page_settle.h"
 #include "pages/search_page/search_page.h"
 #include "pages/search_page/search_page_logic.h"
 #include "pages/search_page/span_label.h"
-#include "pages/page_settle.h"
 #include "support/db_fixture.h"
 #include "support/recording_ui_bridge.h"
 #include "support/test_window.h"
 #include "widgets/kit_test_utils.h"
 #include "widgets/ov_text/ov_text.h"
 #include "widgets/ov_text_field/ov_text_editing_controller.h"
+#include "widgets/ov_text_field/ov_text_field.h"
 
 namespace {
 
@@ -295,6 +296,15 @@ void TestSearchPage::screenMarksTheKeyAndOpensAFoundChapter()
         TestWindow::settle();
         QVERIFY(page);
         await(HistoryUtils::add(QStringLiteral("旧词")));
+        if (!dark) {
+            // A 21st character cannot be typed.
+            auto *field = page->findChild<OvTextField *>(QStringLiteral("searchField"));
+            QVERIFY(field);
+            field->setFocus();
+            QTRY_VERIFY(QApplication::focusWidget());
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+            QCOMPARE(page->controller()->text(), QStringLiteral("abcdefghijklmnopqrst"));
+        }
         page->controller()->setText(QStringLiteral("雪"));
         await(page->onTapSearch());
         TestWindow::settle();
