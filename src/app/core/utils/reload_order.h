@@ -11,6 +11,8 @@ class ReloadOrder final
 public:
     // Called when a reload starts, before its first read is issued.
     quint64 issue() { return ++m_issued; }
+    // Whether no reload was issued after the one holding the ticket.
+    bool isNewest(quint64 ticket) const { return ticket == m_issued; }
     // Whether the reload holding the ticket may apply its result; when it may, it counts as shown from now on.
     [[nodiscard]] bool accept(quint64 ticket);
 

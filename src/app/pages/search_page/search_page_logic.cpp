@@ -61,19 +61,29 @@ QCoro::Task<> SearchPageLogic::onTapSearch(QString key)
         m_searching.set(false);
         co_return;
     }
+    // The ticket is taken at the submit, not after the history is stored: a later submit (an empty one
+    // included) must win over this one however long the store takes.
+    const quint64 ticket = m_order.issue();
     co_await HistoryUtils::add(key);
     if (!self)
         co_return;
     self->m_history.assign(HistoryUtils::getList());
-    co_await self->search(key);
+    co_await self->runSearch(key, ticket);
 }
 
 QCoro::Task<> SearchPageLogic::search(QString key)
 {
     if (key.isEmpty())
         co_return;
+    co_await runSearch(key, m_order.issue());
+}
+
+QCoro::Task<> SearchPageLogic::runSearch(QString key, quint64 ticket)
+{
     QPointer<SearchPageLogic> self(this);
-    const quint64 ticket = m_order.issue();
+    // A submit made while the history was being stored has taken over already.
+    if (!m_order.isNewest(ticket))
+        co_return;
     m_searching.set(true);
     const std::optional<QString> bookId = m_book ? std::optional<QString>(m_book->id) : std::nullopt;
     SearchResult result;

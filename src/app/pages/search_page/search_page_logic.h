@@ -47,6 +47,9 @@ public:
     static QCoro::Task<QList<VolumeSearchResult>> volumeResults(std::optional<QString> bookId, QString key);
 
 private:
+    // The search of a key whose ticket was taken when it was submitted.
+    QCoro::Task<> runSearch(QString key, quint64 ticket);
+
     std::optional<Book> m_book;
     ObservableList<QString> m_history;
     Observable<bool> m_searching{false};
