@@ -19,6 +19,8 @@
 #include "desktop/not_yet_page.h"
 #include "desktop/setting_page_desktop.h"
 #include "pages/home_page/home_page_logic.h"
+#include "pages/lock_page/lock_page.h"
+#include "pages/lock_page/lock_utils.h"
 #include "pages/recycle_page/recycle_page_desktop.h"
 #include "widgets/ov_page_view/preload_page_controller.h"
 
@@ -33,8 +35,8 @@ std::function<MainPageLogic::StartupJob(MainPageLogic::StartupJob)> &jobFilter()
 MainPageLogic::LockScreen defaultLockScreen()
 {
     return {
-        [] { return !SettingUtils::lockPassword().getValue().isEmpty(); },
-        [] { NotYetPage::open(QStringLiteral("应用锁")); },
+        [] { return LockUtils::isOpenLock(); },
+        [] { LockPage::start(); },
     };
 }
 

@@ -40,7 +40,7 @@ public:
     };
 
     // The lock screen the window covers itself with at start when a lock code is set. The lock module installs
-    // its own; until then a set code covers the window with the page saying the lock is not available yet.
+    // its own by default; tests put in theirs.
     struct LockScreen
     {
         std::function<bool()> isOpenLock;

@@ -1,0 +1,391 @@
+#include <memory>
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "core/logic/logic_registry.h"
+#include "core/setting/setting_utils.h"
+#include "core/setting/sp_utils.h"
+#include "core/utils/time_utils.h"
+#include "pages/lock_page/lock_page.h"
+#include "pages/lock_page/lock_page_logic.h"
+#include "pages/lock_page/lock_utils.h"
+#include "support/test_env.h"
+#include "support/test_window.h"
+#include "widgets/kit_test_utils.h"
+#include "widgets/ov_dialog/ov_dialog_button.h"
+#include "widgets/ov_dialog/ov_message_dialog.h"
+#include "widgets/ov_navigator/ov_navigator.h"
+#include "widgets/ov_navigator/ov_route.h"
+
+namespace {
+
+constexpr qint64 t0 = 1'790'000'000'000;
+
+void setCode(const QString &code)
+{
+    bool ok = false;
+    await(LockUtils::openLock(
+        code, code, [](const QString &) {}, [&ok] { ok = true; }));
+    QVERIFY(ok);
+}
+
+OvDialogButton *button(const QWidget *in, const QString &text)
+{
+    for (OvDialogButton *b : in->findChildren<OvDialogButton *>()) {
+        if (b->text() == text && b->isVisible())
+            return b;
+    }
+    return nullptr;
+}
+
+void tap(QWidget *widget)
+{
+    QVERIFY(widget);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+// A key as the window system sends it: press and release, main row or keypad.
+void typeKey(QWidget *target, int key, Qt::KeyboardModifiers mods = {})
+{
+    const QString text = key >= Qt::Key_0 && key <= Qt::Key_9 ? QString(QChar('0' + key - Qt::Key_0)) : QString();
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(target, &release);
+}
+
+QString promptOf(QWidget *root)
+{
+    auto *label = root->findChild<QLabel *>(QStringLiteral("lockPrompt"));
+    return label ? label->text() : QString();
+}
+
+} // namespace
+
+class TestLockPage final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { KitTest::useFixedFont(); }
+    void init()
+    {
+        m_env = std::make_unique<TestEnv>();
+        SettingUtils::lockPassword().reload();
+        SettingUtils::lockApplyCloseTime().reload();
+        TimeUtils::setFixedNow(t0);
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        TestWindow::settle();
+        LogicRegistry::instance().clear();
+        TimeUtils::setClock({});
+        m_env.reset();
+    }
+
+    void storedTextsCountAsCodeOrNoCode_data();
+    void storedTextsCountAsCodeOrNoCode();
+    void setAndRemoveRefuseBadInput();
+    void codeFromKeysAndButtons();
+    void heldKeysAndOtherKeys();
+    void forgottenCodeBeforeAndAfterADay();
+    void rightCodeWithdrawsTheRequest();
+    void rightCodeAndEnterCloseTheLockOnce();
+    void screenshots();
+
+private:
+    LockPageLogic *openLock()
+    {
+        m_window = std::make_unique<TestWindow>(QSize(800, 700));
+        m_window->navigator()->pushPage(new QLineEdit);
+        TestWindow::settle();
+        m_route = LockPage::start();
+        TestWindow::settle();
+        auto *page = m_window->window()->findChild<LockPage *>();
+        return page ? page->logic() : nullptr;
+    }
+    bool lockOpen() const { return m_route && !m_route->isRemoved(); }
+
+    std::unique_ptr<TestEnv> m_env;
+    std::unique_ptr<TestWindow> m_window;
+    QPointer<OvRoute> m_route;
+};
+
+void TestLockPage::storedTextsCountAsCodeOrNoCode_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("plain code of an earlier version") << QStringLiteral("0427") << true;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("leading space") << QStringLiteral(" 123") << false;
+    QTest::newRow("minus sign") << QStringLiteral("-123") << false;
+    QTest::newRow("exponent") << QStringLiteral("1e10") << false;
+    QTest::newRow("full-width digits") << QStringLiteral("０４２７") << false;
+    QTest::newRow("five digits") << QStringLiteral("04270") << false;
+    QTest::newRow("letters") << QStringLiteral("abcd") << false;
+    QTest::newRow("broken verifier") << QStringLiteral("pbkdf2-sha256$20000$AAAA$AAAA") << false;
+}
+
+void TestLockPage::storedTextsCountAsCodeOrNoCode()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, locked);
+    await(SettingUtils::lockPassword().setValue(stored));
+    QCOMPARE(LockUtils::isOpenLock(), locked);
+    if (!locked) {
+        QCOMPARE(SettingUtils::lockPassword().getValue(), stored);
+        QVERIFY(!LockUtils::matches(stored));
+        return;
+    }
+    // The first read stored the verifier in place of the plain code; the code still unlocks.
+    QTRY_VERIFY(LockUtils::isVerifier(SettingUtils::lockPassword().getValue()));
+    QTRY_VERIFY(LockUtils::isVerifier(SpUtils::getString(QStringLiteral("lockPassword"), QString())));
+    QVERIFY(!SpUtils::getString(QStringLiteral("lockPassword"), QString()).contains(stored));
+    QVERIFY(LockUtils::matches(stored));
+    QVERIFY(!LockUtils::matches(QStringLiteral("0428")));
+}
+
+void TestLockPage::setAndRemoveRefuseBadInput()
+{
+    struct Case
+    {
+        QString password, repeat, message;
+    };
+    const QList<Case> opens{{QStringLiteral("123"), QStringLiteral("123"), QStringLiteral("请输入4位数字密码")},
+        {QStringLiteral("12a4"), QStringLiteral("12a4"), QStringLiteral("请输入4位数字密码")},
+        {QStringLiteral("1234"), QString(), QStringLiteral("请再次输入密码")},
+        {QStringLiteral("1234"), QStringLiteral("1235"), QStringLiteral("两次输入的密码不一致")}};
+    for (const Case &c : opens) {
+        QString error;
+        await(LockUtils::openLock(
+            c.password, c.repeat, [&error](const QString &m) { error = m; }, [] {}));
+        QCOMPARE(error, c.message);
+        QVERIFY(SettingUtils::lockPassword().getValue().isEmpty());
+    }
+    setCode(QStringLiteral("1234"));
+    const QString verifier = SettingUtils::lockPassword().getValue();
+    QVERIFY(LockUtils::isVerifier(verifier));
+    QVERIFY(!verifier.contains(QStringLiteral("1234")));
+    // Two settings of one code give two salts.
+    setCode(QStringLiteral("1234"));
+    QVERIFY(SettingUtils::lockPassword().getValue() != verifier);
+
+    await(SettingUtils::lockApplyCloseTime().setValue(t0));
+    for (const auto &[typed, message] : QList<QPair<QString, QString>>{
+             {QString(), QStringLiteral("请输入密码")}, {QStringLiteral("4321"), QStringLiteral("密码错误")}}) {
+        QString error;
+        await(LockUtils::closeLock(
+            typed, [&error](const QString &m) { error = m; }, [] {}));
+        QCOMPARE(error, message);
+        QVERIFY(LockUtils::isOpenLock());
+    }
+    bool closed = false;
+    await(LockUtils::closeLock(
+        QStringLiteral("1234"), [](const QString &) {}, [&closed] { closed = true; }));
+    QVERIFY(closed);
+    QVERIFY(!LockUtils::isOpenLock());
+    QCOMPARE(SettingUtils::lockApplyCloseTime().getValue(), t0);
+}
+
+void TestLockPage::codeFromKeysAndButtons()
+{
+    setCode(QStringLiteral("2580"));
+    LockPageLogic *logic = openLock();
+    QVERIFY(logic);
+    QCOMPARE(m_window->navigator()->topRoute(), m_route.data());
+    QCOMPARE(promptOf(m_window->window()), QStringLiteral("请输入密码"));
+
+    // A wrong code from the main row: red prompt, dots emptied after the pause.
+    QWidget *focus = m_window->window()->focusWidget() ? m_window->window()->focusWidget() : m_window->window();
+    for (int key : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4})
+        typeKey(focus, key);
+    QCOMPARE(logic->error.value(), true);
+    QTRY_COMPARE(promptOf(m_window->window()), QStringLiteral("密码错误"));
+    QTRY_COMPARE(logic->typed.value(), QString());
+    QVERIFY(lockOpen());
+
+    // Backspace, Delete and Escape clear; the wrong flag goes with them.
+    for (int key : {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Escape}) {
+        typeKey(focus, Qt::Key_9);
+        QCOMPARE(logic->typed.value(), QStringLiteral("9"));
+        typeKey(focus, key);
+        QCOMPARE(logic->typed.value(), QString());
+        QCOMPARE(logic->error.value(), false);
+    }
+    QVERIFY(lockOpen());
+
+    // On-screen keys and the keypad count the same; "清除" clears.
+    tap(m_window->window()->findChild<QWidget *>(QStringLiteral("lockKey7")));
+    QCOMPARE(logic->typed.value(), QStringLiteral("7"));
+    auto *clearKey = [&]() -> QWidget * {
+        for (auto *w : m_window->window()->findChildren<QAbstractButton *>(QStringLiteral("lockAction")))
+            if (w->text() == QStringLiteral("清除"))
+                return w;
+        return nullptr;
+    }();
+    tap(clearKey);
+    QCOMPARE(logic->typed.value(), QString());
+    tap(m_window->window()->findChild<QWidget *>(QStringLiteral("lockKey2")));
+    typeKey(focus, Qt::Key_5, Qt::KeypadModifier);
+    tap(m_window->window()->findChild<QWidget *>(QStringLiteral("lockKey8")));
+    QVERIFY(lockOpen());
+    typeKey(focus, Qt::Key_0);
+    QCOMPARE(logic->error.value(), false);
+    QTRY_VERIFY(!lockOpen());
+    QCOMPARE(m_window->navigator()->routes().size(), 1);
+}
+
+void TestLockPage::heldKeysAndOtherKeys()
+{
+    setCode(QStringLiteral("1111"));
+    LockPageLogic *logic = openLock();
+    QVERIFY(logic);
+    auto *edit = qobject_cast<QLineEdit *>(m_window->navigator()->routes().first()->content());
+    QVERIFY(edit);
+    edit->setFocus();
+    // A held key: one press, its repeats (press and release pairs marked as repeated), one release.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_1, {}, QStringLiteral("1"));
+    QApplication::sendEvent(edit, &press);
+    for (int i = 0; i < 5; ++i) {
+        QKeyEvent rr(QEvent::KeyRelease, Qt::Key_1, {}, QStringLiteral("1"), true);
+        QApplication::sendEvent(edit, &rr);
+        QKeyEvent rp(QEvent::KeyPress, Qt::Key_1, {}, QStringLiteral("1"), true);
+        QApplication::sendEvent(edit, &rp);
+    }
+    QCOMPARE(logic->typed.value(), QString());
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_1, {}, QStringLiteral("1"));
+    QApplication::sendEvent(edit, &release);
+    QCOMPARE(logic->typed.value(), QStringLiteral("1"));
+    // The same release seen again (on its way through another receiver) is not a second key.
+    QApplication::sendEvent(m_window->window(), &release);
+    QCOMPARE(logic->typed.value(), QStringLiteral("1"));
+    // Nothing of the digits reached the field below; letters are not the lock's.
+    QCOMPARE(edit->text(), QString());
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, {}, QStringLiteral("a"));
+    QVERIFY(!logic->keyboardHandler(edit, &letter));
+    QCOMPARE(logic->typed.value(), QStringLiteral("1"));
+    QVERIFY(lockOpen());
+}
+
+void TestLockPage::forgottenCodeBeforeAndAfterADay()
+{
+    setCode(QStringLiteral("1234"));
+    LockPageLogic *logic = openLock();
+    QVERIFY(logic);
+    auto *forget = [&]() -> QWidget * {
+        for (auto *w : m_window->window()->findChildren<QAbstractButton *>(QStringLiteral("lockAction")))
+            if (w->text() == QStringLiteral("忘记密码"))
+                return w;
+        return nullptr;
+    }();
+    tap(forget);
+    QTRY_VERIFY(button(m_window->window(), QStringLiteral("申请解除密码")));
+    tap(button(m_window->window(), QStringLiteral("申请解除密码")));
+    QTRY_COMPARE(SettingUtils::lockApplyCloseTime().getValue(), t0);
+    QTRY_VERIFY(m_window->window()->findChild<QWidget *>(QStringLiteral("lockApplyingDialog")));
+    tap(button(m_window->window(), QStringLiteral("好的")));
+    QTRY_VERIFY(!m_window->window()->findChild<QWidget *>(QStringLiteral("lockApplyingDialog")));
+    QCOMPARE(m_window->navigator()->topRoute(), m_route.data());
+    m_window.reset();
+    TestWindow::settle();
+
+    struct Case
+    {
+        qint64 after;
+        QString expect;
+    };
+    const QList<Case> cases{{1000, QStringLiteral("密码将在23小时59分59秒后")},
+        {LockUtils::applyCloseMs - 1000, QStringLiteral("密码将在1秒后")}};
+    for (const Case &c : cases) {
+        TimeUtils::setFixedNow(t0 + c.after);
+        QVERIFY(openLock());
+        // A lock screen opened while a request is pending shows the time left at once.
+        QTRY_VERIFY(m_window->window()->findChild<QWidget *>(QStringLiteral("lockApplyingDialog")));
+        const auto *dialog = m_window->window()->findChild<OvMessageDialog *>(QStringLiteral("lockApplyingDialog"));
+        const QString message = dialog ? dialog->message() : QString();
+        QVERIFY2(message.contains(c.expect), qPrintable(message));
+        m_window.reset();
+        TestWindow::settle();
+    }
+
+    // A day and a second later: lifted; "进入应用" removes code and request and uncovers the window.
+    TimeUtils::setFixedNow(t0 + LockUtils::applyCloseMs + 1000);
+    QVERIFY(openLock());
+    QTRY_VERIFY(button(m_window->window(), QStringLiteral("进入应用")));
+    QVERIFY(m_window->window()->findChild<QWidget *>(QStringLiteral("lockLiftedDialog")));
+    tap(button(m_window->window(), QStringLiteral("进入应用")));
+    QTRY_VERIFY(!lockOpen());
+    QCOMPARE(m_window->navigator()->routes().size(), 1);
+    QTRY_COMPARE(SettingUtils::lockApplyCloseTime().getValue(), -1);
+    QTRY_VERIFY(!LockUtils::isOpenLock());
+}
+
+void TestLockPage::rightCodeWithdrawsTheRequest()
+{
+    setCode(QStringLiteral("1234"));
+    await(SettingUtils::lockApplyCloseTime().setValue(t0 - 5000));
+    LockPageLogic *logic = openLock();
+    QVERIFY(logic);
+    QTRY_VERIFY(button(m_window->window(), QStringLiteral("好的")));
+    // Keys belong to the dialog above the lock while it stands.
+    typeKey(m_window->window(), Qt::Key_1);
+    QCOMPARE(logic->typed.value(), QString());
+    tap(button(m_window->window(), QStringLiteral("好的")));
+    QTRY_COMPARE(m_window->navigator()->topRoute(), m_route.data());
+    for (int d : {1, 2, 3, 4})
+        logic->pressKey(d);
+    QTRY_COMPARE(SettingUtils::lockApplyCloseTime().getValue(), -1);
+    QTRY_VERIFY(!lockOpen());
+    QVERIFY(LockUtils::isOpenLock());
+}
+
+void TestLockPage::rightCodeAndEnterCloseTheLockOnce()
+{
+    setCode(QStringLiteral("1234"));
+    await(SettingUtils::lockApplyCloseTime().setValue(t0 - LockUtils::applyCloseMs - 5000));
+    LockPageLogic *logic = openLock();
+    QVERIFY(logic);
+    QTRY_VERIFY(button(m_window->window(), QStringLiteral("进入应用")));
+    // The right code goes in (from the on-screen keys, as the dialog holds the keyboard), then "进入应用" is
+    // pressed while the screen waits to close.
+    for (int d : {1, 2, 3, 4})
+        logic->pressKey(d);
+    int lockRemovals = 0;
+    OvRoute *const lockRoute = m_route;
+    connect(m_window->navigator(), &OvNavigator::routeRemoved, this,
+        [&lockRemovals, lockRoute](OvRoute *route) { lockRemovals += route == lockRoute ? 1 : 0; });
+    const QPointer<LockPageLogic> alive(logic);
+    tap(button(m_window->window(), QStringLiteral("进入应用")));
+    QTRY_VERIFY(!lockOpen());
+    // The logic goes with the screen, and its pending close with it: nothing else is closed later.
+    QTRY_VERIFY(!alive);
+    TestWindow::settle();
+    QCOMPARE(m_window->navigator()->routes().size(), 1);
+    QCOMPARE(lockRemovals, 1);
+}
+
+void TestLockPage::screenshots()
+{
+    setCode(QStringLiteral("1234"));
+    for (const bool dark : {false, true}) {
+        await(SettingUtils::themeMode().setValue(dark ? ThemeMode::Dark : ThemeMode::Light));
+        LockPageLogic *logic = openLock();
+        QVERIFY(logic);
+        logic->pressKey(1);
+        logic->pressKey(2);
+        TestWindow::settle();
+        KitTest::grab(m_window->window(), QStringLiteral("lock_page"),
+            dark ? QStringLiteral("lock_page_dark.png") : QStringLiteral("lock_page_light.png"));
+        m_window.reset();
+        TestWindow::settle();
+    }
+    await(SettingUtils::themeMode().setValue(ThemeMode::Light));
+}
+
+QTEST_MAIN(TestLockPage)
+#include "test_lock_page.moc"
