@@ -6,24 +6,16 @@
 #include <vector>
 
 #include <QApplication>
-#include <QFile>
 #include <QInputMethodEvent>
 #include <QTextCursor>
 #include <QWindow>
 
+#include "bench_support.h"
 #include "widgets/ov_text_field/ov_plain_text_edit.h"
 #include "widgets/ov_text_field/ov_text_editing_controller.h"
 #include "widgets/ov_text_field/ov_text_field.h"
 
 namespace {
-
-QString prose(int characters)
-{
-    QFile file(qEnvironmentVariable("PLUMEO_BENCH_TEXTS") + QStringLiteral("/prose_%1.txt").arg(characters));
-    if (!file.open(QIODevice::ReadOnly))
-        return QString(characters, QChar(0x6587));
-    return QString::fromUtf8(file.readAll());
-}
 
 void commit(QWidget *target, const QString &text)
 {
@@ -62,7 +54,7 @@ void reportPercentiles(benchmark::State &state, std::vector<double> &samples)
 // composed (one pre-edit) and then committed, as a Chinese input method does.
 void typeAt(benchmark::State &state, Caret caret, const QString &marks, bool composed = false)
 {
-    OvTextEditingController controller(prose(int(state.range(0))));
+    OvTextEditingController controller(BenchSupport::readProse(int(state.range(0))));
     OvTextField field(&controller);
     field.setTextStyle(OvTextStyle{.fontSize = 18, .height = 1.8});
     field.resize(1000, 700);
@@ -135,7 +127,7 @@ void BM_ComposeInMiddleWithMarks(benchmark::State &state)
 
 void BM_LoadText(benchmark::State &state)
 {
-    const QString text = prose(int(state.range(0)));
+    const QString text = BenchSupport::readProse(int(state.range(0)));
     for (auto _ : state) {
         OvTextEditingController controller;
         controller.setText(text);
@@ -145,7 +137,7 @@ void BM_LoadText(benchmark::State &state)
 
 void BM_CountMatches(benchmark::State &state)
 {
-    OvTextEditingController controller(prose(int(state.range(0))));
+    OvTextEditingController controller(BenchSupport::readProse(int(state.range(0))));
     for (auto _ : state) {
         controller.find(QStringLiteral("，"));
         benchmark::DoNotOptimize(controller.findBeans().size());
@@ -170,8 +162,5 @@ BENCHMARK(BM_CountMatches)->Arg(1000000)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runBenchmarks(argc, argv);
 }
