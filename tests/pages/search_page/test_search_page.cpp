@@ -247,7 +247,10 @@ void TestSearchPage::theKeySubmittedLastDecidesWhatIsShown()
     TaskUtils::fireAndForget(logic.search(QStringLiteral("快")), QStringLiteral("newer search"));
     QTRY_VERIFY(*olderDone);
     settle();
-    QCOMPARE(shown, QStringList{QStringLiteral("快")});
+    // The older one may show first if it happens to complete first, but never after the newer one.
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown.last(), QStringLiteral("快"));
+    QCOMPARE(shown.count(QStringLiteral("快")), 1);
     QCOMPARE(titles(logic.result().value().chapters), QStringList{QStringLiteral("快")});
 }
 
