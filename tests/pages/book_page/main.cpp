@@ -3,6 +3,8 @@
 
 #include "test_book_logic.h"
 #include "test_book_page.h"
+#include "test_editor_utils.h"
+#include "test_find_replace.h"
 #include "test_tag_logic.h"
 
 int main(int argc, char *argv[])
@@ -13,6 +15,10 @@ int main(int argc, char *argv[])
     failed += QTest::qExec(&bookLogic, argc, argv);
     TestBookPage bookPage;
     failed += QTest::qExec(&bookPage, argc, argv);
+    TestEditorUtils editorUtils;
+    failed += QTest::qExec(&editorUtils, argc, argv);
+    TestFindReplace findReplace;
+    failed += QTest::qExec(&findReplace, argc, argv);
     TestTagLogic tagLogic;
     failed += QTest::qExec(&tagLogic, argc, argv);
     return failed;

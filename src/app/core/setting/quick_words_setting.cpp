@@ -36,29 +36,29 @@ QCoro::Task<> QuickWordsSetting::add(QString text)
 
 QCoro::Task<> QuickWordsSetting::update(qsizetype index, QString text)
 {
-    Q_ASSERT(index >= 0 && index < m_value.size());
+    if (index < 0 || index >= m_value.size())
+        co_return;
     QStringList before = m_value.value();
-    if (index >= 0 && index < m_value.size())
-        m_value.replace(index, std::move(text));
-    return save(std::move(before));
+    m_value.replace(index, std::move(text));
+    co_await save(std::move(before));
 }
 
 QCoro::Task<> QuickWordsSetting::remove(qsizetype index)
 {
-    Q_ASSERT(index >= 0 && index < m_value.size());
+    if (index < 0 || index >= m_value.size())
+        co_return;
     QStringList before = m_value.value();
-    if (index >= 0 && index < m_value.size())
-        m_value.removeAt(index);
-    return save(std::move(before));
+    m_value.removeAt(index);
+    co_await save(std::move(before));
 }
 
 QCoro::Task<> QuickWordsSetting::move(qsizetype from, qsizetype to)
 {
-    Q_ASSERT(from >= 0 && from < m_value.size() && to >= 0 && to < m_value.size());
+    if (from < 0 || from >= m_value.size() || to < 0 || to >= m_value.size())
+        co_return;
     QStringList before = m_value.value();
-    if (from >= 0 && from < m_value.size() && to >= 0 && to < m_value.size())
-        m_value.move(from, to);
-    return save(std::move(before));
+    m_value.move(from, to);
+    co_await save(std::move(before));
 }
 
 QCoro::Task<> QuickWordsSetting::clear(QString bookId)

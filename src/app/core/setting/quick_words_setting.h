@@ -9,7 +9,7 @@
 
 // One book's quick phrases, stored under "spQuickWords_" + book id as the text of a JSON array of strings.
 // Each change shows at once and is then saved; a failed save puts the list back and throws SpError.
-// Indices must be those of listed phrases.
+// An index outside the list (the list changed since it was read) changes and stores nothing.
 class QuickWordsSetting final
 {
     Q_DISABLE_COPY_MOVE(QuickWordsSetting)

@@ -14,6 +14,7 @@
 #include "core/ui/ui_bridge.h"
 #include "core/utils/task_utils.h"
 #include "pages/book_page/find_bar_logic.h"
+#include "pages/book_page/quick_input_bar_utils.h"
 #include "pages/book_page/tab_controller.h"
 #include "pages/book_page/tag_logic.h"
 #include "pages/catalog_view/catalog_logic.h"
@@ -88,6 +89,26 @@ QuickWordsSetting &BookLogic::quickWords()
     if (!m_quickWords)
         m_quickWords = std::make_unique<QuickWordsSetting>(bookId());
     return *m_quickWords;
+}
+
+QCoro::Task<bool> BookLogic::addQuickWord(QString text)
+{
+    if (const QString why = QuickInputBarUtils::checkPhrase(text); !why.isEmpty()) {
+        UiBridge::toastLong(why);
+        co_return false;
+    }
+    co_await quickWords().add(std::move(text));
+    co_return true;
+}
+
+QCoro::Task<bool> BookLogic::updateQuickWord(qsizetype index, QString text)
+{
+    if (const QString why = QuickInputBarUtils::checkPhrase(text); !why.isEmpty()) {
+        UiBridge::toastLong(why);
+        co_return false;
+    }
+    co_await quickWords().update(index, std::move(text));
+    co_return true;
 }
 
 TabController *BookLogic::tagPageTabController()
@@ -260,7 +281,16 @@ void BookLogic::setTabController(int index)
     if (m_tabController)
         m_tabController->deleteLater();
     m_tabController = new TabController(count, index, this);
-    m_curTagLogic.set(count == 0 ? nullptr : m_tagLogics.at(m_tabController->index()));
+    TagLogic *previous = m_curTagLogic.value();
+    TagLogic *current = count == 0 ? nullptr : m_tagLogics.at(m_tabController->index());
+    if (current != previous) {
+        // A tab that was closed is gone already and is not told.
+        if (previous && m_tagLogics.value().contains(previous))
+            previous->onHide();
+        if (current)
+            current->onShow();
+    }
+    m_curTagLogic.set(current);
     connect(m_tabController, &TabController::indexChanged, this, &BookLogic::onTabIndexChanged);
     TaskUtils::fireAndForget(recordLastOpenStatus(), QStringLiteral("record of the open tabs"));
 }

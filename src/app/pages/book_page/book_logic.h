@@ -58,6 +58,10 @@ public:
     // The volume last chosen for a new or moved chapter ("" = outside every volume).
     Observable<QString> &selectVolumeId() { return m_selectVolumeId; }
     QuickWordsSetting &quickWords();
+    // The confirmation of the phrase dialog: a text of 1 to 20 characters is appended, or replaces the phrase at
+    // the index, and true says the dialog closes; any other text shows why for 4 s and stores nothing.
+    QCoro::Task<bool> addQuickWord(QString text);
+    QCoro::Task<bool> updateQuickWord(qsizetype index, QString text);
     FindBarLogic *findBarLogic() const { return m_findBarLogic; }
     // Replaced as a whole by setTabController.
     TabController *tagPageTabController();

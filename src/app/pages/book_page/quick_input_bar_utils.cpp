@@ -1,5 +1,17 @@
 #include "pages/book_page/quick_input_bar_utils.h"
 
+const QString QuickInputBarUtils::phraseEmpty = QStringLiteral("请输入短语");
+const QString QuickInputBarUtils::phraseTooLong = QStringLiteral("字数超限，限20个字符");
+
+QString QuickInputBarUtils::checkPhrase(const QString &text)
+{
+    if (text.isEmpty())
+        return phraseEmpty;
+    if (text.size() > maxPhraseLength)
+        return phraseTooLong;
+    return QString();
+}
+
 const QStringList &QuickInputBarUtils::symbols()
 {
     static const QStringList s_symbols{

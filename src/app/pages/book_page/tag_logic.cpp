@@ -87,7 +87,6 @@ TagLogic::TagLogic(const Article &article, BookLogic *bookLogic)
     , m_textFocusNode(new OvFocusNode(true, this))
     , m_title(std::make_unique<FieldState>(FieldState{Field::Title, m_titleController, m_titleFocusNode}))
     , m_text(std::make_unique<FieldState>(FieldState{Field::Text, m_textController, m_textFocusNode}))
-    , m_titleStored(article.name)
 {
     for (FieldState *s : {m_title.get(), m_text.get()}) {
         // Undo and redo are this tab's steps; the document keeps none of its own.
@@ -118,9 +117,18 @@ const TagLogic::FieldState &TagLogic::state(Field field) const
 
 QList<OvInputFilter> TagLogic::inputFilters(bool isTitle) const
 {
+    // The field hands over the value it last reported, whose selection may be older than the caret the writer
+    // has moved since; the tab knows the selection from just before this edit.
+    QPointer<TagLogic> self(const_cast<TagLogic *>(this));
+    const Field field = isTitle ? Field::Title : Field::Text;
+    OvInputFilter format = [self, field, isTitle](const OvTextValue &oldValue, const OvTextValue &newValue) {
+        if (self && sameText(self->state(field).committed.text, oldValue.text))
+            return EditorUtils::format(self->state(field).committed, newValue, isTitle);
+        return EditorUtils::format(oldValue, newValue, isTitle);
+    };
     if (!isTitle)
-        return {EditorUtils::formatFilter(false)};
-    return {OvInputFilters::singleLine(), EditorUtils::formatFilter(true), OvInputFilters::maxLength(titleMaxLength)};
+        return {format};
+    return {OvInputFilters::singleLine(), format, OvInputFilters::maxLength(titleMaxLength)};
 }
 
 OvTextValue TagLogic::titleRules(const OvTextValue &oldValue, OvTextValue value) const
@@ -336,20 +344,25 @@ void TagLogic::takeOver(const Article &row)
         programWrite(Field::Title, row.name);
     if (m_textController->text() != row.text)
         programWrite(Field::Text, row.text);
-    m_titleStored = row.name;
     m_undoUtils.clear();
     Q_EMIT historyReset();
 }
 
 void TagLogic::onStoredRowChanged(const Article &row)
 {
-    if (row.id != articleId())
-        return;
-    const bool ownName = row.name == m_titleStored || m_titlesInFlight.contains(row.name);
-    if (!ownName && row.name != m_titleController->text()) {
-        m_titleStored = row.name;
-        programWrite(Field::Title, row.name);
-    }
+    if (row.id == articleId())
+        TaskUtils::fireAndForget(takeStoredName(), QStringLiteral("name of the open chapter"));
+}
+
+QCoro::Task<> TagLogic::takeStoredName()
+{
+    // The event may be older than the tab's own saves: the stored row, read after them, decides.
+    QPointer<TagLogic> self(this);
+    const std::optional<Article> stored = co_await ArticleHelper::queryById(articleId());
+    if (!self || !stored || !m_titlesInFlight.isEmpty() || m_titleController->isComposing())
+        co_return;
+    if (stored->name != m_titleController->text())
+        programWrite(Field::Title, stored->name);
 }
 
 // ---- saving ----
@@ -383,7 +396,6 @@ QCoro::Task<> TagLogic::saveTitle(QString title)
     if (!self)
         co_return;
     m_titlesInFlight.removeOne(title);
-    m_titleStored = title;
     const std::optional<Article> stored = co_await ArticleHelper::queryById(id);
     if (self && stored)
         applyStoredRow(*stored, generation);

@@ -179,6 +179,7 @@ private:
     void addStep(QList<std::shared_ptr<const FieldEdit>> edits, bool focus);
     OvTextValue titleRules(const OvTextValue &oldValue, OvTextValue value) const;
     void programWrite(Field field, const QString &text);
+    QCoro::Task<> takeStoredName();
     void onTextSelectionChanged();
     QCoro::Task<> countSelection(QString text, quint64 generation);
     QCoro::Task<> saveAndReread(QString text);
@@ -204,10 +205,9 @@ private:
     // A re-read issued later wins over one issued earlier that finishes after it.
     quint64 m_rereadIssued = 0;
     quint64 m_rereadApplied = 0;
-    // Names this tab has sent to the database and not yet seen stored, and the last one stored: a bus event
-    // carrying one of them is the tab's own save, not a rename made elsewhere.
+    // Names this tab has sent to the database and not yet seen stored: while one is on its way, the stored name
+    // is the tab's own and the field keeps what the writer typed.
     QStringList m_titlesInFlight;
-    QString m_titleStored;
 
     Observable<int> m_findIndex{-1};
     Observable<int> m_findCount{0};
