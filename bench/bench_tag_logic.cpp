@@ -157,9 +157,10 @@ void BM_UndoHistoryMemory(benchmark::State &state)
         const double before = statusMiB("VmRSS:");
         for (int i = 0; i < UndoUtils::maxSteps; ++i) {
             if (replacements) {
-                const QChar from = i % 2 == 0 ? QChar(0x7684) : QChar(0x5730);
-                const QChar to = i % 2 == 0 ? QChar(0x5730) : QChar(0x7684);
-                open.tab->setText(OvTextValue{QString(open.tab->textController()->text()).replace(from, to)});
+                // "的" and "地" swapped back and forth: about 37,000 occurrences each time.
+                const QString from = i % 2 == 0 ? QStringLiteral("的") : QStringLiteral("地");
+                const QString to = i % 2 == 0 ? QStringLiteral("地") : QStringLiteral("的");
+                open.tab->replaceArticle(from, to);
             } else {
                 commit(open.field->edit(), QStringLiteral("字"));
             }

@@ -50,13 +50,16 @@ const QString TagLogic::wordsLimitMessage = QStringLiteral(
 const QString TagLogic::wordsLimitButton = QStringLiteral("我知道了");
 
 // One change of one field: the piece that went and the piece that came at a position, with the selections
-// before and after. Undo puts removed back in place of inserted; redo does the opposite.
+// before and after. Undo puts removed back in place of inserted; redo does the opposite. A replacement of every
+// occurrence keeps only where the occurrences stood (positions in the text before, ascending) with removed and
+// inserted being the find and replace words, so replacing a common word in a long chapter stays small.
 struct TagLogic::FieldEdit
 {
     Field field;
     int position = 0;
     QString removed;
     QString inserted;
+    QList<int> positions;
     int beforeBase = -1;
     int beforeExtent = -1;
     int afterBase = -1;
@@ -198,26 +201,80 @@ void TagLogic::recordTyped(Field field, const OvTextValue &before, const OvTextV
         });
 }
 
+namespace {
+
+// The text with every occurrence at the positions (ascending, in the text as it is) of from put as to; none when
+// one of them no longer holds from.
+std::optional<QString> replacedAt(
+    const QString &text, const QList<int> &positions, const QString &from, const QString &to, int shift)
+{
+    QString out;
+    out.reserve(text.size() + positions.size() * (to.size() - from.size()));
+    qsizetype last = 0;
+    for (qsizetype i = 0; i < positions.size(); ++i) {
+        const qsizetype at = positions.at(i) + i * shift;
+        if (at < last || at + from.size() > text.size() || QStringView(text).sliced(at, from.size()) != from)
+            return std::nullopt;
+        out += QStringView(text).sliced(last, at - last);
+        out += to;
+        last = at + from.size();
+    }
+    out += QStringView(text).sliced(last);
+    return out;
+}
+
+} // namespace
+
 void TagLogic::applyEdit(const FieldEdit &edit, bool forward)
 {
     FieldState &s = state(edit.field);
     const QString &from = forward ? edit.removed : edit.inserted;
     const QString &to = forward ? edit.inserted : edit.removed;
     const QString &current = s.controller->text();
-    if (edit.position + from.size() > current.size()
-        || QStringView(current).sliced(edit.position, from.size()) != QStringView(from)) {
-        // The field was written from elsewhere since (a rename of the chapter): this step no longer fits.
-        qCInfo(lcTag) << "undo step skipped: the field changed since it was recorded";
-        return;
-    }
     OvTextValue value;
-    value.text = current;
-    value.text.replace(edit.position, from.size(), to);
+    if (!edit.positions.isEmpty()) {
+        // Undo finds each occurrence moved by the length change of those before it.
+        const int shift = forward ? 0 : int(edit.inserted.size() - edit.removed.size());
+        std::optional<QString> text = replacedAt(current, edit.positions, from, to, shift);
+        if (!text) {
+            qCInfo(lcTag) << "undo step skipped: the field changed since it was recorded";
+            return;
+        }
+        value.text = std::move(*text);
+    } else {
+        if (edit.position + from.size() > current.size()
+            || QStringView(current).sliced(edit.position, from.size()) != QStringView(from)) {
+            // The field was written from elsewhere since (a rename of the chapter): this step no longer fits.
+            qCInfo(lcTag) << "undo step skipped: the field changed since it was recorded";
+            return;
+        }
+        value.text = current;
+        value.text.replace(edit.position, from.size(), to);
+    }
     value.base = forward ? edit.afterBase : edit.beforeBase;
     value.extent = forward ? edit.afterExtent : edit.beforeExtent;
     s.replaying = true;
     s.controller->setValue(value, OvTextEditingController::Origin::User);
     s.replaying = false;
+}
+
+std::shared_ptr<const TagLogic::FieldEdit> TagLogic::replaceAllEditOf(
+    Field field, const QString &find, const QString &replace) const
+{
+    const QList<FindBean> matches = matchesNow(field, find);
+    if (matches.isEmpty())
+        return nullptr;
+    auto edit = std::make_shared<FieldEdit>();
+    edit->field = field;
+    edit->removed = find;
+    edit->inserted = replace;
+    edit->positions.reserve(matches.size());
+    for (const FindBean &match : matches)
+        edit->positions << match.start;
+    const OvTextValue &before = state(field).committed;
+    edit->beforeBase = before.base;
+    edit->beforeExtent = before.extent;
+    return edit;
 }
 
 void TagLogic::addStep(QList<std::shared_ptr<const FieldEdit>> edits, bool focus)
@@ -650,8 +707,16 @@ bool TagLogic::replaceArticle(const QString &find, const QString &replace)
         UiBridge::toast(nothingToReplace);
         return false;
     }
-    setTitleAndText(OvTextValue{QString(m_titleController->text()).replace(find, replace)},
-        OvTextValue{QString(m_textController->text()).replace(find, replace)});
+    // One step for both fields; the body's holds where the matches were, not the text around them.
+    QList<std::shared_ptr<const FieldEdit>> edits;
+    const OvTextValue title
+        = titleRules(m_title->committed, OvTextValue{QString(m_titleController->text()).replace(find, replace)});
+    if (!sameText(title.text, m_titleController->text()))
+        edits << editOf(Field::Title, title);
+    if (std::shared_ptr<const FieldEdit> body = replaceAllEditOf(Field::Text, find, replace))
+        edits << body;
+    if (!edits.isEmpty())
+        addStep(std::move(edits), false);
     this->find(find);
     UiBridge::toast(replaceDone);
     return true;

@@ -175,6 +175,7 @@ private:
     void recordTyped(Field field, const OvTextValue &before, const OvTextValue &after);
     static std::shared_ptr<const FieldEdit> makeEdit(Field field, const OvTextValue &before, const OvTextValue &after);
     std::shared_ptr<const FieldEdit> editOf(Field field, const OvTextValue &after) const;
+    std::shared_ptr<const FieldEdit> replaceAllEditOf(Field field, const QString &find, const QString &replace) const;
     void applyEdit(const FieldEdit &edit, bool forward);
     void addStep(QList<std::shared_ptr<const FieldEdit>> edits, bool focus);
     OvTextValue titleRules(const OvTextValue &oldValue, OvTextValue value) const;
