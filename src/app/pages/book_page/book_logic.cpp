@@ -197,6 +197,14 @@ std::optional<OvNode> BookLogic::getNode(const QString &id) const
     return std::nullopt;
 }
 
+QList<QPointer<TagLogic>> BookLogic::trackedTabs() const
+{
+    QList<QPointer<TagLogic>> tabs;
+    for (TagLogic *tab : m_tagLogics.value())
+        tabs << QPointer<TagLogic>(tab);
+    return tabs;
+}
+
 TagLogic *BookLogic::tabOf(const QString &articleId) const
 {
     for (TagLogic *tab : m_tagLogics.value()) {
@@ -455,9 +463,7 @@ QCoro::Task<bool> BookLogic::showReplaceWithBook(QString find, QString replace)
     if (!self)
         co_return done;
     // The tabs show what is stored now; no undo step may bring the old text back over it.
-    QList<QPointer<TagLogic>> tabs;
-    for (TagLogic *tab : m_tagLogics.value())
-        tabs << QPointer<TagLogic>(tab);
+    const QList<QPointer<TagLogic>> tabs = trackedTabs();
     for (const QPointer<TagLogic> &tab : tabs) {
         if (!tab)
             continue;
@@ -645,9 +651,7 @@ QCoro::Task<> BookLogic::onSyncSuccess()
 QCoro::Task<> BookLogic::checkTabsAfterSync()
 {
     QPointer<BookLogic> self(this);
-    QList<QPointer<TagLogic>> tabs;
-    for (TagLogic *tab : m_tagLogics.value())
-        tabs << QPointer<TagLogic>(tab);
+    const QList<QPointer<TagLogic>> tabs = trackedTabs();
     for (const QPointer<TagLogic> &tab : tabs) {
         if (!tab)
             continue;

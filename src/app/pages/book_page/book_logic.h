@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QMetaObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -140,6 +141,8 @@ private:
     bool isThisBook(const QString &bookId) const { return bookId == m_book.value().id; }
     void reveal(const QString &id);
     void removeTabAt(qsizetype index);
+    // The open tabs, each watched, for work that awaits between tabs (a tab may close meanwhile).
+    QList<QPointer<TagLogic>> trackedTabs() const;
     void onTabIndexChanged(int index);
 
     QCoro::Task<> onVolumeChanged(QString volumeId);
