@@ -304,7 +304,8 @@ void TestTagLogic::wordLimitWarnsOnce()
     chapter.wordsNumAll = words + symbols;
     auto *tab = new TagLogic(chapter, book.logic);
     QCOMPARE(tab->getWordsNumShow(), label);
-    QTest::qWait(20);
+    // The first check runs on the next turn of the event loop.
+    BookFixture::settle();
     const QString message = QStringLiteral("message:") + TagLogic::wordsLimitTitle + u'|' + TagLogic::wordsLimitMessage;
     QTRY_COMPARE(tab->wordsLimitWarned(), warns);
     QCOMPARE(book.ui.log().count(message), warns ? 1 : 0);
