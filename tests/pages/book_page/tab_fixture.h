@@ -22,6 +22,9 @@
 // attached as the editing view attaches them.
 struct TabFixture
 {
+    // How long a check waits for the database under a loaded machine (saves queue behind every other test's work).
+    static constexpr int slowWait = 30000;
+
     explicit TabFixture(const QString &text = QString(), const QString &title = QStringLiteral("第一章"))
     {
         Article chapter = book.small.chapters.first();

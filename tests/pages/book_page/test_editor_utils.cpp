@@ -232,7 +232,7 @@ void TestEditorUtils::formattingThroughTheField()
     f.caretInBody();
     QTest::keyClick(f.body(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(f.tab->textController()->text(), QStringLiteral("甲\n\u3000乙\n\n\u3000\u3000一\n二\n三"));
-    QTRY_COMPARE(f.storedText(), f.tab->textController()->text());
+    QTRY_COMPARE_WITH_TIMEOUT(f.storedText(), f.tab->textController()->text(), TabFixture::slowWait);
 }
 
 void TestEditorUtils::smartComposeIsOneStepAndIdempotent()
@@ -247,10 +247,10 @@ void TestEditorUtils::smartComposeIsOneStepAndIdempotent()
     f.tab->smartCompose();
     QCOMPARE(f.tab->undoUtils().historyCount(), 2);
     QCOMPARE(f.book.ui.log().count(QStringLiteral("toast:") + TagLogic::smartComposeDone), 2);
-    QTRY_COMPARE(f.storedText(), composed);
+    QTRY_COMPARE_WITH_TIMEOUT(f.storedText(), composed, TabFixture::slowWait);
     f.tab->undo();
     QCOMPARE(f.tab->textController()->text(), QStringLiteral("  第一段  \n\n\n第二 段。"));
-    QTRY_COMPARE(f.storedText(), QStringLiteral("  第一段  \n\n\n第二 段。"));
+    QTRY_COMPARE_WITH_TIMEOUT(f.storedText(), QStringLiteral("  第一段  \n\n\n第二 段。"), TabFixture::slowWait);
     // The title bar's command with no tab open.
     f.book.logic->closeAllTabPage();
     f.book.logic->smartCompose();

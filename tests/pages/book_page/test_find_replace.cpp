@@ -105,7 +105,7 @@ void TestFindReplace::replaceSingleAdvancesThroughTheMatches()
     f.tab->undo();
     f.tab->undo();
     QCOMPARE(f.tab->textController()->text(), QStringLiteral("猫和狗和猫"));
-    QTRY_COMPARE(f.storedText(), QStringLiteral("猫和狗和猫"));
+    QTRY_COMPARE_WITH_TIMEOUT(f.storedText(), QStringLiteral("猫和狗和猫"), TabFixture::slowWait);
 
     // A replacement that holds the find word: repeated presses advance past what was inserted.
     f.tab->setText(OvTextValue{QStringLiteral("a-a")});
@@ -135,7 +135,7 @@ void TestFindReplace::replaceSingleUsesTheTextAsItIsNow()
     f.tab->findIndex().set(0);
     QVERIFY(f.tab->replaceSingle(QStringLiteral("猫"), QStringLiteral("鱼")));
     QCOMPARE(f.tab->textController()->text(), QStringLiteral("狗鱼"));
-    QTRY_COMPARE(f.storedText(), QStringLiteral("狗鱼"));
+    QTRY_COMPARE_WITH_TIMEOUT(f.storedText(), QStringLiteral("狗鱼"), TabFixture::slowWait);
 }
 
 void TestFindReplace::replaceArticleIsOneStep()
@@ -148,13 +148,13 @@ void TestFindReplace::replaceArticleIsOneStep()
     QCOMPARE(lastToast(f), TagLogic::replaceDone);
     QCOMPARE(f.tab->undoUtils().historyCount(), 1);
     QTRY_COMPARE(f.tab->findCounterText(), QStringLiteral("0/0"));
-    QTRY_COMPARE(f.storedName(), QStringLiteral("狗的故事"));
-    QTRY_COMPARE(f.storedText(), QStringLiteral("狗狗，狗。"));
+    QTRY_COMPARE_WITH_TIMEOUT(f.storedName(), QStringLiteral("狗的故事"), TabFixture::slowWait);
+    QTRY_COMPARE_WITH_TIMEOUT(f.storedText(), QStringLiteral("狗狗，狗。"), TabFixture::slowWait);
     f.tab->undo();
     QCOMPARE(f.tab->titleController()->text(), QStringLiteral("猫的故事"));
     QCOMPARE(f.tab->textController()->text(), QStringLiteral("猫猫，猫。"));
-    QTRY_COMPARE(f.storedName(), QStringLiteral("猫的故事"));
-    QTRY_COMPARE(f.storedText(), QStringLiteral("猫猫，猫。"));
+    QTRY_COMPARE_WITH_TIMEOUT(f.storedName(), QStringLiteral("猫的故事"), TabFixture::slowWait);
+    QTRY_COMPARE_WITH_TIMEOUT(f.storedText(), QStringLiteral("猫猫，猫。"), TabFixture::slowWait);
     // Find is literal text.
     f.tab->setText(OvTextValue{QStringLiteral("a.c abc (x)")});
     QVERIFY(f.tab->replaceArticle(QStringLiteral("a.c"), QStringLiteral("A")));
