@@ -1,4 +1,5 @@
 #include "test_setting_pages.h"
+#include "pages/lock_page/lock_utils.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -88,24 +89,24 @@ void TestSettingPages::lockRadiosFollowTheSetting()
     m_f->shot(QStringLiteral("setting_page.png"));
     QVERIFY(radio(*m_f, QStringLiteral("关闭"))->property("selected").toBool());
     QVERIFY(!radio(*m_f, QStringLiteral("开启"))->property("selected").toBool());
-    // Off: "关闭" does nothing; "开启" opens the dialog that sets a code (not built yet: a page says so).
+    // Off: "关闭" does nothing; "开启" opens the dialog that sets a code.
     clickCentre(radio(*m_f, QStringLiteral("关闭")));
     TestWindow::settle();
     QCOMPARE(m_f->window->navigator()->routes().size(), 1);
     clickCentre(radio(*m_f, QStringLiteral("开启")));
-    QTRY_VERIFY(m_f->find(QStringLiteral("notYetDialog")));
+    QTRY_VERIFY(m_f->find(QStringLiteral("lockOpenPage")));
     m_f->window->navigator()->removeRoute(m_f->window->navigator()->topRoute());
     TestWindow::settle();
 
     // A code set elsewhere turns the radios at once; now "开启" does nothing and "关闭" asks for the code.
-    await(SettingUtils::lockPassword().setValue(QStringLiteral("verifier")));
+    await(SettingUtils::lockPassword().setValue(LockUtils::makeVerifier(QStringLiteral("1234"))));
     QTRY_VERIFY(
         radio(*m_f, QStringLiteral("开启")) && radio(*m_f, QStringLiteral("开启"))->property("selected").toBool());
     clickCentre(radio(*m_f, QStringLiteral("开启")));
     TestWindow::settle();
     QCOMPARE(m_f->window->navigator()->routes().size(), 1);
     clickCentre(radio(*m_f, QStringLiteral("关闭")));
-    QTRY_VERIFY(m_f->find(QStringLiteral("notYetDialog")));
+    QTRY_VERIFY(m_f->find(QStringLiteral("lockClosePage")));
     await(SettingUtils::lockPassword().setValue(QString()));
 }
 

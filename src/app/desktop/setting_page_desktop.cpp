@@ -14,7 +14,8 @@
 #include "core/utils/open_utils.h"
 #include "core/utils/task_utils.h"
 #include "desktop/agreement_utils.h"
-#include "desktop/not_yet_page.h"
+#include "pages/lock_page/lock_code_dialogs.h"
+#include "pages/lock_page/lock_utils.h"
 #include "widgets/ov_container/ov_container.h"
 #include "widgets/ov_divider/ov_divider.h"
 #include "widgets/ov_text/ov_text.h"
@@ -172,19 +173,20 @@ QWidget *SettingPageDesktop::buildItem(QWidget *content, bool centred, const QSt
 QWidget *SettingPageDesktop::buildLockRow()
 {
     auto *radios = new OvObx([](OvObx &obx) -> QWidget * {
-        const bool locked = !obx.watch(SettingUtils::lockPassword().observable()).isEmpty();
+        obx.watch(SettingUtils::lockPassword().observable());
+        const bool locked = LockUtils::isOpenLock();
         auto *box = new QWidget;
         auto *layout = new QHBoxLayout(box);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(30);
         // The lock code dialogs change the setting; the radios follow it, never their own taps.
         layout->addWidget(buildRadio(locked, QStringLiteral("开启"), [] {
-            if (SettingUtils::lockPassword().getValue().isEmpty())
-                NotYetPage::open(QStringLiteral("开启应用锁"));
+            if (!LockUtils::isOpenLock())
+                LockOpenPage::start();
         }));
         layout->addWidget(buildRadio(!locked, QStringLiteral("关闭"), [] {
-            if (!SettingUtils::lockPassword().getValue().isEmpty())
-                NotYetPage::open(QStringLiteral("关闭应用锁"));
+            if (LockUtils::isOpenLock())
+                LockClosePage::start();
         }));
         layout->addStretch(1);
         return box;
