@@ -46,7 +46,17 @@ void TestDao::insertAndUpdateById()
 
     Book clash = book;
     clash.name = QStringLiteral("另一本");
-    QVERIFY_THROWS_EXCEPTION(DbError, await(AppDb::bookDao().insert(clash)));
+    try {
+        await(AppDb::bookDao().insert(clash));
+        QFAIL("a second row with the same id was stored");
+    } catch (const DbError &e) {
+        // The writer reads what the database said; the statement stays in the log's detail.
+        QVERIFY2(e.userMessage().startsWith(QStringLiteral("数据库操作失败：")), qPrintable(e.userMessage()));
+        QVERIFY2(e.userMessage().contains(QStringLiteral("UNIQUE")), qPrintable(e.userMessage()));
+        for (const char *word : {"INSERT", "VALUES", "?", "["})
+            QVERIFY2(!e.userMessage().contains(QLatin1String(word)), qPrintable(e.userMessage()));
+        QVERIFY(QString::fromUtf8(e.what()).contains(QStringLiteral("INSERT")));
+    }
     QCOMPARE(await(AppDb::bookDao().query(QStringLiteral("b1")))->name, QStringLiteral("书"));
 
     Book ghost = makeRow<Book>(QStringLiteral("ghost"));

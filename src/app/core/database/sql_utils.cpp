@@ -20,6 +20,14 @@ struct StatementCache
 
 thread_local StatementCache t_statements;
 
+// The statement goes to the log only: the writer is shown what the database said, never our SQL text.
+DbError statementError(const QSqlError &error, const QString &sql)
+{
+    const QString said = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return DbError(error.text() + QStringLiteral(" [") + sql + QLatin1Char(']'),
+        QStringLiteral("数据库操作失败：") + said);
+}
+
 QSqlQuery &prepared(QSqlDatabase &db, const QString &sql)
 {
     if (t_statements.connection != db.connectionName()) {
@@ -34,7 +42,7 @@ QSqlQuery &prepared(QSqlDatabase &db, const QString &sql)
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw DbError(query.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']'));
+        throw statementError(query.lastError(), sql);
     return *t_statements.queries.insert(sql, query);
 }
 
@@ -51,9 +59,9 @@ QSqlQuery &run(QSqlDatabase &db, const QString &sql, const QVariantList &binds)
             query.bindValue(int(i), value);
     }
     if (!query.exec()) {
-        const QString error = query.lastError().text();
+        const QSqlError error = query.lastError();
         t_statements.queries.remove(sql);
-        throw DbError(error + QStringLiteral(" [") + sql + QLatin1Char(']'));
+        throw statementError(error, sql);
     }
     return query;
 }
