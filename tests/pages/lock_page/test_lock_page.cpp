@@ -58,6 +58,16 @@ void typeKey(QWidget *target, int key, Qt::KeyboardModifiers mods = {})
     QApplication::sendEvent(target, &release);
 }
 
+// "忘记密码" or "清除" on the lock screen's keypad.
+QWidget *actionKey(QWidget *root, const QString &text)
+{
+    for (auto *key : root->findChildren<QAbstractButton *>(QStringLiteral("lockAction"))) {
+        if (key->text() == text)
+            return key;
+    }
+    return nullptr;
+}
+
 QString promptOf(QWidget *root)
 {
     auto *label = root->findChild<QLabel *>(QStringLiteral("lockPrompt"));
@@ -222,12 +232,7 @@ void TestLockPage::codeFromKeysAndButtons()
     // On-screen keys and the keypad count the same; "清除" clears.
     tap(m_window->window()->findChild<QWidget *>(QStringLiteral("lockKey7")));
     QCOMPARE(logic->typed.value(), QStringLiteral("7"));
-    auto *clearKey = [&]() -> QWidget * {
-        for (auto *w : m_window->window()->findChildren<QAbstractButton *>(QStringLiteral("lockAction")))
-            if (w->text() == QStringLiteral("清除"))
-                return w;
-        return nullptr;
-    }();
+    QWidget *clearKey = actionKey(m_window->window(), QStringLiteral("清除"));
     tap(clearKey);
     QCOMPARE(logic->typed.value(), QString());
     tap(m_window->window()->findChild<QWidget *>(QStringLiteral("lockKey2")));
@@ -277,12 +282,7 @@ void TestLockPage::forgottenCodeBeforeAndAfterADay()
     setCode(QStringLiteral("1234"));
     LockPageLogic *logic = openLock();
     QVERIFY(logic);
-    auto *forget = [&]() -> QWidget * {
-        for (auto *w : m_window->window()->findChildren<QAbstractButton *>(QStringLiteral("lockAction")))
-            if (w->text() == QStringLiteral("忘记密码"))
-                return w;
-        return nullptr;
-    }();
+    QWidget *forget = actionKey(m_window->window(), QStringLiteral("忘记密码"));
     tap(forget);
     QTRY_VERIFY(button(m_window->window(), QStringLiteral("申请解除密码")));
     tap(button(m_window->window(), QStringLiteral("申请解除密码")));
