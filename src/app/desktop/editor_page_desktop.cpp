@@ -29,10 +29,12 @@
 #include "pages/book_page/tag_logic.h"
 #include "pages/catalog_view/catalog_view.h"
 #include "pages/editor_page/editor_bg.h"
+#include "pages/editor_page/find_replace_bar.h"
 #include "widgets/ov_navigator/app.h"
 #include "widgets/ov_navigator/navigator_key.h"
 #include "widgets/ov_navigator/ov_navigator.h"
 #include "widgets/ov_text_field/ov_text_editing_controller.h"
+#include "widgets/ov_text_field/ov_text_field.h"
 #include "widgets/ov_theme/ov_font_utils.h"
 #include "widgets/ov_theme/ov_theme_utils.h"
 #include "widgets/ov_title_bar/ov_drag_to_move.h"
@@ -100,36 +102,35 @@ protected:
     }
 };
 
-// A command of the title bar: its label, a hover background, a click runs the action.
-class TitleBarItem final : public QLabel
+// A command of the title bar: its label, a hover background, a click runs the action. Drawn in the theme's
+// colours of the moment, so a change of the mode only repaints it.
+class TitleBarItem final : public QWidget
 {
 public:
     TitleBarItem(const QString &label, std::function<void()> onTap)
-        : m_onTap(std::move(onTap))
+        : m_label(label)
+        , m_onTap(std::move(onTap))
     {
-        setTextFormat(Qt::PlainText);
-        setText(label);
-        setAlignment(Qt::AlignCenter);
-        setFont(OvFontUtils::px(12.5));
         setFixedSize(label.size() < 4 ? 52 : 66, 36);
         setAttribute(Qt::WA_Hover);
         setCursor(Qt::PointingHandCursor);
-        QPalette p = palette();
-        p.setColor(QPalette::WindowText, OvThemeUtils::getColors(nullptr).text33);
-        setPalette(p);
     }
 
+    QString label() const { return m_label; }
+
 protected:
-    void paintEvent(QPaintEvent *event) override
+    void paintEvent(QPaintEvent *) override
     {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
         if (underMouse()) {
-            QPainter p(this);
-            p.setRenderHint(QPainter::Antialiasing);
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(0, 0, 0, 10));
             p.drawRoundedRect(QRectF(rect()), 5, 5);
         }
-        QLabel::paintEvent(event);
+        p.setFont(OvFontUtils::px(12.5));
+        p.setPen(OvThemeUtils::getColors(this).text33);
+        p.drawText(rect(), Qt::AlignCenter, m_label);
     }
     void mousePressEvent(QMouseEvent *event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent *event) override
@@ -140,6 +141,7 @@ protected:
     }
 
 private:
+    QString m_label;
     std::function<void()> m_onTap;
 };
 
@@ -399,6 +401,7 @@ QWidget *EditorPageDesktop::buildCenterArea()
     auto *layout = new QVBoxLayout(centre);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(new FindReplaceBar(m_bookLogic));
     m_tabViews = new EditorPageDesktopTabViews(m_bookLogic);
     m_tabViews->setPlaceholderColor(editorFontColor());
     layout->addWidget(m_tabViews, 1);
@@ -432,11 +435,16 @@ QWidget *EditorPageDesktop::buildBottomBar()
         QPalette p = label->palette();
         p.setColor(QPalette::WindowText, colour);
         label->setPalette(p);
+        obx.watch(OvThemeUtils::appTheme());
+        obx.watch(SettingUtils::editorFontColor().observable());
+        obx.watch(SettingUtils::editorFontColorDark().observable());
         TagLogic *tag = logic ? obx.watch(logic->curTagLogic()) : nullptr;
         if (tag) {
-            const bool onlyText = obx.watch(SettingUtils::isOnlyTextMode().observable());
-            const Article &article = obx.watch(tag->article());
-            label->setText(QString::number(article.getWordsNumBySetting(onlyText)) + QStringLiteral("字"));
+            // The label reads these; the region follows each of them.
+            obx.watch(SettingUtils::isOnlyTextMode().observable());
+            obx.watch(tag->article());
+            obx.watch(tag->selectWordsBean());
+            label->setText(tag->getWordsNumShow());
         }
         return label;
     }));

@@ -4,6 +4,7 @@
 #include "test_editor_look.h"
 #include "test_editor_page_desktop.h"
 #include "test_editor_tab_bar.h"
+#include "test_find_replace_bar.h"
 
 template <typename T> int run(int argc, char *argv[])
 {
@@ -18,5 +19,6 @@ int main(int argc, char *argv[])
     status |= run<TestEditorLook>(argc, argv);
     status |= run<TestEditorPageDesktop>(argc, argv);
     status |= run<TestEditorTabBar>(argc, argv);
+    status |= run<TestFindReplaceBar>(argc, argv);
     return status;
 }

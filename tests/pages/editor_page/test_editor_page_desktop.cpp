@@ -11,6 +11,7 @@
 #include "core/setting/setting_editor_layout.h"
 #include "core/setting/setting_utils.h"
 #include "core/setting/sp_utils.h"
+#include "core/utils/undo_utils.h"
 #include "desktop/editor_page_desktop_body.h"
 #include "desktop/editor_page_desktop_tab_views.h"
 #include "desktop/editor_tab_bar_desktop.h"
@@ -129,8 +130,10 @@ void TestEditorPageDesktop::shelfOpensTheBookAndTypedKeysAreStored()
     QWidget *edit = bodyEdit(chapter.id);
     edit->setFocus();
     QTRY_VERIFY(edit->hasFocus());
+    const int steps = m_f->logic()->curTagLogic().value()->undoUtils().historyCount();
     QTest::keyClicks(edit, QStringLiteral("abc"));
     QCOMPARE(reports.count(), 3);
+    QCOMPARE(m_f->logic()->curTagLogic().value()->undoUtils().historyCount(), steps + 3);
     QTRY_COMPARE(storedText(chapter.id), chapter.text + QStringLiteral("abc"));
     QTest::keyClick(edit, Qt::Key_Backspace);
     QCOMPARE(reports.count(), 4);
@@ -155,18 +158,26 @@ void TestEditorPageDesktop::compositionIsSavedOnceWhenCommitted()
     edit->setFocus();
     QTRY_VERIFY(edit->hasFocus());
     QSignalSpy reports(editor->textField(), &OvTextField::textChanged);
+    TagLogic *tab = m_f->logic()->curTagLogic().value();
+    const int steps = tab->undoUtils().historyCount();
     compose(edit, QStringLiteral("n"));
     compose(edit, QStringLiteral("ni"));
     compose(edit, QStringLiteral("nih"));
     QVERIFY(editor->textField()->controller()->isComposing());
     QCOMPARE(reports.count(), 0);
+    QCOMPARE(tab->undoUtils().historyCount(), steps);
     EditorFixture::settle();
     QCOMPARE(storedText(chapter.id), chapter.text);
 
     compose(edit, QString(), QStringLiteral("你好"));
     QVERIFY(!editor->textField()->controller()->isComposing());
     QCOMPARE(reports.count(), 1);
+    QCOMPARE(tab->undoUtils().historyCount(), steps + 1);
     QTRY_COMPARE(storedText(chapter.id), chapter.text + QStringLiteral("你好"));
+    // Ctrl+Z in the field takes the whole commit back, and the chapter is stored without it.
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor->textField()->controller()->text(), chapter.text);
+    QTRY_COMPARE(storedText(chapter.id), chapter.text);
 }
 
 void TestEditorPageDesktop::pastedCarriageReturnsBecomeLineBreaks()

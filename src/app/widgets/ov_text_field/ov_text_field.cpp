@@ -81,6 +81,8 @@ OvTextField::~OvTextField()
 {
     if (m_controller)
         disconnect(m_controller, nullptr, this, nullptr);
+    // The edit loses the focus while QWidget's destructor deletes it, after this object's members are gone.
+    disconnect(m_edit, nullptr, this, nullptr);
 }
 
 void OvTextField::setFocusNode(OvFocusNode *node)
@@ -193,7 +195,8 @@ void OvTextField::applyStyle()
 
     m_prefix->setVisible(!m_decoration.prefixText.isEmpty());
     m_prefix->setText(m_decoration.prefixText);
-    m_prefix->setFont(m_decoration.prefixStyle.toFont(OvFontUtils::autoScale(m_decoration.prefixStyle.fontSize.value_or(16))));
+    m_prefix->setFont(
+        m_decoration.prefixStyle.toFont(OvFontUtils::autoScale(m_decoration.prefixStyle.fontSize.value_or(16))));
     if (m_decoration.prefixStyle.color) {
         QPalette p = m_prefix->palette();
         p.setColor(QPalette::WindowText, *m_decoration.prefixStyle.color);

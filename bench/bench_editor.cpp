@@ -1,0 +1,357 @@
+// The editing screen as the writer uses it: EditorPageDesktop at 1280 by 800 with a chapter of generated prose
+// open in a tab. One character committed through the input method with the viewport painted and the save queued
+// (caret at the start, middle and end; also with every find mark of "的" and of "，" on), opening a chapter until
+// its first frame, opening ten restored tabs, a keystroke in one 100,000-character paragraph, and the time from a
+// keystroke until its text is stored.
+#include <algorithm>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QTemporaryDir>
+
+#include "bench_support.h"
+#include "core/database/app_db.h"
+#include "core/helper/article_helper.h"
+#include "core/helper/book_helper.h"
+#include "core/logic/logic_utils.h"
+#include "core/setting/sp_utils.h"
+#include "desktop/editor_page_desktop.h"
+#include "pages/book_page/book_logic.h"
+#include "pages/book_page/tag_logic.h"
+#include "pages/editor_page/ov_editor.h"
+#include "widgets/ov_navigator/ov_navigator.h"
+#include "widgets/ov_navigator/root_navigator.h"
+#include "widgets/ov_text_field/ov_plain_text_edit.h"
+#include "widgets/ov_text_field/ov_text_editing_controller.h"
+#include "widgets/ov_text_field/ov_text_field.h"
+
+using namespace BenchSupport;
+
+namespace {
+
+struct Screen
+{
+    QWidget *window = nullptr;
+    OvNavigator *navigator = nullptr;
+};
+
+Screen &screen()
+{
+    static Screen s;
+    return s;
+}
+
+void settle()
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+double residentMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+template <typename F> void waitUntil(F condition)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+Article newChapter(const Book &book, const QString &text)
+{
+    const Article chapter
+        = *runToEnd(ArticleHelper::insert(ArticleType::chapter, QStringLiteral("章"), book.id, QString(), false));
+    runToEnd(ArticleHelper::updateText(chapter.id, text));
+    return *runToEnd(ArticleHelper::queryById(chapter.id));
+}
+
+Book newBook()
+{
+    return *runToEnd(BookHelper::insert(QStringLiteral("书"), QString(), QString(), QString(), false, false));
+}
+
+// The editing screen of the book, opened as the shelf opens it.
+BookLogic *openScreen(const Book &book)
+{
+    EditorPageDesktop::start(book);
+    BookLogic *logic = nullptr;
+    waitUntil([&] { return (logic = LogicUtils::find<BookLogic>()) != nullptr; });
+    settle();
+    return logic;
+}
+
+void closeScreen()
+{
+    if (auto *page = screen().window->findChild<EditorPageDesktop *>())
+        OvNavigator::back(page);
+    settle();
+    runToEnd(ArticleHelper::flushPendingSaves());
+    settle();
+}
+
+OvPlainTextEdit *bodyOf(const Article &chapter)
+{
+    auto *editor = screen().window->findChild<OvEditor *>(QStringLiteral("ovEditor_") + chapter.id);
+    return editor && editor->textField() ? editor->textField()->edit() : nullptr;
+}
+
+void commit(QWidget *target, const QString &text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(target, &event);
+}
+
+enum class Caret
+{
+    Start,
+    Middle,
+    End
+};
+
+void report(benchmark::State &state, std::vector<qint64> samples, qsizetype chars)
+{
+    if (samples.empty())
+        return;
+    std::sort(samples.begin(), samples.end());
+    state.counters["median_ms"] = double(samples[samples.size() / 2]) / 1e6;
+    state.counters["p99_ms"] = double(samples[std::min(samples.size() - 1, samples.size() * 99 / 100)]) / 1e6;
+    state.counters["chars"] = double(chars);
+}
+
+// One committed character per iteration; the events the save and the re-read cause run between keystrokes.
+void typeAt(benchmark::State &state, Caret caret, const QString &marks, bool oneParagraph)
+{
+    QString text = readProse(int(state.range(0)));
+    if (text.isEmpty()) {
+        state.SkipWithError("set PLUMEO_BENCH_TEXTS to a folder made by bench/gen_prose.py (scripts/run-bench.sh)");
+        return;
+    }
+    if (oneParagraph)
+        text.remove(QLatin1Char('\n'));
+    const Book book = newBook();
+    const Article chapter = newChapter(book, text);
+    BookLogic *logic = openScreen(book);
+    logic->openTabPage(chapter, false);
+    settle();
+    OvPlainTextEdit *edit = bodyOf(chapter);
+    TagLogic *tab = logic->curTagLogic().value();
+    const int size = int(text.size());
+    const int at = caret == Caret::Start ? 0 : caret == Caret::Middle ? size / 2 : size;
+    edit->setFocus();
+    tab->textController()->setSelection(at, at);
+    edit->ensureCursorVisible();
+    if (!marks.isEmpty()) {
+        tab->find(marks);
+        waitUntil([&] { return tab->findCount().value() > 0; });
+    }
+    screen().window->repaint();
+    settle();
+
+    std::vector<qint64> samples;
+    samples.reserve(512);
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        clock.start();
+        commit(edit, QStringLiteral("的"));
+        edit->viewport()->repaint();
+        const qint64 ns = clock.nsecsElapsed();
+        state.SetIterationTime(double(ns) / 1e9);
+        samples.push_back(ns);
+        QCoreApplication::processEvents();
+    }
+    report(state, samples, size);
+    state.counters["marks"] = marks.isEmpty() ? 0 : double(tab->findCount().value());
+    closeScreen();
+}
+
+void BM_CommitStart(benchmark::State &state)
+{
+    typeAt(state, Caret::Start, QString(), false);
+}
+void BM_CommitMiddle(benchmark::State &state)
+{
+    typeAt(state, Caret::Middle, QString(), false);
+}
+void BM_CommitEnd(benchmark::State &state)
+{
+    typeAt(state, Caret::End, QString(), false);
+}
+void BM_CommitMiddleMarksDe(benchmark::State &state)
+{
+    typeAt(state, Caret::Middle, QStringLiteral("的"), false);
+}
+void BM_CommitMiddleMarksComma(benchmark::State &state)
+{
+    typeAt(state, Caret::Middle, QStringLiteral("，"), false);
+}
+void BM_CommitOneParagraph(benchmark::State &state)
+{
+    typeAt(state, Caret::Middle, QString(), true);
+}
+
+// From opening the tab until its first frame is painted; the resident memory with it open.
+void BM_OpenChapter(benchmark::State &state)
+{
+    const QString text = readProse(int(state.range(0)));
+    if (text.isEmpty()) {
+        state.SkipWithError("set PLUMEO_BENCH_TEXTS");
+        return;
+    }
+    const Book book = newBook();
+    const Article chapter = newChapter(book, text);
+    BookLogic *logic = openScreen(book);
+    double resident = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        logic->openTabPage(chapter, false);
+        QCoreApplication::sendPostedEvents();
+        screen().window->repaint();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        resident = residentMiB();
+        logic->closeAllTabPage();
+        settle();
+    }
+    state.counters["rss_open_MiB"] = resident;
+    state.counters["peak_MiB"] = peakMiB();
+    closeScreen();
+}
+
+// Ten stored tabs of 100,000 characters each, reopened with the screen, until the current one is painted.
+void BM_OpenTenRestoredTabs(benchmark::State &state)
+{
+    const QString text = readProse(100'000);
+    if (text.isEmpty()) {
+        state.SkipWithError("set PLUMEO_BENCH_TEXTS");
+        return;
+    }
+    const Book book = newBook();
+    QStringList ids;
+    for (int i = 0; i < BookLogic::maxTabs; ++i)
+        ids << newChapter(book, text).id;
+    runToEnd(SpUtils::putString(BookLogic::tabIdsKey(book.id), ids.join(QLatin1Char(','))));
+    runToEnd(SpUtils::putString(BookLogic::tabCurIdKey(book.id), ids.last()));
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        BookLogic *logic = openScreen(book);
+        waitUntil([&] { return logic->tagLogics().size() == BookLogic::maxTabs && logic->curTagLogic().value(); });
+        QCoreApplication::sendPostedEvents();
+        screen().window->repaint();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        closeScreen();
+    }
+}
+
+// From a committed character until the chapter's text with it is in the database.
+void BM_KeystrokeToStored(benchmark::State &state)
+{
+    const QString text = readProse(int(state.range(0)));
+    if (text.isEmpty()) {
+        state.SkipWithError("set PLUMEO_BENCH_TEXTS");
+        return;
+    }
+    const Book book = newBook();
+    const Article chapter = newChapter(book, text);
+    BookLogic *logic = openScreen(book);
+    logic->openTabPage(chapter, false);
+    settle();
+    OvPlainTextEdit *edit = bodyOf(chapter);
+    edit->setFocus();
+    const int middle = int(text.size() / 2);
+    logic->curTagLogic().value()->textController()->setSelection(middle, middle);
+    std::vector<qint64> samples;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        commit(edit, QStringLiteral("的"));
+        runToEnd(ArticleHelper::waitForSaves(chapter.id));
+        const qint64 ns = clock.nsecsElapsed();
+        state.SetIterationTime(double(ns) / 1e9);
+        samples.push_back(ns);
+    }
+    report(state, samples, text.size());
+    closeScreen();
+}
+
+} // namespace
+
+BENCHMARK(BM_OpenChapter)->Arg(1'000'000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommitStart)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommitMiddle)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommitEnd)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommitMiddleMarksDe)->Arg(1'000'000)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommitMiddleMarksComma)->Arg(1'000'000)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommitOneParagraph)->Arg(100'000)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenTenRestoredTabs)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeToStored)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    // A profile of its own: the benchmark never touches the writer's folders.
+    QTemporaryDir home;
+    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        qputenv(name, QDir(home.path()).filePath(QString::fromLatin1(name)).toUtf8());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    SpUtils::init(QDir(home.path()).filePath(QStringLiteral("preferences.json")));
+    runToEnd(AppDb::open(QDir(home.path()).filePath(QStringLiteral("bench.db"))));
+    QWidget window;
+    window.setWindowFlag(Qt::FramelessWindowHint);
+    window.resize(1280, 800);
+    screen().window = &window;
+    screen().navigator = RootNavigator::install(&window);
+    window.show();
+    settle();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    runToEnd(ArticleHelper::flushPendingSaves());
+    runToEnd(AppDb::close());
+    return 0;
+}

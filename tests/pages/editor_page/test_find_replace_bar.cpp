@@ -1,0 +1,165 @@
+#include "test_find_replace_bar.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include "core/setting/setting_utils.h"
+#include "editor_fixture.h"
+#include "pages/book_page/book_page.h"
+#include "pages/book_page/find_bar_logic.h"
+#include "pages/book_page/tag_logic.h"
+#include "pages/editor_page/find_replace_bar.h"
+#include "pages/editor_page/ov_editor.h"
+#include "widgets/ov_text_field/ov_plain_text_edit.h"
+#include "widgets/ov_text_field/ov_text_editing_controller.h"
+#include "widgets/ov_text_field/ov_text_field.h"
+
+namespace {
+
+QString storedText(const QString &id)
+{
+    const std::optional<Article> row = EditorFixture::stored<Article>(id);
+    return row ? row->text : QStringLiteral("<gone>");
+}
+
+} // namespace
+
+TestFindReplaceBar::TestFindReplaceBar() = default;
+TestFindReplaceBar::~TestFindReplaceBar() = default;
+
+void TestFindReplaceBar::init()
+{
+    m_f = std::make_unique<EditorFixture>();
+}
+
+void TestFindReplaceBar::cleanup()
+{
+    m_f.reset();
+    await(SettingUtils::themeMode().setValue(ThemeMode::Light));
+}
+
+TagLogic *TestFindReplaceBar::openWithText(const QString &text)
+{
+    const Article chapter = m_f->small.chapters[4];
+    await(ArticleHelper::updateText(chapter.id, text));
+    await(BookPage::start(m_f->small.book.id));
+    [&] { QTRY_VERIFY(m_f->logic()); }();
+    m_f->logic()->openTabPage(*EditorFixture::stored<Article>(chapter.id), false);
+    EditorFixture::settle();
+    return m_f->logic()->curTagLogic().value();
+}
+
+FindReplaceBar *TestFindReplaceBar::bar() const
+{
+    return m_f->page()->findChild<FindReplaceBar *>();
+}
+
+QWidget *TestFindReplaceBar::button(const QString &name) const
+{
+    return bar()->findChild<QWidget *>(name);
+}
+
+QString TestFindReplaceBar::counter() const
+{
+    auto *label = bar()->findChild<QLabel *>(QStringLiteral("findCounter"));
+    return label ? label->text() : QStringLiteral("<none>");
+}
+
+void TestFindReplaceBar::typingFindsInTheCurrentTabAndCounts()
+{
+    TagLogic *tab = openWithText(QStringLiteral("abab ab"));
+    QVERIFY(tab);
+    QVERIFY(!bar()->isVisible());
+    m_f->logic()->findBarLogic()->show();
+    QTRY_VERIFY(bar()->isVisible() && bar()->findField());
+    QTRY_VERIFY(bar()->findField()->edit()->hasFocus());
+    QTest::keyClicks(bar()->findField()->edit(), QStringLiteral("ab"));
+    QCOMPARE(m_f->logic()->findBarLogic()->findText().value(), QStringLiteral("ab"));
+    QCOMPARE(tab->textController()->findText(), QStringLiteral("ab"));
+    QTRY_COMPARE(counter(), QStringLiteral("1/3"));
+    QTest::mouseClick(button(QStringLiteral("findNext")), Qt::LeftButton);
+    QTRY_COMPARE(counter(), QStringLiteral("2/3"));
+    QTest::mouseClick(button(QStringLiteral("findPrev")), Qt::LeftButton);
+    QTest::mouseClick(button(QStringLiteral("findPrev")), Qt::LeftButton);
+    QTRY_COMPARE(counter(), QStringLiteral("3/3"));
+    // No replace row until its switch is on.
+    QVERIFY(!button(QStringLiteral("replaceSingle"))->isVisible());
+}
+
+void TestFindReplaceBar::replaceButtonsActOnTheCurrentTab()
+{
+    TagLogic *tab = openWithText(QStringLiteral("ab ab ab"));
+    m_f->logic()->findBarLogic()->show();
+    QTRY_VERIFY(bar()->isVisible());
+    QTest::mouseClick(button(QStringLiteral("findToggleReplace")), Qt::LeftButton);
+    QTRY_VERIFY(button(QStringLiteral("replaceSingle"))->isVisible());
+    QCOMPARE(button(QStringLiteral("replaceSingle"))->size(), QSize(48, 26));
+    QCOMPARE(button(QStringLiteral("replaceArticle"))->size(), QSize(56, 26));
+    QTest::keyClicks(bar()->findField()->edit(), QStringLiteral("ab"));
+    QTest::keyClicks(bar()->replaceField()->edit(), QStringLiteral("cd"));
+    QCOMPARE(m_f->logic()->findBarLogic()->replaceText().value(), QStringLiteral("cd"));
+    QTRY_COMPARE(counter(), QStringLiteral("1/3"));
+
+    QTest::mouseClick(button(QStringLiteral("replaceSingle")), Qt::LeftButton);
+    QTRY_COMPARE(storedText(tab->articleId()), QStringLiteral("cd ab ab"));
+    QTest::mouseClick(button(QStringLiteral("replaceArticle")), Qt::LeftButton);
+    QTRY_COMPARE(storedText(tab->articleId()), QStringLiteral("cd cd cd"));
+    QTRY_COMPARE(counter(), QStringLiteral("0/0"));
+    // One step undoes the whole replace.
+    tab->undo();
+    QTRY_COMPARE(storedText(tab->articleId()), QStringLiteral("cd ab ab"));
+}
+
+void TestFindReplaceBar::closingEmptiesTheFieldsAndTheMarks()
+{
+    TagLogic *tab = openWithText(QStringLiteral("ab ab"));
+    m_f->logic()->findBarLogic()->isShowReplace().set(true);
+    m_f->logic()->findBarLogic()->show();
+    QTRY_VERIFY(bar()->isVisible() && bar()->replaceField()->isVisible());
+    QTest::keyClicks(bar()->findField()->edit(), QStringLiteral("ab"));
+    QTest::keyClicks(bar()->replaceField()->edit(), QStringLiteral("x"));
+    QTRY_COMPARE(counter(), QStringLiteral("1/2"));
+    QTest::mouseClick(button(QStringLiteral("findClose")), Qt::LeftButton);
+    QTRY_VERIFY(!bar()->isVisible());
+    QCOMPARE(m_f->logic()->findBarLogic()->findText().value(), QString());
+    QCOMPARE(m_f->logic()->findBarLogic()->replaceText().value(), QString());
+    QCOMPARE(tab->textController()->findText(), QString());
+    // Opened again, the fields are empty and the replace row kept its state.
+    m_f->logic()->findBarLogic()->show();
+    QTRY_VERIFY(bar()->isVisible() && bar()->replaceField()->isVisible());
+    QCOMPARE(bar()->findField()->controller()->text(), QString());
+    QCOMPARE(bar()->replaceField()->controller()->text(), QString());
+}
+
+void TestFindReplaceBar::searchHandOverShowsTheWordInTheBar()
+{
+    const Article chapter = m_f->small.chapters[2];
+    const QString key = chapter.text.left(2);
+    await(BookPage::start(m_f->small.book.id, chapter.id, key));
+    QTRY_VERIFY(m_f->page());
+    QTRY_VERIFY(bar()->isVisible() && bar()->findField());
+    QCOMPARE(bar()->findField()->controller()->text(), key);
+    QTRY_COMPARE(counter(), QStringLiteral("1/1"));
+}
+
+void TestFindReplaceBar::screenshotsInLightAndDark()
+{
+    const QString text
+        = QStringLiteral("\u3000\u3000她说：“明天的风会停。”他看着远处的山，山上的雪还没有化。\n\u3000\u3000"
+                         "风停了的时候，城里的灯一盏一盏亮起来，像是有人在数着什么。");
+    openWithText(text);
+    m_f->logic()->openTabPage(m_f->small.chapters[0], false);
+    m_f->logic()->openTabPage(m_f->small.chapters[4], false);
+    m_f->logic()->findBarLogic()->show();
+    QTRY_VERIFY(bar()->isVisible() && bar()->findField());
+    m_f->logic()->findBarLogic()->findText().set(QStringLiteral("的"));
+    QTRY_COMPARE(counter(), QStringLiteral("1/5"));
+    EditorFixture::settle();
+    m_f->savePicture(m_f->window->window(), QStringLiteral("editor_find_light.png"));
+    await(SettingUtils::themeMode().setValue(ThemeMode::Dark));
+    EditorFixture::settle();
+    m_f->savePicture(m_f->window->window(), QStringLiteral("editor_find_dark.png"));
+    // The look changed in place: the open editor was not rebuilt.
+    QVERIFY(
+        m_f->page()->findChild<OvEditor *>(QStringLiteral("ovEditor_") + m_f->small.chapters[4].id)->buildCount() == 1);
+}

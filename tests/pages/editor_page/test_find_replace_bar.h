@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include <QObject>
+
+struct EditorFixture;
+class FindReplaceBar;
+class TagLogic;
+class QWidget;
+
+class TestFindReplaceBar final : public QObject
+{
+    Q_OBJECT
+
+public:
+    TestFindReplaceBar();
+    ~TestFindReplaceBar() override;
+
+private slots:
+    void init();
+    void cleanup();
+
+    void typingFindsInTheCurrentTabAndCounts();
+    void replaceButtonsActOnTheCurrentTab();
+    void closingEmptiesTheFieldsAndTheMarks();
+    void searchHandOverShowsTheWordInTheBar();
+    void screenshotsInLightAndDark();
+
+private:
+    TagLogic *openWithText(const QString &text);
+    FindReplaceBar *bar() const;
+    QWidget *button(const QString &name) const;
+    QString counter() const;
+
+    std::unique_ptr<EditorFixture> m_f;
+};
