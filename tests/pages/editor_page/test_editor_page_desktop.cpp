@@ -197,6 +197,29 @@ void TestEditorPageDesktop::pastedCarriageReturnsBecomeLineBreaks()
     QVERIFY2(stored.endsWith(QStringLiteral("一\n二\n三")), qPrintable(stored));
 }
 
+void TestEditorPageDesktop::shiftEnterStartsAParagraphAndSeparatorsSurvive()
+{
+    const Article chapter = m_f->small.chapters[4];
+    // A chapter that already holds a no-break space and a line separator (written by another program).
+    const QString odd = QStringLiteral("甲\u00A0乙\u2028丙");
+    await(ArticleHelper::updateText(chapter.id, odd));
+    openBook();
+    m_f->logic()->openTabPage(*EditorFixture::stored<Article>(chapter.id), true);
+    QTRY_VERIFY(bodyEdit(chapter.id) && bodyEdit(chapter.id)->isVisible());
+    OvEditor *editor = editorOf(chapter.id);
+    QCOMPARE(editor->textField()->controller()->text(), odd);
+    QWidget *edit = bodyEdit(chapter.id);
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    QTest::keyClick(edit, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(edit, QStringLiteral("x"));
+    const QString shown = editor->textField()->controller()->text();
+    QVERIFY2(shown.startsWith(odd + QLatin1Char('\n')), qPrintable(shown));
+    QVERIFY(shown.endsWith(QLatin1Char('x')));
+    QCOMPARE(shown.count(QChar(0x2028)), 1);
+    QTRY_COMPARE(storedText(chapter.id), shown);
+}
+
 void TestEditorPageDesktop::storedTabsReopenOnlyLiveChaptersOfTheBook()
 {
     const SmallBook &small = m_f->small;

@@ -23,6 +23,7 @@ private slots:
     void shelfOpensTheBookAndTypedKeysAreStored();
     void compositionIsSavedOnceWhenCommitted();
     void pastedCarriageReturnsBecomeLineBreaks();
+    void shiftEnterStartsAParagraphAndSeparatorsSurvive();
     void storedTabsReopenOnlyLiveChaptersOfTheBook();
     void searchHandOver_data();
     void searchHandOver();

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
@@ -168,6 +170,7 @@ QWidget *OvEditor::buildTextEditor()
     TagFieldBinding::bind(field, m_tagLogic, false);
     field->edit()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     field->edit()->viewport()->installEventFilter(this);
+    field->edit()->installEventFilter(this);
     field->installEventFilter(this);
     // The rules follow the lines of the text: the box starts at the top of the first paragraph on screen (lines
     // keep one pitch across paragraphs) and reaches past the bottom of the view.
@@ -327,6 +330,19 @@ bool OvEditor::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Resize:
         if (watched == m_column)
             relayout();
+        break;
+    case QEvent::KeyPress:
+        // Shift+Enter would put a line separator (U+2028) into the chapter: it starts a paragraph as Enter does.
+        if (m_text && watched == m_text->edit()) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                && key->modifiers().testFlag(Qt::ShiftModifier)) {
+                QKeyEvent plain(QEvent::KeyPress, key->key(), key->modifiers() & ~Qt::ShiftModifier,
+                    QStringLiteral("\r"), key->isAutoRepeat(), ushort(key->count()));
+                QCoreApplication::sendEvent(m_text->edit(), &plain);
+                return true;
+            }
+        }
         break;
     case QEvent::Wheel:
         if (handleWheel(watched, static_cast<QWheelEvent *>(event)))
