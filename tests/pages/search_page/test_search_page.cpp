@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QSemaphore>
 #include <QTest>
 
 #include "core/database/app_db.h"
@@ -260,9 +261,14 @@ void TestSearchPage::emptySubmitShowsTheHistoryAgain()
     await(logic.onTapSearch(QStringLiteral("第")));
     QVERIFY(logic.searching().value());
     const SearchResult before = logic.result().value();
-    // A search still running when the field is submitted empty does not bring its result back.
+    // A search still running when the field is submitted empty does not bring its result back. The database
+    // thread is held so that the search is surely still running at the empty submit, however fast it answers.
+    auto held = std::make_shared<QSemaphore>();
+    QCoro::Task<> hold = AppDb::run([held](QSqlDatabase &) { held->acquire(); });
     TaskUtils::fireAndForget(logic.onTapSearch(QStringLiteral("小书")), QStringLiteral("search"));
     await(logic.onTapSearch(QString()));
+    held->release();
+    await(std::move(hold));
     settle();
     QVERIFY(!logic.searching().value());
     QCOMPARE(logic.result().value(), before);
