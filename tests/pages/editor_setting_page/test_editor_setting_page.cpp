@@ -26,6 +26,7 @@
 #include "support/recording_ui_bridge.h"
 #include "support/test_env.h"
 #include "support/test_window.h"
+#include "test_editor_phone_pages.h"
 #include "widgets/kit_test_utils.h"
 #include "widgets/ov_color_picker/ov_color_picker.h"
 #include "widgets/ov_container/ov_container.h"
@@ -443,8 +444,16 @@ void TestEditorSettingPage::phoneSheets()
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    TestEditorSettingPage test;
-    return QTest::qExec(&test, argc, argv);
+    int status = 0;
+    {
+        TestEditorSettingPage test;
+        status |= QTest::qExec(&test, argc, argv);
+    }
+    {
+        TestEditorPhonePages test;
+        status |= QTest::qExec(&test, argc, argv);
+    }
+    return status;
 }
 
 #include "test_editor_setting_page.moc"
