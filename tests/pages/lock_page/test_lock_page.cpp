@@ -16,6 +16,7 @@
 #include "support/test_env.h"
 #include "support/test_window.h"
 #include "widgets/kit_test_utils.h"
+#include "widgets/ov_dialog/dialog_utils.h"
 #include "widgets/ov_dialog/ov_dialog_button.h"
 #include "widgets/ov_dialog/ov_message_dialog.h"
 #include "widgets/ov_navigator/ov_navigator.h"
@@ -106,6 +107,7 @@ private slots:
     void forgottenCodeBeforeAndAfterADay();
     void rightCodeWithdrawsTheRequest();
     void rightCodeAndEnterCloseTheLockOnce();
+    void layersOpenedLaterStayUnderTheLock();
     void screenshots();
 
 private:
@@ -367,6 +369,58 @@ void TestLockPage::rightCodeAndEnterCloseTheLockOnce()
     TestWindow::settle();
     QCOMPARE(m_window->navigator()->routes().size(), 1);
     QCOMPARE(lockRemovals, 1);
+}
+
+void TestLockPage::layersOpenedLaterStayUnderTheLock()
+{
+    setCode(QStringLiteral("1234"));
+    LockPageLogic *logic = openLock();
+    QVERIFY(logic);
+    OvNavigator *nav = m_window->navigator();
+    // A notice and a page opened by the program after the lock: both go under it, hidden.
+    auto *notice = new QLabel(QStringLiteral("通知"));
+    QPointer<OvRoute> noticeRoute = DialogUtils::pushCenterDialog(notice);
+    QPointer<OvRoute> pageRoute = nav->pushPage(new QLabel(QStringLiteral("页面")));
+    TestWindow::settle();
+    QCOMPARE(nav->topRoute(), m_route.data());
+    QVERIFY(m_route->isVisible());
+    QVERIFY(!noticeRoute->isVisible());
+    QVERIFY(!pageRoute->isVisible());
+    // What the window shows (and what a click meets) is the lock.
+    QWidget *hit = m_window->window()->childAt(m_window->window()->rect().center());
+    QVERIFY(hit && m_route->isAncestorOf(hit));
+    // Escape is the lock's (it clears), never a back for the notice beneath.
+    typeKey(m_window->window(), Qt::Key_5);
+    typeKey(m_window->window(), Qt::Key_Escape);
+    QCOMPARE(logic->typed.value(), QString());
+    QVERIFY(noticeRoute && !noticeRoute->isRemoved());
+
+    // The lock's own dialog stands above it; a notice opened meanwhile still goes under the lock.
+    tap(actionKey(m_window->window(), QStringLiteral("忘记密码")));
+    QTRY_VERIFY(button(m_window->window(), QStringLiteral("申请解除密码")));
+    QPointer<OvRoute> forgetRoute = nav->topRoute();
+    QVERIFY(forgetRoute != m_route);
+    QPointer<OvRoute> lateRoute = DialogUtils::pushCenterDialog(new QLabel(QStringLiteral("稍后")));
+    TestWindow::settle();
+    QCOMPARE(nav->topRoute(), forgetRoute.data());
+    QVERIFY(forgetRoute->isVisible());
+    QVERIFY(!lateRoute->isVisible());
+    const QList<OvRoute *> order = nav->routes();
+    QVERIFY(order.indexOf(lateRoute) < order.indexOf(m_route));
+    QVERIFY(order.indexOf(m_route) < order.indexOf(forgetRoute));
+
+    // "取消" closes the lock's dialog by name; the right code closes the lock alone and uncovers the rest.
+    tap(button(m_window->window(), QStringLiteral("取消")));
+    QTRY_VERIFY(!forgetRoute);
+    QCOMPARE(nav->topRoute(), m_route.data());
+    for (int d : {1, 2, 3, 4})
+        logic->pressKey(d);
+    QTRY_VERIFY(!lockOpen());
+    QVERIFY(noticeRoute && !noticeRoute->isRemoved());
+    QVERIFY(pageRoute && !pageRoute->isRemoved());
+    QVERIFY(lateRoute && !lateRoute->isRemoved());
+    QCOMPARE(nav->topRoute(), lateRoute.data());
+    QTRY_VERIFY(lateRoute->isVisible());
 }
 
 void TestLockPage::screenshots()

@@ -217,7 +217,10 @@ OvRoute *LockPage::start()
     if (!navigator)
         return nullptr;
     auto *page = new LockPage;
-    OvRoute *route = navigator->pushPage(page);
+    // Above every ordinary layer, also those opened after it (a start-up notice, a sync message).
+    OvRouteOptions options;
+    options.tier = OvRouteTier::Lock;
+    OvRoute *route = navigator->push(new OvRoute(OvRouteKind::Page, page, options));
     if (page->m_logic)
         page->m_logic->setRoute(route);
     return route;

@@ -8,6 +8,7 @@
 #include "core/setting/setting_utils.h"
 #include "core/utils/task_utils.h"
 #include "core/utils/time_utils.h"
+#include "widgets/ov_dialog/dialog_utils.h"
 #include "widgets/ov_dialog/ov_confirm_dialog.h"
 #include "widgets/ov_dialog/ov_message_dialog.h"
 
@@ -55,6 +56,15 @@ std::optional<Parsed> parse(const QString &stored)
     if (!salt || !digest || salt.decoded.isEmpty() || digest.decoded.size() != digestBytes)
         return std::nullopt;
     return Parsed{rounds, salt.decoded, digest.decoded};
+}
+
+// The forgotten-code dialogs stand above the lock screen, in its tier.
+QCoro::Task<QVariant> showOverLock(QWidget *dialog, bool isDismissible)
+{
+    DialogUtils::CenterOptions options;
+    options.isDismissible = isDismissible;
+    options.tier = OvRouteTier::Lock;
+    return DialogUtils::showCenterDialog(dialog, options);
 }
 
 // The forgotten-code dialog on show, so that the lock screen closes it by name.
@@ -180,7 +190,7 @@ void LockUtils::onClickForgetPassword(std::function<void()> onLifted)
                 {QStringLiteral("好的")});
             dialog->setObjectName(QStringLiteral("lockApplyingDialog"));
             forgetDialog() = dialog;
-            TaskUtils::fireAndForget(dialog->show(), QStringLiteral("lock request dialog"));
+            TaskUtils::fireAndForget(showOverLock(dialog, true), QStringLiteral("lock request dialog"));
             return;
         }
         OvMessageDialog::Options options{QStringLiteral("进入应用"), false, {}};
@@ -194,7 +204,7 @@ void LockUtils::onClickForgetPassword(std::function<void()> onLifted)
         auto *dialog = new OvMessageDialog(QStringLiteral("应用锁已解除！"), QString(), options);
         dialog->setObjectName(QStringLiteral("lockLiftedDialog"));
         forgetDialog() = dialog;
-        TaskUtils::fireAndForget(dialog->show(), QStringLiteral("lock lifted dialog"));
+        TaskUtils::fireAndForget(showOverLock(dialog, false), QStringLiteral("lock lifted dialog"));
         return;
     }
     auto *dialog = new OvConfirmDialog(QStringLiteral("忘记应用锁密码"),
@@ -215,5 +225,5 @@ void LockUtils::onClickForgetPassword(std::function<void()> onLifted)
         {QStringLiteral("申请解除密码"), true, false});
     dialog->setObjectName(QStringLiteral("lockForgetDialog"));
     forgetDialog() = dialog;
-    TaskUtils::fireAndForget(dialog->show(), QStringLiteral("lock forget dialog"));
+    TaskUtils::fireAndForget(showOverLock(dialog, true), QStringLiteral("lock forget dialog"));
 }

@@ -111,6 +111,7 @@ OvRoute *DialogUtils::pushCenterDialog(QWidget *view, const CenterOptions &optio
     OvRouteOptions routeOptions;
     routeOptions.barrierColor = options.barrierColor;
     routeOptions.dismissible = options.isDismissible;
+    routeOptions.tier = options.tier;
     auto *route = new OvRoute(OvRouteKind::CenterDialog, view, routeOptions);
     if (!options.isDismissible)
         route->addWillPop(route, [] { return false; });

@@ -6,8 +6,9 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "widgets/ov_navigator/ov_route.h"
+
 class OvNavigator;
-class OvRoute;
 class QWidget;
 
 // How DialogUtils::showCenterDialog shows a dialog.
@@ -17,6 +18,8 @@ struct OvCenterDialogOptions
     // False: the barrier ignores presses and back requests are refused; only the dialog's own controls close
     // it.
     bool isDismissible = true;
+    // The band of the layer stack the dialog joins (the lock screen's own dialogs stand above the lock).
+    OvRouteTier tier = OvRouteTier::Normal;
 };
 
 // How DialogUtils::showBottomDialog shows a sheet.

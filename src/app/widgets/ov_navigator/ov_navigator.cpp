@@ -36,16 +36,23 @@ OvNavigator::~OvNavigator()
 OvRoute *OvNavigator::push(OvRoute *route)
 {
     Q_ASSERT(route && !route->m_removed);
-    OvRoute *previous = topRoute();
+    // Above every route of its tier or a lower one, below those of a higher tier.
+    qsizetype index = m_routes.size();
+    while (index > 0 && (!m_routes.at(index - 1) || m_routes.at(index - 1)->tier() > route->tier()))
+        --index;
+    OvRoute *previous = nullptr;
+    for (qsizetype i = index - 1; i >= 0 && !previous; --i)
+        previous = m_routes.at(i);
     if (route->kind() == OvRouteKind::BlurPopup)
         route->setBackdrop(OvBlur::blurred(grab().toImage(), route->options().blurRadius));
     route->setParent(this);
     route->setGeometry(rect());
-    m_routes.append(route);
+    m_routes.insert(index, route);
     restack();
+    // Shows the route unless a page of a higher tier covers it.
     updateVisibility();
-    route->show();
-    if (route->kind() != OvRouteKind::Page || !focusWidget())
+    if (route == topRoute()
+        && (route->kind() != OvRouteKind::Page || !focusWidget() || route->tier() > OvRouteTier::Normal))
         route->setFocus(Qt::OtherFocusReason);
     Q_EMIT routePushed(route, previous);
     for (NavigatorObserver *o : QList(m_observers))

@@ -22,6 +22,9 @@ enum class OvOverlayLayer
 // order they were pushed, then the overlay layers. Everything is a child widget of the navigator; nothing opens a
 // window of its own.
 //
+// A route goes on top of the routes of its own tier and below those of a higher one (OvRouteTier), so a dialog
+// opened while the lock screen stands waits, hidden, under it.
+//
 // Closing always names the route: removeRoute(route) or the back action from a widget inside it. Escape closes the
 // open pop-up menu, else the top route when it is a dismissible dialog, sheet or blurred pop-up; never a page.
 class OvNavigator final : public QWidget
@@ -33,7 +36,7 @@ public:
     explicit OvNavigator(QWidget *parent = nullptr);
     ~OvNavigator() override;
 
-    // Takes the route and shows it on top. Returns it.
+    // Takes the route and shows it on top of its tier. Returns it.
     OvRoute *push(OvRoute *route);
     OvRoute *pushPage(QWidget *page);
     OvRoute *pushLayer(OvRouteKind kind, QWidget *content, const OvRouteOptions &options = {});

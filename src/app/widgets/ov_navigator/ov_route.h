@@ -21,6 +21,14 @@ enum class OvRouteKind
     BlurPopup,
 };
 
+// The band of the stack a route belongs to. A route stays above every route of a lower tier, whichever was pushed
+// first: the lock screen and the dialogs it opens cover whatever the rest of the program opens after it.
+enum class OvRouteTier
+{
+    Normal,
+    Lock,
+};
+
 struct OvRouteOptions
 {
     // Drawn over everything below; the kind's own colour when left invalid.
@@ -31,6 +39,7 @@ struct OvRouteOptions
     bool scrollControlled = false;
     // Blurred pop-ups: the blur radius of the snapshot of what lies below.
     qreal blurRadius = 5;
+    OvRouteTier tier = OvRouteTier::Normal;
 };
 
 // One layer of the navigator's stack: covers the navigator, paints its barrier and places its content by kind.
@@ -49,6 +58,7 @@ public:
     ~OvRoute() override;
 
     OvRouteKind kind() const { return m_kind; }
+    OvRouteTier tier() const { return m_options.tier; }
     QWidget *content() const { return m_content; }
     bool isDismissible() const { return m_options.dismissible; }
     QColor barrierColor() const;
