@@ -1,37 +1,64 @@
 #include "linux_web_view.h"
 
-#include <QEvent>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include "platform/url_opener_service.h"
 
 namespace {
 
+// A window with one web view on a profile of its own that keeps nothing on disk.
+class BrowserWindow final : public QWidget
+{
+public:
+    explicit BrowserWindow(QWidget *over)
+        : QWidget(over, Qt::Window)
+        // A profile without a storage name is off the record: cookies, storage and cache stay in memory and go
+        // with it.
+        , m_profile(new QWebEngineProfile(this))
+        , m_view(new QWebEngineView(this))
+    {
+        setObjectName(QStringLiteral("inAppBrowser"));
+        setAttribute(Qt::WA_DeleteOnClose);
+        m_view->setPage(new QWebEnginePage(m_profile, m_view));
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_view);
+    }
+
+    ~BrowserWindow() override
+    {
+        // A page must go before its profile; as children they would go in the other order.
+        delete m_view;
+    }
+
+    QWebEngineView *view() const { return m_view; }
+    QWebEngineProfile *profile() const { return m_profile; }
+
+private:
+    QWebEngineProfile *m_profile;
+    QWebEngineView *m_view;
+};
+
 class BrowserSession final : public WebViewSession
 {
 public:
-    BrowserSession(const QUrl &url, const QString &title, QWidget *over)
+    BrowserSession(const QUrl &url, const QString &title, const QRect &geometry, QWidget *over)
     {
-        m_window = new QWidget(over, Qt::Window);
-        m_window->setAttribute(Qt::WA_DeleteOnClose);
-        m_window->setWindowTitle(title);
-        m_window->resize(900, 700);
-        auto *layout = new QVBoxLayout(m_window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto *view = new QWebEngineView(m_window);
-        layout->addWidget(view);
+        auto *window = new BrowserWindow(over);
+        m_window = window;
+        window->setWindowTitle(title);
+        window->setGeometry(geometry);
+        QWebEngineView *view = window->view();
         connect(view, &QWebEngineView::loadFinished, this, [this, view](bool) { Q_EMIT pageLoaded(view->url()); });
-        connect(m_window, &QObject::destroyed, this, [this] {
+        connect(window, &QObject::destroyed, this, [this] {
             Q_EMIT closed();
             deleteLater();
         });
-        if (const QScreen *screen = QGuiApplication::screenAt(QCursor::pos()))
-            m_window->move(screen->availableGeometry().center() - m_window->rect().center());
         view->load(url);
-        m_window->show();
+        window->show();
     }
 
     void close() override
@@ -50,9 +77,9 @@ LinuxWebView::LinuxWebView(QWidget *mainWindow)
     : m_mainWindow(mainWindow)
 { }
 
-WebViewSession *LinuxWebView::open(const QUrl &url, const QString &title)
+WebViewSession *LinuxWebView::open(const QUrl &url, const QString &title, const QRect &geometry)
 {
     if (!UrlOpenerService::isWebUrl(url))
         return nullptr;
-    return new BrowserSession(url, title, m_mainWindow);
+    return new BrowserSession(url, title, geometry, m_mainWindow);
 }

@@ -11,7 +11,7 @@ class LinuxWebView final : public WebViewService
 public:
     explicit LinuxWebView(QWidget *mainWindow);
 
-    WebViewSession *open(const QUrl &url, const QString &title) override;
+    WebViewSession *open(const QUrl &url, const QString &title, const QRect &geometry) override;
 
 private:
     QPointer<QWidget> m_mainWindow;

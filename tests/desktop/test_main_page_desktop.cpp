@@ -22,6 +22,7 @@
 #include "dialogs/book_dialog/add_or_edit_book_dialog.h"
 #include "pages/home_page/grid_shelf.h"
 #include "pages/home_page/home_page_logic.h"
+#include "pages/login_page/login_page.h"
 #include "pages/search_page/search_page.h"
 #include "support/app_server.h"
 #include "widgets/ov_dialog/ov_confirm_dialog.h"
@@ -156,11 +157,9 @@ void TestMainPageDesktop::headerEntriesOpenTheirScreens()
     m_f->window->navigator()->removeRoute(m_f->window->navigator()->topRoute());
     TestWindow::settle();
 
-    // While signed out the user row leads to the sign-in, not built yet: a page says so.
+    // While signed out the user row leads to the sign-in.
     clickCentre(m_f->find(QStringLiteral("mainUserRow"))->findChild<QWidget *>());
-    QTRY_VERIFY(m_f->find(QStringLiteral("notYetDialog")));
-    QVERIFY(textOf(m_f->find(QStringLiteral("notYetMessage"))).contains(QStringLiteral("暂未开放")));
-    m_f->shot(QStringLiteral("not_yet_sign_in.png"));
+    QTRY_VERIFY(m_f->window->navigator()->findChild<LoginPage *>());
     m_f->window->navigator()->removeRoute(m_f->window->navigator()->topRoute());
     TestWindow::settle();
     QCOMPARE(m_f->window->navigator()->routes().size(), 1);

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QStringList>
+#include <QUrlQuery>
 
 namespace {
 
@@ -190,6 +191,26 @@ void AppServer::installRoutes()
         if (body.value(QStringLiteral("authorizationCode")).toString().isEmpty())
             return TestReply::answer(1002, QStringLiteral("授权失败"));
         return signIn({{QStringLiteral("appleUid"), body.value(QStringLiteral("userIdentifier"))}});
+    });
+
+    // The outside services' sign-in pages: the writer agrees at once and the browser goes on to the address it
+    // was given, with a code and the state it was sent. The website's redirect page is a plain page.
+    const auto authorize = [](const TestRequest &request) {
+        QUrl target(request.queryValue(QStringLiteral("redirect_uri")));
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("code"), QString::fromLatin1(webLoginCode));
+        query.addQueryItem(QStringLiteral("state"), request.queryValue(QStringLiteral("state")));
+        target.setQuery(query);
+        return TestReply::redirect(target, 302);
+    };
+    m_server.route(QString::fromLatin1(qqAuthorizePath), authorize);
+    m_server.route(QString::fromLatin1(wxConnectPath), authorize);
+    m_server.route(QString::fromLatin1(redirectPagePath), [](const TestRequest &) {
+        return TestReply::withStatus(200,
+            QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>登录</title></head>"
+                           "<body><p>授权完成，请返回应用。</p></body></html>")
+                .toUtf8(),
+            "text/html; charset=utf-8");
     });
 
     // Nothing to reconcile until the sync side replaces this route with its per-account state.

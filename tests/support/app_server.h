@@ -18,6 +18,12 @@ class AppServer final
 public:
     // The text-message code every phone accepts.
     static constexpr const char *smsCode = "246810";
+    // The authorisation code the two services' sign-in pages hand out.
+    static constexpr const char *webLoginCode = "auth-13579";
+    // The paths of the two services' sign-in pages and of the website's redirect page.
+    static constexpr const char *qqAuthorizePath = "/oauth2.0/authorize";
+    static constexpr const char *wxConnectPath = "/connect/qrconnect";
+    static constexpr const char *redirectPagePath = "/page/thirdLogin.html";
 
     explicit AppServer(TestServer &server);
 

@@ -7,7 +7,7 @@
 
 #include "core/user/user_utils.h"
 #include "core/utils/task_utils.h"
-#include "desktop/not_yet_page.h"
+#include "pages/login_page/login_page.h"
 #include "pages/main_page/main_page_logic.h"
 #include "widgets/ov_assets/ov_assets.h"
 #include "widgets/ov_container/ov_container.h"
@@ -177,7 +177,7 @@ QWidget *MainPageNavigation::buildUserItem()
             if (UserUtils::hasLogin())
                 TaskUtils::fireAndForget(logic->jumpToPage(MainPageLogic::UserPage), QStringLiteral("user page"));
             else
-                NotYetPage::open(QStringLiteral("登录"));
+                LoginPage::start();
         };
         auto *row = new OvContainer(box);
         row->setProperty("current", current);

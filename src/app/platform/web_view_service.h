@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QUrl>
 
@@ -21,13 +22,15 @@ Q_SIGNALS:
     void closed();
 };
 
-// An embedded web view shown as an in-app browser child window (the web sign-in pages).
+// An embedded web view shown as an in-app browser child window of the main window (the web sign-in pages), with
+// no toolbar. Each window browses off the record: cookies, storage and cache live only as long as the window.
 class WebViewService
 {
 public:
     static constexpr const char *serviceName = "web view";
 
     virtual ~WebViewService() = default;
-    // Opens the http or https address; null for any other address.
-    virtual WebViewSession *open(const QUrl &url, const QString &title) = 0;
+    // Opens the http or https address in a window at the geometry (screen coordinates); null for any other
+    // address.
+    virtual WebViewSession *open(const QUrl &url, const QString &title, const QRect &geometry) = 0;
 };
