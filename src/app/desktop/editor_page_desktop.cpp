@@ -23,6 +23,7 @@
 #include "desktop/editor_page_desktop_body.h"
 #include "desktop/editor_page_desktop_tab_views.h"
 #include "desktop/editor_tab_bar_desktop.h"
+#include "desktop/editor_title_bar_desktop.h"
 #include "pages/book_page/book_logic.h"
 #include "pages/book_page/book_page.h"
 #include "pages/book_page/find_bar_logic.h"
@@ -100,49 +101,6 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), borderColor());
     }
-};
-
-// A command of the title bar: its label, a hover background, a click runs the action. Drawn in the theme's
-// colours of the moment, so a change of the mode only repaints it.
-class TitleBarItem final : public QWidget
-{
-public:
-    TitleBarItem(const QString &label, std::function<void()> onTap)
-        : m_label(label)
-        , m_onTap(std::move(onTap))
-    {
-        setFixedSize(label.size() < 4 ? 52 : 66, 36);
-        setAttribute(Qt::WA_Hover);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-    QString label() const { return m_label; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (underMouse()) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0, 0, 0, 10));
-            p.drawRoundedRect(QRectF(rect()), 5, 5);
-        }
-        p.setFont(OvFontUtils::px(12.5));
-        p.setPen(OvThemeUtils::getColors(this).text33);
-        p.drawText(rect(), Qt::AlignCenter, m_label);
-    }
-    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        event->accept();
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    QString m_label;
-    std::function<void()> m_onTap;
 };
 
 } // namespace
@@ -346,30 +304,11 @@ QWidget *EditorPageDesktop::onBuild()
 
 QWidget *EditorPageDesktop::buildTitleBar()
 {
-    auto *bar = new BarBox;
-    bar->setObjectName(QStringLiteral("editorTitleBar"));
-    const bool labelAndIcon = SettingEditorTitleBarType::getValue() == EditorTitleBarType::LabelAndIcon;
-    bar->setFixedHeight(labelAndIcon ? titleBarHeight : titleBarHeightCompact);
-    new OvDragToMove(bar);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(6, 2, 6, 2);
-    row->setSpacing(0);
     const QPointer<EditorPageDesktop> self(this);
-    auto *shelf = new TitleBarItem(QStringLiteral("书架"), [self] {
+    return new EditorTitleBarDesktop(m_bookLogic, [self] {
         if (self)
             self->leave();
     });
-    shelf->setObjectName(QStringLiteral("editorTitleShelf"));
-    row->addWidget(shelf);
-    const QPointer<BookLogic> logic = m_bookLogic;
-    auto *catalog = new TitleBarItem(QStringLiteral("目录"), [logic] {
-        if (logic)
-            logic->isShowLeftArea().set(!logic->isShowLeftArea().value());
-    });
-    catalog->setObjectName(QStringLiteral("editorTitleCatalog"));
-    row->addWidget(catalog);
-    row->addStretch(1);
-    return bar;
 }
 
 void EditorPageDesktop::leave()

@@ -3,7 +3,9 @@
 
 #include "test_editor_look.h"
 #include "test_editor_page_desktop.h"
+#include "test_editor_sync_button.h"
 #include "test_editor_tab_bar.h"
+#include "test_editor_title_bar.h"
 #include "test_find_replace_bar.h"
 
 template <typename T> int run(int argc, char *argv[])
@@ -18,7 +20,9 @@ int main(int argc, char *argv[])
     int status = 0;
     status |= run<TestEditorLook>(argc, argv);
     status |= run<TestEditorPageDesktop>(argc, argv);
+    status |= run<TestEditorSyncButton>(argc, argv);
     status |= run<TestEditorTabBar>(argc, argv);
+    status |= run<TestEditorTitleBar>(argc, argv);
     status |= run<TestFindReplaceBar>(argc, argv);
     return status;
 }

@@ -1,6 +1,9 @@
 #include "widgets/ov_tooltip/ov_tooltip.h"
 
+#include <cmath>
+
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
@@ -14,19 +17,34 @@ namespace {
 class TooltipBubble final : public QLabel
 {
 public:
-    explicit TooltipBubble(const QString &text)
+    TooltipBubble(const QString &text, const OvTooltipStyle &style)
+        : m_style(style)
     {
         setTextFormat(Qt::PlainText);
         setText(text);
-        setFont(OvFontUtils::scaled(12));
+        setFont(OvFontUtils::scaled(style.fontSize));
         setAlignment(Qt::AlignCenter);
-        setContentsMargins(8, 4, 8, 4);
+        setContentsMargins(style.padding);
         setMinimumHeight(24);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         QPalette p = palette();
         p.setColor(QPalette::WindowText, Qt::white);
         setPalette(p);
         setObjectName(QStringLiteral("ovTooltip"));
+    }
+
+    QSize sizeHint() const override
+    {
+        if (m_style.lineHeight <= 0)
+            return QLabel::sizeHint();
+        const QStringList lines = text().split(QLatin1Char('\n'));
+        const QFontMetricsF metrics(font());
+        qreal widest = 0;
+        for (const QString &line : lines)
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        const QMargins m = m_style.padding;
+        return QSize(int(std::ceil(widest)) + m.left() + m.right(),
+            int(std::ceil(lines.size() * pitch())) + m.top() + m.bottom());
     }
 
 protected:
@@ -37,9 +55,26 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 179)); // black at opacity 0.7
         p.drawRoundedRect(QRectF(rect()), 5, 5);
-        p.end();
-        QLabel::paintEvent(event);
+        if (m_style.lineHeight <= 0) {
+            p.end();
+            QLabel::paintEvent(event);
+            return;
+        }
+        // Each line centred in its own pitch, left-aligned.
+        p.setPen(Qt::white);
+        p.setFont(font());
+        const QStringList lines = text().split(QLatin1Char('\n'));
+        const QMargins m = m_style.padding;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QRectF line(m.left(), m.top() + i * pitch(), width() - m.left() - m.right(), pitch());
+            p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lines.at(i));
+        }
     }
+
+private:
+    qreal pitch() const { return OvFontUtils::pixelSizeOf(font()) * m_style.lineHeight; }
+
+    OvTooltipStyle m_style;
 };
 
 } // namespace
@@ -75,6 +110,17 @@ void OvTooltip::setText(const QString &text)
     }
 }
 
+void OvTooltip::setWaitMs(int ms)
+{
+    m_wait->setInterval(ms);
+}
+
+void OvTooltip::setStyle(const OvTooltipStyle &style)
+{
+    m_style = style;
+    hide();
+}
+
 void OvTooltip::showNow()
 {
     m_wait->stop();
@@ -84,7 +130,7 @@ void OvTooltip::showNow()
     if (!nav)
         return;
     if (!m_bubble) {
-        auto *bubble = new TooltipBubble(m_text);
+        auto *bubble = new TooltipBubble(m_text, m_style);
         m_bubble = bubble;
         nav->addOverlay(bubble, OvOverlayLayer::Tooltip);
     }
