@@ -5,6 +5,7 @@
 #include "test_home_page_desktop.h"
 #include "test_main_page_desktop.h"
 #include "test_setting_pages.h"
+#include "test_user_page_desktop.h"
 
 template <typename T> int run(int argc, char *argv[])
 {
@@ -19,5 +20,6 @@ int main(int argc, char *argv[])
     status |= run<TestMainPageDesktop>(argc, argv);
     status |= run<TestHomePageDesktop>(argc, argv);
     status |= run<TestSettingPages>(argc, argv);
+    status |= run<TestUserPageDesktop>(argc, argv);
     return status;
 }

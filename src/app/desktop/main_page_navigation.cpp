@@ -11,7 +11,7 @@
 #include "pages/main_page/main_page_logic.h"
 #include "widgets/ov_assets/ov_assets.h"
 #include "widgets/ov_container/ov_container.h"
-#include "widgets/ov_image/ov_image.h"
+#include "widgets/ov_image/ov_avatar.h"
 #include "widgets/ov_svg/ov_svg.h"
 #include "widgets/ov_text/ov_text.h"
 #include "widgets/ov_view/ov_obx.h"
@@ -57,8 +57,7 @@ public:
         setFixedSize(34, 34);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         picture->setParent(this);
-        picture->setGeometry(1, 1, 32, 32);
-        picture->setMask(QRegion(0, 0, 32, 32, QRegion::Ellipse));
+        picture->move(1, 1);
     }
 };
 
@@ -144,8 +143,7 @@ QWidget *MainPageNavigation::buildUserItem()
         const OvBaseTheme c = obx.colors();
         const std::optional<User> &user = obx.watch(UserUtils::user());
         const bool current = obx.watch(logic->pageIndex()) == MainPageLogic::UserPage;
-        auto *picture = new OvImage(user ? user->avatar : QStringLiteral("assets/images/img_avatar_default.png"));
-        picture->setFit(OvImage::Fit::Cover);
+        auto *picture = new OvAvatar(user ? user->avatar : QString(), 32);
         auto *content = new QWidget;
         auto *layout = new QHBoxLayout(content);
         layout->setContentsMargins(24, 0, 4, 0);

@@ -85,6 +85,11 @@ QCoro::Task<bool> tokenReadsBack(QString token)
 
 QCoro::Task<bool> submitNickName(QString text)
 {
+    // A name of blanks alone is no name: asked for again, nothing sent.
+    if (text.trimmed().isEmpty()) {
+        UiBridge::toast(QStringLiteral("请输入昵称"));
+        co_return false;
+    }
     const Result<QString> result = co_await Api::updateNickName(text);
     if (!result.isSuccess()) {
         UiBridge::toast(result.msg);

@@ -16,8 +16,8 @@
 #include "core/utils/time_utils.h"
 #include "desktop/find_page_desktop.h"
 #include "desktop/home_page_desktop.h"
-#include "desktop/not_yet_page.h"
 #include "desktop/setting_page_desktop.h"
+#include "desktop/user_page_desktop.h"
 #include "pages/home_page/home_page_logic.h"
 #include "pages/lock_page/lock_page.h"
 #include "pages/lock_page/lock_utils.h"
@@ -79,7 +79,7 @@ const QList<OvPageView::PageBuilder> &MainPageLogic::desktopPages()
             [home]() -> QWidget * { return new HomePageDesktop(home); },
             []() -> QWidget * { return new FindPageDesktop; },
             []() -> QWidget * { return new RecyclePageDesktop; },
-            []() -> QWidget * { return new NotYetPage(QStringLiteral("用户信息")); },
+            []() -> QWidget * { return new UserPageDesktop; },
             []() -> QWidget * { return new SettingPageDesktop; },
         };
     }

@@ -11,5 +11,9 @@ public:
     QCoro::Task<> showMessage(QString title, QString message, QString button, bool isDismissible) override;
     QCoro::Task<bool> confirm(QString title, QString message, QString confirmButton, bool isDanger) override;
     std::unique_ptr<UiLoading> showLoading(const QString &message, bool isDismissible) override;
+    // An OvInputDialog. While the handler of one press runs, further presses are ignored; the dialog may be
+    // closed meanwhile (a press beside it), and the handler's answer then closes nothing.
+    QCoro::Task<> input(
+        QString title, QString hint, QString text, QString confirmButton, InputHandler onConfirm) override;
     QCoro::Task<QString> pickFile(QString title, QStringList nameFilters) override;
 };
