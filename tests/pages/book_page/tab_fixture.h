@@ -75,7 +75,13 @@ struct TabFixture
     }
 
     std::optional<Article> stored() const { return BookFixture::stored<Article>(id()); }
-    QString storedText() const { return stored() ? stored()->text : QStringLiteral("<missing>"); }
+    // The stored text once every text save issued so far is done. Without the wait a check could see the text the
+    // chapter had before the edits and pass while the saves are still on their way.
+    QString storedText() const
+    {
+        await(ArticleHelper::waitForSaves(id()));
+        return stored() ? stored()->text : QStringLiteral("<missing>");
+    }
     QString storedName() const { return stored() ? stored()->name : QStringLiteral("<missing>"); }
 
     // Types each character as one key press, as a keyboard layout that has it would.

@@ -185,6 +185,7 @@ void TestTagLogic::undoCommitsAnOpenCompositionFirst()
     QCOMPARE(f.tab->textController()->text(), QStringLiteral("一二"));
     f.tab->undo();
     QCOMPARE(f.tab->textController()->text(), QStringLiteral("一"));
+    QCOMPARE(f.storedText(), QStringLiteral("一"));
 }
 
 void TestTagLogic::programEditsAreOneStepSavedLikeTyping()

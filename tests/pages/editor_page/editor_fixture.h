@@ -75,6 +75,15 @@ struct EditorFixture
         return await(AppDb::run([id](QSqlDatabase &db) { return RowSql::find<Row>(db, id); }));
     }
 
+    // The chapter's stored text once every text save issued so far is done, so a check cannot pass on the text it
+    // had before the edits while their saves are still on their way.
+    static QString storedText(const QString &id)
+    {
+        await(ArticleHelper::waitForSaves(id));
+        const std::optional<Article> row = stored<Article>(id);
+        return row ? row->text : QStringLiteral("<gone>");
+    }
+
     QString savePicture(QWidget *widget, const QString &name) const
     {
         const QString path = QDir(TestEnv::outputDir(QStringLiteral("editor_page"))).filePath(name);

@@ -53,12 +53,6 @@ void compose(QWidget *target, const QString &preedit, const QString &commit = QS
     QApplication::sendEvent(target, &event);
 }
 
-QString storedText(const QString &id)
-{
-    const std::optional<Article> row = EditorFixture::stored<Article>(id);
-    return row ? row->text : QStringLiteral("<gone>");
-}
-
 } // namespace
 
 TestEditorPageDesktop::TestEditorPageDesktop() = default;
@@ -134,10 +128,10 @@ void TestEditorPageDesktop::shelfOpensTheBookAndTypedKeysAreStored()
     QTest::keyClicks(edit, QStringLiteral("abc"));
     QCOMPARE(reports.count(), 3);
     QCOMPARE(m_f->logic()->curTagLogic().value()->undoUtils().historyCount(), steps + 3);
-    QTRY_COMPARE(storedText(chapter.id), chapter.text + QStringLiteral("abc"));
+    QTRY_COMPARE(EditorFixture::storedText(chapter.id), chapter.text + QStringLiteral("abc"));
     QTest::keyClick(edit, Qt::Key_Backspace);
     QCOMPARE(reports.count(), 4);
-    QTRY_COMPARE(storedText(chapter.id), chapter.text + QStringLiteral("ab"));
+    QTRY_COMPARE(EditorFixture::storedText(chapter.id), chapter.text + QStringLiteral("ab"));
 
     // The title is its own field, stored as the chapter's name.
     QWidget *title = editor->titleField()->edit();
@@ -167,17 +161,17 @@ void TestEditorPageDesktop::compositionIsSavedOnceWhenCommitted()
     QCOMPARE(reports.count(), 0);
     QCOMPARE(tab->undoUtils().historyCount(), steps);
     EditorFixture::settle();
-    QCOMPARE(storedText(chapter.id), chapter.text);
+    QCOMPARE(EditorFixture::storedText(chapter.id), chapter.text);
 
     compose(edit, QString(), QStringLiteral("你好"));
     QVERIFY(!editor->textField()->controller()->isComposing());
     QCOMPARE(reports.count(), 1);
     QCOMPARE(tab->undoUtils().historyCount(), steps + 1);
-    QTRY_COMPARE(storedText(chapter.id), chapter.text + QStringLiteral("你好"));
+    QTRY_COMPARE(EditorFixture::storedText(chapter.id), chapter.text + QStringLiteral("你好"));
     // Ctrl+Z in the field takes the whole commit back, and the chapter is stored without it.
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(editor->textField()->controller()->text(), chapter.text);
-    QTRY_COMPARE(storedText(chapter.id), chapter.text);
+    QTRY_COMPARE(EditorFixture::storedText(chapter.id), chapter.text);
 }
 
 void TestEditorPageDesktop::pastedCarriageReturnsBecomeLineBreaks()
@@ -191,8 +185,8 @@ void TestEditorPageDesktop::pastedCarriageReturnsBecomeLineBreaks()
     QTRY_VERIFY(edit->hasFocus());
     QApplication::clipboard()->setText(QStringLiteral("一\r\n二\r三"));
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-    QTRY_VERIFY(storedText(chapter.id) != chapter.text);
-    const QString stored = storedText(chapter.id);
+    QTRY_VERIFY(EditorFixture::storedText(chapter.id) != chapter.text);
+    const QString stored = EditorFixture::storedText(chapter.id);
     QVERIFY2(!stored.contains(QLatin1Char('\r')), qPrintable(stored));
     QVERIFY2(stored.endsWith(QStringLiteral("一\n二\n三")), qPrintable(stored));
 }
@@ -217,7 +211,7 @@ void TestEditorPageDesktop::shiftEnterStartsAParagraphAndSeparatorsSurvive()
     QVERIFY2(shown.startsWith(odd + QLatin1Char('\n')), qPrintable(shown));
     QVERIFY(shown.endsWith(QLatin1Char('x')));
     QCOMPARE(shown.count(QChar(0x2028)), 1);
-    QTRY_COMPARE(storedText(chapter.id), shown);
+    QTRY_COMPARE(EditorFixture::storedText(chapter.id), shown);
 }
 
 void TestEditorPageDesktop::storedTabsReopenOnlyLiveChaptersOfTheBook()

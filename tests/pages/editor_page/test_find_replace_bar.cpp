@@ -14,16 +14,6 @@
 #include "widgets/ov_text_field/ov_text_editing_controller.h"
 #include "widgets/ov_text_field/ov_text_field.h"
 
-namespace {
-
-QString storedText(const QString &id)
-{
-    const std::optional<Article> row = EditorFixture::stored<Article>(id);
-    return row ? row->text : QStringLiteral("<gone>");
-}
-
-} // namespace
-
 TestFindReplaceBar::TestFindReplaceBar() = default;
 TestFindReplaceBar::~TestFindReplaceBar() = default;
 
@@ -101,13 +91,13 @@ void TestFindReplaceBar::replaceButtonsActOnTheCurrentTab()
     QTRY_COMPARE(counter(), QStringLiteral("1/3"));
 
     QTest::mouseClick(button(QStringLiteral("replaceSingle")), Qt::LeftButton);
-    QTRY_COMPARE(storedText(tab->articleId()), QStringLiteral("cd ab ab"));
+    QTRY_COMPARE(EditorFixture::storedText(tab->articleId()), QStringLiteral("cd ab ab"));
     QTest::mouseClick(button(QStringLiteral("replaceArticle")), Qt::LeftButton);
-    QTRY_COMPARE(storedText(tab->articleId()), QStringLiteral("cd cd cd"));
+    QTRY_COMPARE(EditorFixture::storedText(tab->articleId()), QStringLiteral("cd cd cd"));
     QTRY_COMPARE(counter(), QStringLiteral("0/0"));
     // One step undoes the whole replace.
     tab->undo();
-    QTRY_COMPARE(storedText(tab->articleId()), QStringLiteral("cd ab ab"));
+    QTRY_COMPARE(EditorFixture::storedText(tab->articleId()), QStringLiteral("cd ab ab"));
 }
 
 void TestFindReplaceBar::closingEmptiesTheFieldsAndTheMarks()
