@@ -21,6 +21,7 @@ $(BUILD)/build.ninja:
 configure: deps $(BUILD)/build.ninja
 
 build: configure
+	@bash scripts/fresh-autogen.sh $(BUILD)
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -34,11 +35,13 @@ test-stress: build
 
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DPLUMEO_ASAN=ON -DPLUMEO_BENCH=OFF
+	@bash scripts/fresh-autogen.sh $(ASAN_BUILD)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 bash scripts/run-tests.sh $(ASAN_BUILD)
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DPLUMEO_BENCH=ON
+	@bash scripts/fresh-autogen.sh $(BENCH_BUILD)
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	bash scripts/run-bench.sh $(BENCH_BUILD)
 
