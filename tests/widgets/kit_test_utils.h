@@ -4,9 +4,12 @@
 #include <QDir>
 #include <QFont>
 #include <QInputMethodEvent>
+#include <QTest>
 #include <QWidget>
 
 #include "support/test_env.h"
+#include "widgets/ov_dialog/ov_dialog_button.h"
+#include "widgets/ov_text/ov_text.h"
 #include "widgets/ov_text_field/find_bean.h"
 
 // Shared by the control-kit tests: a fixed CJK font, offscreen grabs for looking at a control, and the
@@ -26,6 +29,37 @@ inline QString grab(QWidget *widget, const QString &module, const QString &name)
     const QString path = QDir(TestEnv::outputDir(module)).filePath(name + QStringLiteral(".png"));
     widget->grab().save(path);
     return path;
+}
+
+// A click in the middle of the widget, delivered to whatever child lies there, as the window system would.
+inline void tap(QWidget *widget)
+{
+    QVERIFY(widget);
+    const QPoint centre = widget->rect().center();
+    QWidget *target = widget->childAt(centre);
+    if (!target)
+        target = widget;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(widget, centre));
+}
+
+// The visible button of a stock dialog with that text, anywhere under the root; null when there is none.
+inline OvDialogButton *dialogButton(const QWidget *root, const QString &text)
+{
+    for (OvDialogButton *b : root->findChildren<OvDialogButton *>()) {
+        if (b->text() == text && b->isVisible())
+            return b;
+    }
+    return nullptr;
+}
+
+// Whether a text control under the root shows exactly this text.
+inline bool showsText(const QWidget *root, const QString &text)
+{
+    for (const OvText *t : root->findChildren<OvText *>()) {
+        if (t->text() == text)
+            return true;
+    }
+    return false;
 }
 
 // An open composition showing `preedit` with the caret at its end.

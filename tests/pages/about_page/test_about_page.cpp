@@ -25,17 +25,6 @@
 
 namespace {
 
-// A click in the middle of the widget, delivered to whatever child lies there, as the window system would.
-void tap(QWidget *widget)
-{
-    QVERIFY(widget);
-    const QPoint centre = widget->rect().center();
-    QWidget *target = widget->childAt(centre);
-    if (!target)
-        target = widget;
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(widget, centre));
-}
-
 OvItem *row(QWidget *root, const QString &title)
 {
     for (OvItem *item : root->findChildren<OvItem *>()) {
@@ -43,24 +32,6 @@ OvItem *row(QWidget *root, const QString &title)
             return item;
     }
     return nullptr;
-}
-
-OvDialogButton *button(const QWidget *in, const QString &text)
-{
-    for (OvDialogButton *b : in->findChildren<OvDialogButton *>()) {
-        if (b->text() == text && b->isVisible())
-            return b;
-    }
-    return nullptr;
-}
-
-bool shows(QWidget *root, const QString &text)
-{
-    for (OvText *t : root->findChildren<OvText *>()) {
-        if (t->text() == text)
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -109,18 +80,18 @@ void TestAboutPage::showsNameVersionAndFiling()
     QWidget *root = m_window->window();
     QVERIFY(m_route && m_window->navigator()->topRoute() == m_route);
     QCOMPARE(root->findChild<OvTitleBar *>()->title(), QStringLiteral("关于我们"));
-    QVERIFY(shows(root, QStringLiteral("墨舟 v") + AppUtils::appVersion()));
-    QVERIFY(shows(root, QString::fromUtf8(AboutPage::slogan)));
-    QVERIFY(shows(
+    QVERIFY(KitTest::showsText(root, QStringLiteral("墨舟 v") + AppUtils::appVersion()));
+    QVERIFY(KitTest::showsText(root, QString::fromUtf8(AboutPage::slogan)));
+    QVERIFY(KitTest::showsText(
         root, QStringLiteral("APP备案号：") + QString::fromUtf8(AboutPage::filingNumber) + QStringLiteral("  >")));
     for (const char *title : {"检查更新", "版本说明", "隐私政策", "个人信息收集清单", "第三方信息共享清单", "用户协议",
              "微信公众号", "新浪微博", "青简官网", "电子邮箱"})
         QVERIFY2(row(root, QString::fromUtf8(title)), title);
-    QVERIFY(shows(root, QStringLiteral("支持反馈与咨询")));
-    QVERIFY(shows(root, Urls::website().host()));
-    QVERIFY(shows(root, QString::fromLatin1(UserUtils::supportEmail)));
+    QVERIFY(KitTest::showsText(root, QStringLiteral("支持反馈与咨询")));
+    QVERIFY(KitTest::showsText(root, Urls::website().host()));
+    QVERIFY(KitTest::showsText(root, QString::fromLatin1(UserUtils::supportEmail)));
     // "检查更新" has no store page on this platform: nothing opens.
-    tap(row(root, QStringLiteral("检查更新")));
+    KitTest::tap(row(root, QStringLiteral("检查更新")));
     QVERIFY(m_opened.isEmpty());
 }
 
@@ -147,9 +118,9 @@ void TestAboutPage::rowsOpenTheirPages()
     QFETCH(QUrl, address);
     QWidget *root = m_window->window();
     if (title.isEmpty())
-        tap(root->findChild<QWidget *>(QStringLiteral("aboutFiling")));
+        KitTest::tap(root->findChild<QWidget *>(QStringLiteral("aboutFiling")));
     else
-        tap(row(root, title));
+        KitTest::tap(row(root, title));
     QCOMPARE(m_opened, QList<QUrl>{address});
     // The page stays where it was.
     TestWindow::settle();
@@ -177,14 +148,14 @@ void TestAboutPage::contactRowsCopyAndExplain()
     QFETCH(QString, heading);
     QFETCH(QString, message);
     QWidget *root = m_window->window();
-    tap(row(root, title));
+    KitTest::tap(row(root, title));
     QCOMPARE(QGuiApplication::clipboard()->text(), copied);
-    QTRY_VERIFY(button(root, QStringLiteral("我知道了")));
+    QTRY_VERIFY(KitTest::dialogButton(root, QStringLiteral("我知道了")));
     auto *dialog = root->findChild<OvMessageDialog *>();
     QVERIFY(dialog);
     QCOMPARE(dialog->title(), heading);
     QCOMPARE(dialog->message(), message);
-    tap(button(root, QStringLiteral("我知道了")));
+    KitTest::tap(KitTest::dialogButton(root, QStringLiteral("我知道了")));
     QTRY_COMPARE(m_window->navigator()->topRoute(), m_route.data());
     QVERIFY(m_opened.isEmpty());
 }
@@ -197,8 +168,8 @@ void TestAboutPage::screenshots()
         KitTest::grab(m_window->window(), QStringLiteral("about_page"),
             dark ? QStringLiteral("about_page_dark") : QStringLiteral("about_page_light"));
     }
-    tap(row(m_window->window(), QStringLiteral("电子邮箱")));
-    QTRY_VERIFY(button(m_window->window(), QStringLiteral("我知道了")));
+    KitTest::tap(row(m_window->window(), QStringLiteral("电子邮箱")));
+    QTRY_VERIFY(KitTest::dialogButton(m_window->window(), QStringLiteral("我知道了")));
     TestWindow::settle();
     KitTest::grab(m_window->window(), QStringLiteral("about_page"), QStringLiteral("about_email_dark"));
     await(SettingUtils::themeMode().setValue(ThemeMode::Light));

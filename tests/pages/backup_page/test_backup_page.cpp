@@ -22,26 +22,6 @@ namespace {
 
 const QString syncPath = AppServer::path(QStringLiteral("sync/all/v2"));
 
-// A click in the middle of the widget, delivered to whatever child lies there, as the window system would.
-void tap(QWidget *widget)
-{
-    QVERIFY(widget);
-    const QPoint centre = widget->rect().center();
-    QWidget *target = widget->childAt(centre);
-    if (!target)
-        target = widget;
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(widget, centre));
-}
-
-bool shows(QWidget *root, const QString &text)
-{
-    for (OvText *t : root->findChildren<OvText *>()) {
-        if (t->text() == text)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 class TestBackupPage final : public QObject
@@ -92,13 +72,13 @@ void TestBackupPage::showsItsRows()
     QCOMPARE(root->findChild<OvTitleBar *>()->title(), QStringLiteral("同步备份"));
     for (const char *text : {"同步", "立即同步", "立即同步数据至云端", "显示写作页面同步按钮",
              "实时了解同步状态，黄点表示有修改未同步至云端", "恢复", "导入作品", "选择ov备份文件进行作品恢复"})
-        QVERIFY2(shows(root, QString::fromUtf8(text)), text);
+        QVERIFY2(KitTest::showsText(root, QString::fromUtf8(text)), text);
 }
 
 void TestBackupPage::syncNowSignedOutSendsNothing()
 {
     open();
-    tap(find(QStringLiteral("backupSyncNow")));
+    KitTest::tap(find(QStringLiteral("backupSyncNow")));
     QTRY_VERIFY(m_f->uiLog().contains(QStringLiteral("toast:请先登录")));
     // The loading dialog goes as the refusal comes.
     QTRY_COMPARE(m_window->navigator()->topRoute(), m_route.data());
@@ -110,7 +90,7 @@ void TestBackupPage::syncNowSendsAndCloses()
     m_f->signIn();
     m_f->http().script(syncPath, TestReply::answer(0, QStringLiteral("成功"), QJsonObject()).delayedBy(300));
     open();
-    tap(find(QStringLiteral("backupSyncNow")));
+    KitTest::tap(find(QStringLiteral("backupSyncNow")));
     QTRY_COMPARE(m_f->http().countTo(syncPath), 1);
     QTRY_VERIFY(!SyncUtils::isSyncing().value());
     QTRY_COMPARE(m_window->navigator()->topRoute(), m_route.data());
@@ -122,11 +102,11 @@ void TestBackupPage::switchStoresTheSetting()
     open();
     auto *toggle = qobject_cast<OvSwitch *>(find(QStringLiteral("backupSyncButtonSwitch")));
     QVERIFY(toggle && !toggle->value());
-    tap(toggle);
+    KitTest::tap(toggle);
     QTRY_VERIFY(SettingUtils::showEditorSyncButton().getValue());
     QVERIFY(SpUtils::getBool(SettingUtils::showEditorSyncButton().key(), false));
     QTRY_VERIFY(qobject_cast<OvSwitch *>(find(QStringLiteral("backupSyncButtonSwitch")))->value());
-    tap(find(QStringLiteral("backupSyncButtonSwitch")));
+    KitTest::tap(find(QStringLiteral("backupSyncButtonSwitch")));
     QTRY_VERIFY(!SettingUtils::showEditorSyncButton().getValue());
     QTRY_VERIFY(!qobject_cast<OvSwitch *>(find(QStringLiteral("backupSyncButtonSwitch")))->value());
 }
@@ -134,7 +114,7 @@ void TestBackupPage::switchStoresTheSetting()
 void TestBackupPage::importAsksForAFile()
 {
     open();
-    tap(find(QStringLiteral("backupImport")));
+    KitTest::tap(find(QStringLiteral("backupImport")));
     QTRY_VERIFY(std::any_of(m_f->uiLog().cbegin(), m_f->uiLog().cend(),
         [](const QString &entry) { return entry.startsWith(QStringLiteral("pick:")); }));
     // Nothing chosen: nothing imported, the page stays.

@@ -389,6 +389,7 @@ void TestLockPage::layersOpenedLaterStayUnderTheLock()
     // What the window shows (and what a click meets) is the lock.
     QWidget *hit = m_window->window()->childAt(m_window->window()->rect().center());
     QVERIFY(hit && m_route->isAncestorOf(hit));
+    KitTest::grab(m_window->window(), QStringLiteral("lock_page"), QStringLiteral("lock_over_later_layers"));
     // Escape is the lock's (it clears), never a back for the notice beneath.
     typeKey(m_window->window(), Qt::Key_5);
     typeKey(m_window->window(), Qt::Key_Escape);
@@ -434,7 +435,7 @@ void TestLockPage::screenshots()
         logic->pressKey(2);
         TestWindow::settle();
         KitTest::grab(m_window->window(), QStringLiteral("lock_page"),
-            dark ? QStringLiteral("lock_page_dark.png") : QStringLiteral("lock_page_light.png"));
+            dark ? QStringLiteral("lock_page_dark") : QStringLiteral("lock_page_light"));
         m_window.reset();
         TestWindow::settle();
     }

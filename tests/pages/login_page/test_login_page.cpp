@@ -37,30 +37,10 @@ const QString smsPath = AppServer::path(QStringLiteral("login/getSmsCode"));
 const QString syncPath = AppServer::path(QStringLiteral("sync/all/v2"));
 const QString goodPhone = QStringLiteral("13812345678");
 
-// A click in the middle of the widget, delivered to whatever child lies there, as the window system would.
-void tap(QWidget *widget)
-{
-    QVERIFY(widget);
-    const QPoint centre = widget->rect().center();
-    QWidget *target = widget->childAt(centre);
-    if (!target)
-        target = widget;
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(widget, centre));
-}
-
 QString toast()
 {
     const QLabel *label = ToastUtils::current();
     return label ? label->text() : QString();
-}
-
-OvDialogButton *button(const QWidget *in, const QString &text)
-{
-    for (OvDialogButton *b : in->findChildren<OvDialogButton *>()) {
-        if (b->text() == text && b->isVisible())
-            return b;
-    }
-    return nullptr;
 }
 
 QString sendLabel(QWidget *root)
@@ -146,25 +126,25 @@ void TestLoginPage::methodsNeedTheTick()
     QVERIFY(logic);
     for (const QString &name : {QStringLiteral("loginQq"), QStringLiteral("loginWx"), QStringLiteral("loginPhone")}) {
         ToastUtils::clearToast();
-        tap(find(name));
+        KitTest::tap(find(name));
         QCOMPARE(toast(), QStringLiteral("请先勾选阅读并同意隐私政策后再登录"));
     }
     QVERIFY(!logic->phoneFormShown.value());
     QVERIFY(!find(QStringLiteral("inAppBrowser")));
 
-    tap(find(QStringLiteral("loginAgreementCheck")));
+    KitTest::tap(find(QStringLiteral("loginAgreementCheck")));
     QVERIFY(logic->agreementTicked.value());
-    tap(find(QStringLiteral("loginPhone")));
+    KitTest::tap(find(QStringLiteral("loginPhone")));
     QTRY_VERIFY(find(QStringLiteral("loginPhoneForm")));
     // "其他登录方式" goes back with the typed texts kept.
     logic->phone()->setText(goodPhone);
-    tap(find(QStringLiteral("loginOtherMethods")));
+    KitTest::tap(find(QStringLiteral("loginOtherMethods")));
     QTRY_VERIFY(find(QStringLiteral("loginMethods")));
     QCOMPARE(logic->phone()->text(), goodPhone);
 
     // The two policy pages open on the website in the browser.
-    tap(find(QStringLiteral("loginPrivacyLink")));
-    tap(find(QStringLiteral("loginTermsLink")));
+    KitTest::tap(find(QStringLiteral("loginPrivacyLink")));
+    KitTest::tap(find(QStringLiteral("loginTermsLink")));
     QCOMPARE(m_opened.size(), 2);
     QCOMPARE(m_opened.at(0).path(), QStringLiteral("/page/agreement.html"));
     QCOMPARE(m_opened.at(1).path(), QStringLiteral("/page/agreementUser.html"));
@@ -174,7 +154,7 @@ void TestLoginPage::methodsNeedTheTick()
     QTest::keyClick(m_window->window(), Qt::Key_Escape);
     TestWindow::settle();
     QVERIFY(dialogOpen());
-    tap(find(QStringLiteral("loginClose")));
+    KitTest::tap(find(QStringLiteral("loginClose")));
     QTRY_VERIFY(!dialogOpen());
     QCOMPARE(m_window->navigator()->routes().size(), 1);
 }
@@ -215,11 +195,11 @@ void TestLoginPage::inputFaultsStopBeforeTheServer()
     QFETCH(QString, message);
     LoginPageLogic *logic = openPhoneForm(phone, code);
     QVERIFY(logic);
-    tap(find(QStringLiteral("loginSubmit")));
+    KitTest::tap(find(QStringLiteral("loginSubmit")));
     QCOMPARE(toast(), message);
     // The code request checks the number alike (and needs no code).
     ToastUtils::clearToast();
-    tap(find(QStringLiteral("loginSendCode")));
+    KitTest::tap(find(QStringLiteral("loginSendCode")));
     if (message != QStringLiteral("短信验证码不能为空"))
         QCOMPARE(toast(), message);
     QTRY_COMPARE(logic->isBusy(), false);
@@ -234,7 +214,7 @@ void TestLoginPage::goodCodeSignsInAndSyncsOnce()
     QVERIFY(logic);
     // The tick is for the method buttons: the form signs in without it.
     logic->agreementTicked.set(false);
-    tap(find(QStringLiteral("loginSubmit")));
+    KitTest::tap(find(QStringLiteral("loginSubmit")));
     QTRY_VERIFY(!dialogOpen());
     QVERIFY(UserUtils::hasLogin());
     const User user = *UserUtils::user().value();
@@ -282,7 +262,7 @@ void TestLoginPage::failedSignInKeepsTheDialog()
         m_f->http().script(phonePath, TestReply::withStatus(500, "Internal Server Error"));
     LoginPageLogic *logic = openPhoneForm(goodPhone, code);
     QVERIFY(logic);
-    tap(find(QStringLiteral("loginSubmit")));
+    KitTest::tap(find(QStringLiteral("loginSubmit")));
     QTRY_VERIFY(!toast().isEmpty());
     QTRY_VERIFY(!logic->isBusy());
     if (message.isEmpty()) {
@@ -305,22 +285,22 @@ void TestLoginPage::offlineBooksAreAskedAbout()
         BookHelper::insert(QStringLiteral("离线的书"), QStringLiteral("人"), QString(), QString(), false, false)));
     LoginPageLogic *logic = openPhoneForm(goodPhone, QString::fromLatin1(AppServer::smsCode));
     QVERIFY(logic);
-    tap(find(QStringLiteral("loginSubmit")));
-    QTRY_VERIFY(button(m_window->window(), QStringLiteral("仍然登录")));
+    KitTest::tap(find(QStringLiteral("loginSubmit")));
+    QTRY_VERIFY(KitTest::dialogButton(m_window->window(), QStringLiteral("仍然登录")));
     auto *question = m_window->window()->findChild<OvConfirmDialog *>(QStringLiteral("loginOfflineBooksDialog"));
     QVERIFY(question);
     QCOMPARE(question->title(), QStringLiteral("温馨提示"));
     QCOMPARE(question->message(),
         QStringLiteral("检测到您当前存在离线作品，登录后这些作品将会绑定至您登录的账号上，请知悉！"));
-    tap(button(m_window->window(), QStringLiteral("取消")));
+    KitTest::tap(KitTest::dialogButton(m_window->window(), QStringLiteral("取消")));
     QTRY_VERIFY(!logic->isBusy());
     QVERIFY(dialogOpen());
     QCOMPARE(logic->code()->text(), QString::fromLatin1(AppServer::smsCode));
     QCOMPARE(m_f->http().countTo(phonePath), 0);
 
-    tap(find(QStringLiteral("loginSubmit")));
-    QTRY_VERIFY(button(m_window->window(), QStringLiteral("仍然登录")));
-    tap(button(m_window->window(), QStringLiteral("仍然登录")));
+    KitTest::tap(find(QStringLiteral("loginSubmit")));
+    QTRY_VERIFY(KitTest::dialogButton(m_window->window(), QStringLiteral("仍然登录")));
+    KitTest::tap(KitTest::dialogButton(m_window->window(), QStringLiteral("仍然登录")));
     QTRY_VERIFY(!dialogOpen());
     QVERIFY(UserUtils::hasLogin());
     // The book went up with the first sync.
@@ -337,17 +317,17 @@ void TestLoginPage::countdownFollowsTheClock()
 
     // A refused request shows the server's message and starts nothing.
     m_f->http().script(smsPath, TestReply::answer(4003, QStringLiteral("发送过于频繁")));
-    tap(find(QStringLiteral("loginSendCode")));
+    KitTest::tap(find(QStringLiteral("loginSendCode")));
     QTRY_COMPARE(toast(), QStringLiteral("发送过于频繁"));
     QCOMPARE(logic->countdown.value(), 0);
     QVERIFY(!logic->isCountingDown());
 
-    tap(find(QStringLiteral("loginSendCode")));
+    KitTest::tap(find(QStringLiteral("loginSendCode")));
     QTRY_COMPARE(toast(), QStringLiteral("验证码发送成功，请注意查收"));
     QCOMPARE(m_f->http().lastRequest(smsPath).json().value(QStringLiteral("phone")).toString(), goodPhone);
     QTRY_COMPARE(sendLabel(m_window->window()), QStringLiteral("重新获取60秒"));
     // The running countdown takes the click and sends nothing.
-    tap(find(QStringLiteral("loginSendCode")));
+    KitTest::tap(find(QStringLiteral("loginSendCode")));
     TestWindow::settle();
     QCOMPARE(m_f->http().countTo(smsPath), 2);
 
@@ -360,10 +340,10 @@ void TestLoginPage::countdownFollowsTheClock()
     QVERIFY(!logic->isCountingDown());
 
     // Closing the dialog while it counts takes the timer with it; a new dialog starts afresh.
-    tap(find(QStringLiteral("loginSendCode")));
+    KitTest::tap(find(QStringLiteral("loginSendCode")));
     QTRY_COMPARE(sendLabel(m_window->window()), QStringLiteral("重新获取60秒"));
     const QPointer<LoginPageLogic> counting(logic);
-    tap(find(QStringLiteral("loginClose")));
+    KitTest::tap(find(QStringLiteral("loginClose")));
     QTRY_VERIFY(!counting);
     TimeUtils::advance(1000);
     logic = openPhoneForm(goodPhone, QString());
@@ -378,7 +358,7 @@ void TestLoginPage::closingWhileTheServerAnswersIsSafe()
     m_f->http().script(smsPath, TestReply::answer(0, QStringLiteral("成功"), true).delayedBy(300));
     LoginPageLogic *logic = openPhoneForm(goodPhone, QString());
     QVERIFY(logic);
-    tap(find(QStringLiteral("loginSendCode")));
+    KitTest::tap(find(QStringLiteral("loginSendCode")));
     QTRY_COMPARE(m_f->http().countTo(smsPath), 1);
     QPointer<LoginPageLogic> gone(logic);
     m_window->navigator()->removeRoute(m_route);
@@ -392,7 +372,7 @@ void TestLoginPage::closingWhileTheServerAnswersIsSafe()
             .delayedBy(300));
     logic = openPhoneForm(goodPhone, QString::fromLatin1(AppServer::smsCode));
     QVERIFY(logic);
-    tap(find(QStringLiteral("loginSubmit")));
+    KitTest::tap(find(QStringLiteral("loginSubmit")));
     QTRY_COMPARE(m_f->http().countTo(phonePath), 1);
     m_window->navigator()->removeRoute(m_route);
     QTRY_VERIFY(UserUtils::hasLogin());
@@ -426,11 +406,11 @@ void TestLoginPage::screenshots()
     await(BookHelper::insert(QStringLiteral("离线的书"), QStringLiteral("人"), QString(), QString(), false, false));
     LoginPageLogic *logic = openPhoneForm(goodPhone, QString::fromLatin1(AppServer::smsCode));
     QVERIFY(logic);
-    tap(find(QStringLiteral("loginSubmit")));
-    QTRY_VERIFY(button(m_window->window(), QStringLiteral("仍然登录")));
+    KitTest::tap(find(QStringLiteral("loginSubmit")));
+    QTRY_VERIFY(KitTest::dialogButton(m_window->window(), QStringLiteral("仍然登录")));
     TestWindow::settle();
     KitTest::grab(m_window->window(), QStringLiteral("login_page"), QStringLiteral("login_offline_books_dark"));
-    tap(button(m_window->window(), QStringLiteral("取消")));
+    KitTest::tap(KitTest::dialogButton(m_window->window(), QStringLiteral("取消")));
     await(SettingUtils::themeMode().setValue(ThemeMode::Light));
 }
 

@@ -1,7 +1,5 @@
 #include "pages/about_page/about_page.h"
 
-#include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -10,10 +8,10 @@
 #include "core/user/user_utils.h"
 #include "core/utils/open_utils.h"
 #include "core/utils/task_utils.h"
-#include "widgets/ov_assets/ov_assets.h"
 #include "widgets/ov_card/ov_card.h"
 #include "widgets/ov_dialog/dialog_utils.h"
 #include "widgets/ov_dialog/ov_message_dialog.h"
+#include "widgets/ov_image/ov_rounded_asset.h"
 #include "widgets/ov_item/ov_item.h"
 #include "widgets/ov_item/ov_item_arrow.h"
 #include "widgets/ov_navigator/ov_navigator.h"
@@ -24,23 +22,6 @@
 namespace {
 
 constexpr QRgb greyText = 0xFF808080;
-
-class AboutLogo final : public QWidget
-{
-public:
-    AboutLogo() { setFixedSize(70, 70); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(rect()), 10, 10);
-        p.setClipPath(clip);
-        OvAssets::paint(p, QRectF(rect()), QStringLiteral("assets/logos/logo.png"));
-    }
-};
 
 void sitePage(const char *path)
 {
@@ -98,7 +79,7 @@ QWidget *AboutPage::onBuild()
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(15, 30, 15, 30);
     layout->setSpacing(0);
-    layout->addWidget(centred(new AboutLogo));
+    layout->addWidget(centred(new OvRoundedAsset(QStringLiteral("assets/logos/logo.png"), QSize(70, 70), 10)));
     layout->addSpacing(10);
     layout->addWidget(centred(new OvText(
         QStringLiteral("墨舟 v") + AppUtils::appVersion(), {.fontSize = 15, .color = c.text33, .maxLines = 1})));

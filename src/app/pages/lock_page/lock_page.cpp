@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QGridLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -12,6 +11,7 @@
 #include "pages/lock_page/lock_utils.h"
 #include "widgets/ov_assets/ov_assets.h"
 #include "widgets/ov_dialog/dialog_utils.h"
+#include "widgets/ov_image/ov_rounded_asset.h"
 #include "widgets/ov_navigator/ov_navigator.h"
 #include "widgets/ov_navigator/ov_route.h"
 #include "widgets/ov_page/ov_page.h"
@@ -122,23 +122,6 @@ private:
     int m_filled;
 };
 
-class LockLogo final : public QWidget
-{
-public:
-    LockLogo() { setFixedSize(72, 72); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(rect()), 8, 8);
-        p.setClipPath(clip);
-        OvAssets::paint(p, QRectF(rect()), logoAsset);
-    }
-};
-
 // The lock screen's layers: background, the centred column, the drag strip and the window buttons.
 class LockBody final : public QWidget
 {
@@ -245,7 +228,7 @@ QWidget *LockPage::onBuild()
     layout->setContentsMargins(0, 20, 0, 20);
     layout->setSpacing(0);
     layout->addStretch(1);
-    layout->addWidget(new LockLogo, 0, Qt::AlignHCenter);
+    layout->addWidget(new OvRoundedAsset(logoAsset, QSize(72, 72), 8), 0, Qt::AlignHCenter);
     layout->addSpacing(30);
     layout->addWidget(new OvObx([logic](OvObx &obx) -> QWidget * {
         const bool wrong = obx.watch(logic->error);
