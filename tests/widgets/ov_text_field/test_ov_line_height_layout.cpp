@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -46,6 +49,22 @@ struct Fixture
         QTextCursor c(controller->document());
         c.setPosition(position);
         return c;
+    }
+};
+
+// Adds up the region of the paint events a widget receives.
+class PaintSpy final : public QObject
+{
+public:
+    explicit PaintSpy(QWidget *target) { target->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
     }
 };
 
@@ -113,4 +132,56 @@ void TestOvLineHeightLayout::revealCentresADistantLine()
     QVERIFY2(qAbs(row.center().y() - middle) <= pitch, qPrintable(QString::number(row.center().y())));
     const QRect caret = f.edit->cursorRect(f.cursorAt(position));
     QCOMPARE(f.edit->cursorForPosition(caret.center()).position(), position);
+}
+
+void TestOvLineHeightLayout::anEditLaysOutAndRepaintsOnlyItsParagraph_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("input method commit") << QStringLiteral("commit");
+    QTest::newRow("composition") << QStringLiteral("compose");
+    QTest::newRow("key") << QStringLiteral("key");
+    QTest::newRow("backspace") << QStringLiteral("backspace");
+}
+
+// A keystroke inside the first paragraph must leave the layout of the later ones alone and repaint no more than
+// the lines of its own paragraph (each commit of an input method used to lay out and repaint the whole view).
+void TestOvLineHeightLayout::anEditLaysOutAndRepaintsOnlyItsParagraph()
+{
+    QFETCH(QString, how);
+    // The first paragraph's last line has room for the few characters typed, so no line is added.
+    const QString sentence = QStringLiteral("　　夜色沉沉，江面上只剩一盏孤灯随波起伏。");
+    Fixture f(sentence + sentence + QStringLiteral("\n\n短句。\n") + sentence.repeated(4));
+    QTextDocument *document = f.controller->document();
+    const QTextBlock first = document->firstBlock();
+    const QTextBlock last = document->lastBlock();
+    f.edit->setFocus();
+    f.controller->setSelection(4, 4);
+    f.edit->viewport()->repaint();
+    QVERIFY(last.layout()->lineCount() > 1);
+    const qreal firstBottom = f.edit->lineRect(first.position() + first.length() - 1).bottom();
+    const QRectF lastRect = f.edit->lineRect(last.position());
+    QVERIFY(lastRect.top() < f.edit->viewport()->height());
+    const int lines = first.layout()->lineCount();
+
+    PaintSpy spy(f.edit->viewport());
+    if (how == QLatin1String("commit")) {
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("月"));
+        QApplication::sendEvent(f.edit.get(), &commit);
+    } else if (how == QLatin1String("compose")) {
+        QInputMethodEvent preedit(QStringLiteral("yue"), {});
+        QApplication::sendEvent(f.edit.get(), &preedit);
+    } else if (how == QLatin1String("key")) {
+        QTest::keyClick(f.edit.get(), Qt::Key_A);
+    } else {
+        QTest::keyClick(f.edit.get(), Qt::Key_Backspace);
+    }
+    // The later paragraph kept its lines (a paragraph to be laid out again has none until it is asked for).
+    QVERIFY(last.layout()->lineCount() > 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QVERIFY(!spy.painted.isEmpty());
+    QCOMPARE(first.layout()->lineCount(), lines); // the edit did not add a line, so nothing else moved
+    QVERIFY2(!spy.painted.intersects(lastRect.adjusted(0, 1, 0, 0).toAlignedRect()),
+        qPrintable(QStringLiteral("painted %1 px high").arg(spy.painted.boundingRect().height())));
+    QVERIFY(spy.painted.boundingRect().bottom() <= firstBottom + 1);
 }

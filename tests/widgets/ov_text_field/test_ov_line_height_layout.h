@@ -11,4 +11,6 @@ private slots:
     void caretRectAndHitTestRoundTrip();
     void clickBetweenLinesLandsOnTheLineBelow();
     void revealCentresADistantLine();
+    void anEditLaysOutAndRepaintsOnlyItsParagraph_data();
+    void anEditLaysOutAndRepaintsOnlyItsParagraph();
 };

@@ -47,3 +47,14 @@ QRectF OvLineHeightLayout::blockBoundingRect(const QTextBlock &block) const
         height += document()->documentMargin();
     return QRectF(0, 0, natural.width(), height);
 }
+
+void OvLineHeightLayout::documentChanged(int from, int charsRemoved, int charsAdded)
+{
+    // The change covers [from, from + charsAdded) of the new text (charsRemoved is the old length of that range).
+    // The base class takes charsRemoved + charsAdded characters from `from` as changed, which for a change that
+    // replaces text (every input-method commit reports its whole paragraph that way) runs into the following
+    // paragraphs: they were laid out again and the whole view repainted at each keystroke. A change of no length
+    // still names the paragraph it happened in.
+    Q_UNUSED(charsRemoved);
+    QPlainTextDocumentLayout::documentChanged(from, 0, qMax(charsAdded, 1));
+}
