@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include "widgets/ov_text_field/ov_find_highlighter.h"
 #include "widgets/ov_text_field/ov_line_height_layout.h"
 #include "widgets/ov_text_field/ov_plain_text_edit.h"
 #include "widgets/ov_text_field/ov_text_editing_controller.h"
@@ -138,6 +139,7 @@ void TestOvLineHeightLayout::anEditLaysOutAndRepaintsOnlyItsParagraph_data()
 {
     QTest::addColumn<QString>("how");
     QTest::newRow("input method commit") << QStringLiteral("commit");
+    QTest::newRow("commit with find marks") << QStringLiteral("marks");
     QTest::newRow("composition") << QStringLiteral("compose");
     QTest::newRow("key") << QStringLiteral("key");
     QTest::newRow("backspace") << QStringLiteral("backspace");
@@ -163,8 +165,16 @@ void TestOvLineHeightLayout::anEditLaysOutAndRepaintsOnlyItsParagraph()
     QVERIFY(lastRect.top() < f.edit->viewport()->height());
     const int lines = first.layout()->lineCount();
 
+    if (how == QLatin1String("marks")) {
+        // Marks in every paragraph: those after the caret all move in the text, but only its own paragraph's on
+        // screen.
+        new OvFindHighlighter(f.edit.get());
+        f.controller->find(QStringLiteral("。"));
+        f.edit->viewport()->repaint();
+        QCOMPARE(f.edit->findMarks().size(), 7);
+    }
     PaintSpy spy(f.edit->viewport());
-    if (how == QLatin1String("commit")) {
+    if (how == QLatin1String("commit") || how == QLatin1String("marks")) {
         QInputMethodEvent commit;
         commit.setCommitString(QStringLiteral("月"));
         QApplication::sendEvent(f.edit.get(), &commit);

@@ -1,5 +1,6 @@
 #include "widgets/ov_text_field/ov_plain_text_edit.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <QAbstractTextDocumentLayout>
@@ -330,8 +331,65 @@ void OvPlainTextEdit::setFindMarks(QList<FindMark> marks)
 {
     if (marks == m_findMarks)
         return;
+    QList<MarkPlace> places = placesOf(marks);
+    updateChangedMarks(m_markPlaces, places);
     m_findMarks = std::move(marks);
-    viewport()->update();
+    m_markPlaces = std::move(places);
+}
+
+QList<OvPlainTextEdit::MarkPlace> OvPlainTextEdit::placesOf(const QList<FindMark> &marks) const
+{
+    QList<MarkPlace> places;
+    places.reserve(marks.size());
+    QTextBlock block;
+    for (const FindMark &mark : marks) {
+        if (!block.isValid() || mark.start < block.position() || mark.start >= block.position() + block.length())
+            block = document()->findBlock(mark.start);
+        if (!block.isValid())
+            continue;
+        places.append({block.blockNumber(), mark.start - block.position(), mark.end - block.position(),
+            mark.background.rgba(), mark.text.rgba()});
+    }
+    return places;
+}
+
+// Repaints the paragraphs on screen that gained, lost or changed a mark. A keystroke shifts the positions of every
+// mark after it, but only those of its own paragraph move on screen (when lines move, the layout repaints the
+// view itself); repainting the whole view for them cost a frame of glyphs per keystroke.
+void OvPlainTextEdit::updateChangedMarks(const QList<MarkPlace> &before, const QList<MarkPlace> &after)
+{
+    QList<int> blocks;
+    const auto note = [&](int block) {
+        if (blocks.isEmpty() || blocks.last() != block)
+            blocks.append(block);
+    };
+    qsizetype i = 0;
+    qsizetype j = 0;
+    const auto less = [](const MarkPlace &a, const MarkPlace &b) {
+        return a.block != b.block ? a.block < b.block : a.start < b.start;
+    };
+    while (i < before.size() || j < after.size()) {
+        if (j == after.size() || (i < before.size() && less(before[i], after[j]))) {
+            note(before[i++].block);
+        } else if (i == before.size() || less(after[j], before[i])) {
+            note(after[j++].block);
+        } else {
+            if (!(before[i] == after[j]))
+                note(after[j].block);
+            ++i;
+            ++j;
+        }
+    }
+    std::sort(blocks.begin(), blocks.end());
+    blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
+    const QRect view = viewport()->rect();
+    for (const int number : blocks) {
+        const QTextBlock block = document()->findBlockByNumber(number);
+        if (!block.isValid())
+            continue;
+        const QRect r = blockBoundingGeometry(block).translated(contentOffset()).toAlignedRect();
+        viewport()->update(r.intersected(view));
+    }
 }
 
 // Calls paint(block top-left in the viewport, line, mark, from, to) for each piece of a mark on one line of the

@@ -55,7 +55,7 @@ public:
         bool operator==(const FindMark &) const = default;
     };
     // The marks to paint, sorted (give only those on screen): the background under the text, the characters
-    // inside in the mark's colour. Repaints when they changed.
+    // inside in the mark's colour. Repaints the paragraphs whose marks changed.
     void setFindMarks(QList<FindMark> marks);
     const QList<FindMark> &findMarks() const { return m_findMarks; }
 
@@ -109,5 +109,20 @@ private:
     // they follow the text through edits.
     QTextCursor m_keptFirst;
     QTextCursor m_keptLast;
+    // Where a mark stands in its paragraph: marks that keep it look the same, wherever the text before their
+    // paragraph changed.
+    struct MarkPlace
+    {
+        int block = 0;
+        int start = 0;
+        int end = 0;
+        QRgb background = 0;
+        QRgb text = 0;
+        bool operator==(const MarkPlace &) const = default;
+    };
+    QList<MarkPlace> placesOf(const QList<FindMark> &marks) const;
+    void updateChangedMarks(const QList<MarkPlace> &before, const QList<MarkPlace> &after);
+
     QList<FindMark> m_findMarks;
+    QList<MarkPlace> m_markPlaces;
 };
