@@ -217,7 +217,18 @@ void OvTextEditingController::onContentsChange(int position, int removed, int ad
         // A change of formats only (the font, a composition's underline) leaves the characters as they are.
         if (cut == put && QStringView(m_text).sliced(position, cut) == inserted)
             return;
-        m_text.replace(position, cut, inserted);
+        if (m_text.isDetached()) {
+            m_text.replace(position, cut, inserted);
+        } else {
+            // Another holder (the value last reported, a save on its way) keeps the old text: the new one is
+            // written in one pass rather than copied whole and then moved behind the change.
+            QString next;
+            next.reserve(newLength);
+            next.append(QStringView(m_text).first(position));
+            next.append(inserted);
+            next.append(QStringView(m_text).sliced(position + cut));
+            m_text = std::move(next);
+        }
         noteChangeForMatches(position, cut, put);
     }
     touchValue();
