@@ -13,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QPaintEvent>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include "bench_support.h"
@@ -30,6 +32,7 @@
 #include "widgets/ov_text_field/ov_plain_text_edit.h"
 #include "widgets/ov_text_field/ov_text_editing_controller.h"
 #include "widgets/ov_text_field/ov_text_field.h"
+#include "widgets/ov_theme/ov_theme_utils.h"
 
 using namespace BenchSupport;
 
@@ -121,11 +124,56 @@ void commit(QWidget *target, const QString &text)
     QApplication::sendEvent(target, &event);
 }
 
+// Paints now what the window would paint in its next frame: the regions its widgets marked for update.
+void paintPending()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+// One keystroke of the typing benchmarks, kept out of line so an instruction count can be limited to it
+// (valgrind --tool=callgrind --toggle-collect=keystroke): the character committed, then the frame it causes
+// painted.
+[[gnu::noinline]] void keystroke(OvPlainTextEdit *edit)
+{
+    commit(edit, QStringLiteral("的"));
+    paintPending();
+}
+
 enum class Caret
 {
     Start,
     Middle,
     End
+};
+
+// Adds up the area of the body's paint events, to show how much of the viewport a keystroke repaints.
+class PaintedArea final : public QObject
+{
+public:
+    explicit PaintedArea(QWidget *target)
+        : m_target(target)
+    {
+        target->installEventFilter(this);
+    }
+    ~PaintedArea() override
+    {
+        if (m_target)
+            m_target->removeEventFilter(this);
+    }
+    double pixels = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_target && event->type() == QEvent::Paint) {
+            for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
+                pixels += double(r.width()) * r.height();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_target;
 };
 
 void report(benchmark::State &state, std::vector<qint64> samples, qsizetype chars)
@@ -169,17 +217,22 @@ void typeAt(benchmark::State &state, Caret caret, const QString &marks, bool one
 
     std::vector<qint64> samples;
     samples.reserve(512);
+    PaintedArea painted(edit->viewport());
     QElapsedTimer clock;
     for (auto _ : state) {
         clock.start();
-        commit(edit, QStringLiteral("的"));
-        edit->viewport()->repaint();
+        keystroke(edit);
         const qint64 ns = clock.nsecsElapsed();
         state.SetIterationTime(double(ns) / 1e9);
         samples.push_back(ns);
         QCoreApplication::processEvents();
     }
     report(state, samples, size);
+    // Share of the body's viewport repainted per keystroke.
+    const QSize viewport = edit->viewport()->size();
+    state.counters["painted"] = samples.empty() || viewport.isEmpty()
+        ? 0
+        : painted.pixels / double(samples.size()) / (double(viewport.width()) * viewport.height());
     state.counters["marks"] = marks.isEmpty() ? 0 : double(tab->findCount().value());
     closeScreen();
 }
@@ -294,6 +347,13 @@ void BM_KeystrokeToStored(benchmark::State &state)
     closeScreen();
 }
 
+// Keystrokes per typing case; PLUMEO_BENCH_KEYSTROKES sets fewer for a run under an instruction counter.
+int keystrokes(int usual)
+{
+    const int set = qEnvironmentVariableIntValue("PLUMEO_BENCH_KEYSTROKES");
+    return set > 0 ? set : usual;
+}
+
 } // namespace
 
 BENCHMARK(BM_OpenChapter)->Arg(1'000'000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -301,26 +361,38 @@ BENCHMARK(BM_CommitStart)
     ->Arg(10'000)
     ->Arg(100'000)
     ->Arg(1'000'000)
-    ->Iterations(300)
+    ->Iterations(keystrokes(300))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CommitMiddle)
     ->Arg(10'000)
     ->Arg(100'000)
     ->Arg(1'000'000)
-    ->Iterations(300)
+    ->Iterations(keystrokes(300))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CommitEnd)
     ->Arg(10'000)
     ->Arg(100'000)
     ->Arg(1'000'000)
-    ->Iterations(300)
+    ->Iterations(keystrokes(300))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CommitMiddleMarksDe)->Arg(1'000'000)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CommitMiddleMarksComma)->Arg(1'000'000)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CommitOneParagraph)->Arg(100'000)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommitMiddleMarksDe)
+    ->Arg(1'000'000)
+    ->Iterations(keystrokes(300))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommitMiddleMarksComma)
+    ->Arg(1'000'000)
+    ->Iterations(keystrokes(300))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommitOneParagraph)
+    ->Arg(100'000)
+    ->Iterations(keystrokes(100))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenTenRestoredTabs)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeToStored)
     ->Arg(10'000)
@@ -341,6 +413,8 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     SpUtils::init(QDir(home.path()).filePath(QStringLiteral("preferences.json")));
+    // The program's style, palette and interface font (one Chinese face for every script), as at its start.
+    OvThemeUtils::install();
     runToEnd(AppDb::open(QDir(home.path()).filePath(QStringLiteral("bench.db"))));
     QWidget window;
     window.setWindowFlag(Qt::FramelessWindowHint);

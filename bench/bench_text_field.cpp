@@ -14,6 +14,7 @@
 #include "widgets/ov_text_field/ov_plain_text_edit.h"
 #include "widgets/ov_text_field/ov_text_editing_controller.h"
 #include "widgets/ov_text_field/ov_text_field.h"
+#include "widgets/ov_theme/ov_theme_utils.h"
 
 namespace {
 
@@ -28,6 +29,16 @@ void compose(QWidget *target, const QString &preedit)
 {
     QInputMethodEvent event(preedit, {});
     QApplication::sendEvent(target, &event);
+}
+
+// One keystroke of the typing benchmarks, kept out of line so an instruction count can be limited to it
+// (valgrind --tool=callgrind --toggle-collect=keystroke).
+[[gnu::noinline]] void keystroke(OvTextField &field, const QString &character, bool composed)
+{
+    if (composed)
+        compose(field.edit(), QStringLiteral("de"));
+    commit(field.edit(), character);
+    field.edit()->viewport()->repaint();
 }
 
 enum Caret
@@ -79,10 +90,7 @@ void typeAt(benchmark::State &state, Caret caret, const QString &marks, bool com
     for (auto _ : state) {
         const QString character = (++typed % 8 == 0) ? QStringLiteral("，") : QStringLiteral("的");
         const auto begin = std::chrono::steady_clock::now();
-        if (composed)
-            compose(field.edit(), QStringLiteral("de"));
-        commit(field.edit(), character);
-        field.edit()->viewport()->repaint();
+        keystroke(field, character, composed);
         samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     }
     benchmark::DoNotOptimize(reported);
@@ -145,7 +153,10 @@ void BM_CountMatches(benchmark::State &state)
 }
 
 // Each typing run writes this many characters at one place (one long paragraph), so that runs compare.
-constexpr int keystrokes = 1000;
+// PLUMEO_BENCH_KEYSTROKES sets fewer for a run under an instruction counter.
+const int keystrokes = qEnvironmentVariableIntValue("PLUMEO_BENCH_KEYSTROKES") > 0
+    ? qEnvironmentVariableIntValue("PLUMEO_BENCH_KEYSTROKES")
+    : 1000;
 
 } // namespace
 
@@ -162,5 +173,7 @@ BENCHMARK(BM_CountMatches)->Arg(1000000)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The program's style, palette and interface font (one Chinese face for every script), as at its start.
+    OvThemeUtils::install();
     return BenchSupport::runBenchmarks(argc, argv);
 }
