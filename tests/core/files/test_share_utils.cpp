@@ -155,7 +155,7 @@ void TestShareUtils::screenshotSaveReportsEveryOutcome()
 
     await(ShareUtils::saveScreenshot(source));
     source->picture = QByteArray("jpeg bytes");
-    // There is no photo library here: the save ends with its failure toast.
+    // There is no photo library here: the save ends with its failure toast, which says so.
     await(ShareUtils::saveScreenshot(source));
     auto library = std::make_shared<AcceptingLibrary>();
     PlatformServices::put<PhotoLibraryService>(library);
@@ -171,7 +171,8 @@ void TestShareUtils::screenshotSaveReportsEveryOutcome()
             toasts << entry;
     }
     QCOMPARE(toasts,
-        QStringList({QStringLiteral("toast:保存失败：null"), QStringLiteral("toast:保存失败"),
+        QStringList({QStringLiteral("toast:保存失败：null"),
+            QStringLiteral("toast:保存失败:") + QString::fromUtf8(LinuxPhotoLibrary::notAvailable),
             QStringLiteral("toast:已保存至图库"), QStringLiteral("toast:保存失败:截图出错")}));
     QCOMPARE(m_ui->bridge().openLoadings, 0);
 }

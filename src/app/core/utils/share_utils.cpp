@@ -73,7 +73,12 @@ QCoro::Task<> ShareUtils::saveScreenshot(std::shared_ptr<ScreenshotSource> sourc
             PhotoLibraryService::Answer answer;
             if (library)
                 answer = co_await library->saveImage(*picture, 90, QString());
-            UiBridge::toast(answer.isSuccess ? QStringLiteral("已保存至图库") : QStringLiteral("保存失败"));
+            if (answer.isSuccess)
+                UiBridge::toast(QStringLiteral("已保存至图库"));
+            else if (!answer.errorMessage.isEmpty())
+                UiBridge::toast(QStringLiteral("保存失败:") + answer.errorMessage);
+            else
+                UiBridge::toast(QStringLiteral("保存失败"));
         }
     } catch (const std::exception &e) {
         UiBridge::toast(QStringLiteral("保存失败:") + QString::fromUtf8(e.what()));

@@ -16,6 +16,7 @@
 #include "pages/book_page/book_logic.h"
 #include "pages/catalog_view/catalog_logic.h"
 #include "pages/reader_page/reader_page_controller.h"
+#include "pages/reader_page/reader_text_layout.h"
 #include "pages/reader_page/reader_utils.h"
 #include "widgets/ov_theme/ov_font_utils.h"
 
@@ -130,8 +131,16 @@ QCoro::Task<QList<ReaderPageRef>> ReaderLogic::loadArticle(QString articleId, bo
             co_return kept;
     }
     const Book book = m_bookLogic ? m_bookLogic->book().value() : Book();
-    co_return ReaderUtils::splitReaderPageBeans(
-        book, *row, textStyle(), pageBox(ScreenUtils::getScreenSize()), titleReserve());
+    // A long chapter takes a while to cut (about half a second at a million characters): the window stays
+    // responsive meanwhile. The fonts are made here and only used over there.
+    const ReaderTextLayout layout(textStyle());
+    QList<ReaderPageRef> pages = co_await TaskUtils::onPool(
+        [layout, book, article = *row, box = pageBox(ScreenUtils::getScreenSize()), reserve = titleReserve()] {
+            return ReaderUtils::splitReaderPageBeans(book, article, layout, box, reserve);
+        });
+    if (!self)
+        co_return QList<ReaderPageRef>();
+    co_return pages;
 }
 
 QCoro::Task<> ReaderLogic::openArticle(Article article, bool reuse)

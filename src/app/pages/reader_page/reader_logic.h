@@ -62,6 +62,7 @@ public:
     // when the window is replaced; a newer rebuild that was shown first wins.
     QCoro::Task<> openArticle(Article article, bool reuse);
     // The pages of one article: none when it is gone; with reuse the window's own pages of it when it has any.
+    // New pages are cut on the worker pool.
     QCoro::Task<QList<ReaderPageRef>> loadArticle(QString articleId, bool reuse);
     // On the window's first or last page: re-centres the window on that page's article without moving the view.
     QCoro::Task<> checkPageChange(int page);

@@ -126,6 +126,9 @@ ReaderTextLayout::ReaderTextLayout(const OvTextStyle &style)
         const int big = std::max(1, int(std::lround(pixelSize * 8)));
         m_font.setPixelSize(big);
         m_factor = pixelSize / big;
+        // Letter spacing is in the font's own pixels: it grows with the font.
+        if (style.letterSpacing)
+            m_font.setLetterSpacing(QFont::AbsoluteSpacing, *style.letterSpacing / m_factor);
     }
     m_pitch = style.height ? pixelSize * *style.height : QFontMetricsF(m_font).lineSpacing() * m_factor;
 }
@@ -268,7 +271,14 @@ void ReaderLaidText::draw(QPainter &painter, QPointF topLeft, const QRectF &visi
                 if (bottom < visible.top() - m_pitch || top > visible.bottom() + m_pitch)
                     continue;
             }
-            p.layout->draw(&painter, QPointF(0, 0));
+            if (visible.isEmpty()) {
+                p.layout->draw(&painter, QPointF(0, 0));
+            } else {
+                // A long paragraph draws only its lines in view.
+                const QRectF clip(visible.left() / m_factor, (visible.top() - m_pitch) / m_factor,
+                    visible.width() / m_factor, (visible.height() + 2 * m_pitch) / m_factor);
+                p.layout->draw(&painter, QPointF(0, 0), {}, clip);
+            }
         }
         painter.restore();
     };

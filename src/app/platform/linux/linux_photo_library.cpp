@@ -5,5 +5,5 @@ QCoro::Task<PhotoLibraryService::Answer> LinuxPhotoLibrary::saveImage(QByteArray
     Q_UNUSED(bytes)
     Q_UNUSED(quality)
     Q_UNUSED(name)
-    co_return Answer{false, QStringLiteral("此系统没有图库")};
+    co_return Answer{false, QString::fromUtf8(notAvailable)};
 }
