@@ -21,6 +21,7 @@
 #include "widgets/ov_dialog/ov_message_dialog.h"
 #include "widgets/ov_navigator/ov_navigator.h"
 #include "widgets/ov_navigator/ov_route.h"
+#include "widgets/ov_popup/popup_utils.h"
 
 namespace {
 
@@ -374,7 +375,17 @@ void TestLockPage::rightCodeAndEnterCloseTheLockOnce()
 void TestLockPage::layersOpenedLaterStayUnderTheLock()
 {
     setCode(QStringLiteral("1234"));
-    LockPageLogic *logic = openLock();
+    // A pop-up menu open below when the lock comes is closed by it.
+    m_window = std::make_unique<TestWindow>(QSize(800, 700));
+    m_window->navigator()->pushPage(new QLineEdit);
+    TestWindow::settle();
+    PopupUtils::show(m_window->navigator()->topRoute(), QPoint(20, 20), new QLabel(QStringLiteral("菜单")));
+    QVERIFY(PopupUtils::isShowing());
+    m_route = LockPage::start();
+    TestWindow::settle();
+    QVERIFY(!PopupUtils::isShowing());
+    auto *page = m_window->window()->findChild<LockPage *>();
+    LockPageLogic *logic = page ? page->logic() : nullptr;
     QVERIFY(logic);
     OvNavigator *nav = m_window->navigator();
     // A notice and a page opened by the program after the lock: both go under it, hidden.

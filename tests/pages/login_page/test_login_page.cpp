@@ -383,6 +383,8 @@ void TestLoginPage::closingWhileTheServerAnswersIsSafe()
 
 void TestLoginPage::screenshots()
 {
+    QVERIFY(await(
+        BookHelper::insert(QStringLiteral("离线的书"), QStringLiteral("人"), QString(), QString(), false, false)));
     for (const bool dark : {false, true}) {
         await(SettingUtils::themeMode().setValue(dark ? ThemeMode::Dark : ThemeMode::Light));
         const QString suffix = dark ? QStringLiteral("_dark") : QStringLiteral("_light");
@@ -400,17 +402,18 @@ void TestLoginPage::screenshots()
         logic->phone()->setText(QString());
         TestWindow::settle();
         KitTest::grab(m_window->window(), QStringLiteral("login_page"), QStringLiteral("login_phone_empty") + suffix);
+        // The question about books kept offline, over the dialog.
+        logic->phone()->setText(goodPhone);
+        logic->code()->setText(QString::fromLatin1(AppServer::smsCode));
+        KitTest::tap(find(QStringLiteral("loginSubmit")));
+        QTRY_VERIFY(KitTest::dialogButton(m_window->window(), QStringLiteral("仍然登录")));
+        TestWindow::settle();
+        KitTest::grab(m_window->window(), QStringLiteral("login_page"), QStringLiteral("login_offline_books") + suffix);
+        KitTest::tap(KitTest::dialogButton(m_window->window(), QStringLiteral("取消")));
+        QTRY_VERIFY(!logic->isBusy());
         m_window->navigator()->removeRoute(m_route);
         TestWindow::settle();
     }
-    await(BookHelper::insert(QStringLiteral("离线的书"), QStringLiteral("人"), QString(), QString(), false, false));
-    LoginPageLogic *logic = openPhoneForm(goodPhone, QString::fromLatin1(AppServer::smsCode));
-    QVERIFY(logic);
-    KitTest::tap(find(QStringLiteral("loginSubmit")));
-    QTRY_VERIFY(KitTest::dialogButton(m_window->window(), QStringLiteral("仍然登录")));
-    TestWindow::settle();
-    KitTest::grab(m_window->window(), QStringLiteral("login_page"), QStringLiteral("login_offline_books_dark"));
-    KitTest::tap(KitTest::dialogButton(m_window->window(), QStringLiteral("取消")));
     await(SettingUtils::themeMode().setValue(ThemeMode::Light));
 }
 

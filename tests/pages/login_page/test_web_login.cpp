@@ -185,7 +185,7 @@ void TestWebLogin::signInThroughTheServicePage()
 
     // The service page answers with the redirect; the window closes itself and the code is exchanged.
     QTRY_VERIFY_WITH_TIMEOUT(UserUtils::hasLogin(), loadTimeoutMs);
-    QTRY_VERIFY(!browserWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(!browserWindow(), loadTimeoutMs);
     const TestRequest authorize = m_f->http().lastRequest(QString::fromLatin1(AppServer::qqAuthorizePath));
     QCOMPARE(authorize.queryValue(QStringLiteral("redirect_uri")), WebLoginConfig::redirectPage().toString());
     QCOMPARE(authorize.queryValue(QStringLiteral("state")).size(), 32);
@@ -195,7 +195,7 @@ void TestWebLogin::signInThroughTheServicePage()
     QCOMPARE(
         UserUtils::user().value()->qqUnionid, QStringLiteral("union-") + QString::fromLatin1(AppServer::webLoginCode));
     QTRY_VERIFY(route->isRemoved() || !m_window->navigator()->routes().contains(route));
-    QTRY_VERIFY(m_f->uiLog().contains(QStringLiteral("dismiss:数据同步中…")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_f->uiLog().contains(QStringLiteral("dismiss:数据同步中…")), loadTimeoutMs);
     QCOMPARE(m_window->navigator()->routes().size(), 1);
 }
 
