@@ -195,3 +195,36 @@ void TestOvLineHeightLayout::anEditLaysOutAndRepaintsOnlyItsParagraph()
         qPrintable(QStringLiteral("painted %1 px high").arg(spy.painted.boundingRect().height())));
     QVERIFY(spy.painted.boundingRect().bottom() <= firstBottom + 1);
 }
+
+// A paragraph that gains a line moves itself and what follows it, never what stands above it.
+void TestOvLineHeightLayout::aParagraphThatGainsALineRepaintsFromItselfDown()
+{
+    const QString sentence = QStringLiteral("　　夜色沉沉，江面上只剩一盏孤灯随波起伏。");
+    Fixture f(sentence + sentence + QStringLiteral("\n短句。\n") + sentence.repeated(4));
+    QTextDocument *document = f.controller->document();
+    const QTextBlock first = document->firstBlock();
+    const QTextBlock second = first.next();
+    f.edit->setFocus();
+    const int end = second.position() + second.length() - 1;
+    f.controller->setSelection(end, end);
+    f.edit->viewport()->repaint();
+    QCOMPARE(second.layout()->lineCount(), 1);
+    const qreal firstBottom = f.edit->lineRect(first.position() + first.length() - 1).bottom();
+    const qreal secondTop = f.edit->lineRect(second.position()).top();
+    const qreal documentHeight = f.edit->document()->documentLayout()->documentSize().height();
+
+    PaintSpy spy(f.edit->viewport());
+    QInputMethodEvent commit;
+    commit.setCommitString(sentence);
+    QApplication::sendEvent(f.edit.get(), &commit);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+
+    QCOMPARE(second.layout()->lineCount(), 2);
+    QVERIFY(f.edit->document()->documentLayout()->documentSize().height() > documentHeight);
+    QVERIFY2(spy.painted.boundingRect().top() >= firstBottom - 1,
+        qPrintable(QStringLiteral("painted from %1, the first paragraph ends at %2")
+                       .arg(spy.painted.boundingRect().top())
+                       .arg(firstBottom)));
+    QVERIFY(spy.painted.boundingRect().top() <= secondTop + 1);
+    QCOMPARE(spy.painted.boundingRect().bottom(), f.edit->viewport()->height() - 1);
+}

@@ -13,4 +13,5 @@ private slots:
     void revealCentresADistantLine();
     void anEditLaysOutAndRepaintsOnlyItsParagraph_data();
     void anEditLaysOutAndRepaintsOnlyItsParagraph();
+    void aParagraphThatGainsALineRepaintsFromItselfDown();
 };

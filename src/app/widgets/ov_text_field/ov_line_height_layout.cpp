@@ -1,5 +1,6 @@
 #include "widgets/ov_text_field/ov_line_height_layout.h"
 
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -56,5 +57,28 @@ void OvLineHeightLayout::documentChanged(int from, int charsRemoved, int charsAd
     // paragraphs: they were laid out again and the whole view repainted at each keystroke. A change of no length
     // still names the paragraph it happened in.
     Q_UNUSED(charsRemoved);
-    QPlainTextDocumentLayout::documentChanged(from, 0, qMax(charsAdded, 1));
+    charsAdded = qMax(charsAdded, 1);
+    QTextDocument *doc = document();
+    const QTextBlock block = doc->findBlock(from);
+    const bool inOneBlock
+        = block.isValid() && doc->findBlock(from + charsAdded - 1) == block && doc->blockCount() == m_blockCount;
+    m_blockCount = doc->blockCount();
+    if (!inOneBlock) {
+        QPlainTextDocumentLayout::documentChanged(from, 0, charsAdded);
+        return;
+    }
+    // Inside one paragraph the base class lays it out again and, when its line count changed, asks every view to
+    // repaint all of itself; the lines above the paragraph stay where they are, so only it and what follows it
+    // are given to repaint.
+    const qreal before = blockBoundingRect(block).height();
+    {
+        const QSignalBlocker quiet(this);
+        QPlainTextDocumentLayout::documentChanged(from, 0, charsAdded);
+    }
+    if (blockBoundingRect(block).height() == before) {
+        Q_EMIT updateBlock(block);
+        return;
+    }
+    Q_EMIT documentSizeChanged(documentSize());
+    Q_EMIT blockResized(block);
 }

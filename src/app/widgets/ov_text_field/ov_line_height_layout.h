@@ -24,9 +24,15 @@ public:
 
     QRectF blockBoundingRect(const QTextBlock &block) const override;
 
+Q_SIGNALS:
+    // An edit inside the paragraph changed its number of lines: it and everything below it moved on screen,
+    // nothing above it did.
+    void blockResized(const QTextBlock &block);
+
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
 private:
     qreal m_lineHeight = 0;
+    int m_blockCount = 1;
 };

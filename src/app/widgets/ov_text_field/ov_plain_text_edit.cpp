@@ -1,6 +1,7 @@
 #include "widgets/ov_text_field/ov_plain_text_edit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include <QAbstractTextDocumentLayout>
@@ -65,6 +66,12 @@ void OvPlainTextEdit::setController(OvTextEditingController *controller)
     Q_ASSERT(!m_controller);
     m_controller = controller;
     controller->attachView(this);
+    // A paragraph that gained or lost a line moved itself and everything below it, nothing above.
+    connect(controller->layout(), &OvLineHeightLayout::blockResized, this, [this](const QTextBlock &block) {
+        const QRect view = viewport()->rect();
+        const qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+        viewport()->update(QRect(0, qMax(0, int(std::floor(top))), view.width(), view.height()).intersected(view));
+    });
     document()->setDefaultFont(font());
     setTextAlignment(m_alignment);
 }
