@@ -76,22 +76,34 @@ void AccountFixture::pickImage(std::optional<QString> file)
     static_cast<ScriptedDialogs *>(m_dialogs.get())->choice = std::move(file);
 }
 
-bool AccountFixture::click(const QString &name) const
+namespace {
+
+// A click in the middle of the widget, delivered to whatever is drawn there (a click sent to a view that only
+// holds the tappable box would reach no handler).
+bool clickCentreOf(QWidget *widget)
 {
-    QWidget *widget = find(name);
     if (!widget || !widget->isVisible())
         return false;
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    QPoint pos = widget->rect().center();
+    QWidget *target = widget->childAt(pos);
+    if (target)
+        pos = target->mapFrom(widget, pos);
+    else
+        target = widget;
+    QTest::mouseClick(target, Qt::LeftButton, {}, pos);
     return true;
+}
+
+} // namespace
+
+bool AccountFixture::click(const QString &name) const
+{
+    return clickCentreOf(find(name));
 }
 
 bool AccountFixture::clickOnTop(const QString &name) const
 {
-    QWidget *widget = findOnTop(name);
-    if (!widget || !widget->isVisible())
-        return false;
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    return true;
+    return clickCentreOf(findOnTop(name));
 }
 
 QWidget *AccountFixture::topRoute() const

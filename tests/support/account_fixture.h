@@ -42,7 +42,7 @@ public:
     {
         return m_window->window()->findChild<T *>(name);
     }
-    // Clicks the middle of the named widget; false when there is none.
+    // Clicks the middle of the named widget (whatever is drawn there takes the click); false when there is none.
     bool click(const QString &name) const;
     // Clicks the middle of the named widget inside the topmost route; false when there is none.
     bool clickOnTop(const QString &name) const;

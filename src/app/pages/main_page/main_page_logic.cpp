@@ -21,6 +21,8 @@
 #include "pages/home_page/home_page_logic.h"
 #include "pages/lock_page/lock_page.h"
 #include "pages/lock_page/lock_utils.h"
+#include "pages/mine_page/mine_page.h"
+#include "pages/mine_page/mine_page_logic.h"
 #include "pages/recycle_page/recycle_page_desktop.h"
 #include "widgets/ov_page_view/preload_page_controller.h"
 
@@ -67,6 +69,9 @@ MainPageLogic::MainPageLogic(QObject *parent)
     // The shelf page's logic: made once with the window, loading the shelf at once and kept for the program's
     // lifetime, while the page itself is built whenever the page view brings it within reach.
     m_homePageLogic = LogicUtils::putPermanent(new HomePageLogic);
+    // The personal page belongs to the phone form and is never shown here; only its logic is kept, counting once
+    // now and again whenever the user page comes into view.
+    MinePage::ensureLogic();
 }
 
 MainPageLogic::~MainPageLogic() = default;
@@ -109,6 +114,8 @@ QCoro::Task<> MainPageLogic::jumpToPage(int index)
 
 void MainPageLogic::onPageChanged(int index)
 {
+    if (index == UserPage && m_pageIndex.value() != UserPage && LogicRegistry::instance().isRegistered<MinePageLogic>())
+        LogicRegistry::instance().find<MinePageLogic>()->onShow();
     m_pageIndex.set(index);
 }
 
