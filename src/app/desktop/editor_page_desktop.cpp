@@ -31,6 +31,7 @@
 #include "pages/catalog_view/catalog_view.h"
 #include "pages/editor_page/editor_bg.h"
 #include "pages/editor_page/find_replace_bar.h"
+#include "pages/editor_page/quick_input_bar.h"
 #include "widgets/ov_navigator/app.h"
 #include "widgets/ov_navigator/navigator_key.h"
 #include "widgets/ov_navigator/ov_navigator.h"
@@ -344,6 +345,7 @@ QWidget *EditorPageDesktop::buildCenterArea()
     m_tabViews = new EditorPageDesktopTabViews(m_bookLogic);
     m_tabViews->setPlaceholderColor(editorFontColor());
     layout->addWidget(m_tabViews, 1);
+    layout->addWidget(new QuickInputBar);
     return centre;
 }
 

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include "core/setting/quick_words_setting.h"
 #include "core/setting/setting_utils.h"
 #include "core/setting/sp_utils.h"
 #include "pages/book_page/editor_utils.h"
@@ -271,21 +272,91 @@ void TestEditorUtils::quickInputListsAndPhrases()
         QCOMPARE(pair.size(), 2);
     QCOMPARE(twins.at(1), QStringLiteral("\"\""));
     QCOMPARE(twins.last(), QStringLiteral("『』"));
+}
 
-    BookFixture f;
+void TestEditorUtils::phraseChecks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("phrases");
+    QTest::addColumn<int>("editing");
+    QTest::addColumn<QString>("why");
+
     const QString twenty(20, QChar(0x77ED));
-    QVERIFY(await(f.logic->addQuickWord(twenty)));
-    QVERIFY(await(f.logic->addQuickWord(QStringLiteral("   "))));
-    QVERIFY(await(f.logic->addQuickWord(twenty)));
-    QVERIFY(!await(f.logic->addQuickWord(twenty + QStringLiteral("长"))));
-    QVERIFY(!await(f.logic->updateQuickWord(0, QString())));
+    const QString empty = QuickInputBarUtils::phraseEmpty;
+    const QString tooLong = QuickInputBarUtils::phraseTooLong;
+    const QString exists = QuickInputBarUtils::phraseExists;
+    QTest::newRow("one character") << "嗯" << QStringList() << -1 << "";
+    QTest::newRow("exactly 20") << twenty << QStringList() << -1 << "";
+    QTest::newRow("21 refused") << twenty + "长" << QStringList() << -1 << tooLong;
+    QTest::newRow("20 units of surrogate pairs") << QString("😀").repeated(10) << QStringList() << -1 << "";
+    QTest::newRow("21 units") << QString("😀").repeated(10) + "a" << QStringList() << -1 << tooLong;
+    QTest::newRow("empty") << "" << QStringList() << -1 << empty;
+    QTest::newRow("spaces only") << "   " << QStringList() << -1 << empty;
+    QTest::newRow("full-width spaces and a tab") << "\u3000\u3000\t" << QStringList() << -1 << empty;
+    QTest::newRow("30 spaces are empty, not too long") << QString(30, ' ') << QStringList() << -1 << empty;
+    QTest::newRow("inner space kept") << " 你 好 " << QStringList() << -1 << "";
+    QTest::newRow("duplicate") << "你好" << QStringList{"嗯", "你好"} << -1 << exists;
+    QTest::newRow("duplicate of another while editing") << "你好" << QStringList{"嗯", "你好"} << 0 << exists;
+    QTest::newRow("own text while editing") << "你好" << QStringList{"嗯", "你好"} << 1 << "";
+    QTest::newRow("case differs") << "Ab" << QStringList{"ab"} << -1 << "";
+}
+
+void TestEditorUtils::phraseChecks()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, phrases);
+    QFETCH(int, editing);
+    QFETCH(QString, why);
+
+    QCOMPARE(QuickInputBarUtils::checkPhrase(text, phrases, editing), why);
+}
+
+void TestEditorUtils::phraseEditsActWhereThePhraseStands()
+{
+    BookFixture f;
+    const auto stored = [&f] { return QuickWordsSetting(f.small.book.id).value().value(); };
+    QVERIFY(await(f.logic->addQuickWord(QStringLiteral("甲"))));
+    QVERIFY(await(f.logic->addQuickWord(QStringLiteral("乙"))));
+    QVERIFY(await(f.logic->addQuickWord(QStringLiteral("丙"))));
+    QVERIFY(!await(f.logic->addQuickWord(QStringLiteral("乙"))));
+    QVERIFY(!await(f.logic->addQuickWord(QStringLiteral("  "))));
     QCOMPARE(f.ui.log().mid(f.ui.log().size() - 2),
-        (QStringList{QStringLiteral("toastLong:字数超限，限20个字符"), QStringLiteral("toastLong:请输入短语")}));
-    QVERIFY(await(f.logic->updateQuickWord(1, QStringLiteral("改"))));
-    QCOMPARE(f.logic->quickWords().value().value(), (QStringList{twenty, QStringLiteral("改"), twenty}));
+        (QStringList{QStringLiteral("toastLong:该短语已存在"), QStringLiteral("toastLong:请输入短语")}));
+    QCOMPARE(stored(), (QStringList{"甲", "乙", "丙"}));
+
+    // A refused edit keeps the dialog open and stores nothing.
+    QVERIFY(!await(f.logic->updateQuickWord(1, QStringLiteral("乙"), QStringLiteral("甲"))));
+    QVERIFY(!await(f.logic->updateQuickWord(1, QStringLiteral("乙"), QString(21, QChar(0x957F)))));
+    QCOMPARE(f.ui.log().last(), QStringLiteral("toastLong:字数超限，限20个字符"));
+    QVERIFY(await(f.logic->updateQuickWord(1, QStringLiteral("乙"), QStringLiteral("乙"))));
+    QCOMPARE(stored(), (QStringList{"甲", "乙", "丙"}));
+
+    // A chip's remove mark tapped twice before the chips are rebuilt removes one phrase.
+    await(f.logic->removeQuickWord(1, QStringLiteral("乙")));
+    await(f.logic->removeQuickWord(1, QStringLiteral("乙")));
+    QCOMPARE(stored(), (QStringList{"甲", "丙"}));
+
+    // An edit opened before the list changed finds its phrase where it stands now.
+    QVERIFY(await(f.logic->addQuickWord(QStringLiteral("丁"))));
+    await(f.logic->removeQuickWord(0, QStringLiteral("甲")));
+    QVERIFY(await(f.logic->updateQuickWord(2, QStringLiteral("丁"), QStringLiteral("戊"))));
+    QCOMPARE(stored(), (QStringList{"丙", "戊"}));
+    // ... and changes nothing once the phrase is gone, closing the dialog.
+    QVERIFY(await(f.logic->updateQuickWord(0, QStringLiteral("甲"), QStringLiteral("己"))));
+    QCOMPARE(stored(), (QStringList{"丙", "戊"}));
+
+    QVERIFY(await(f.logic->addQuickWord(QStringLiteral("庚"))));
+    await(f.logic->moveQuickWord(2, QStringLiteral("庚"), 0));
+    QCOMPARE(stored(), (QStringList{"庚", "丙", "戊"}));
+    // A stale drag (the phrase moved meanwhile) still moves the phrase it showed.
+    await(f.logic->moveQuickWord(2, QStringLiteral("庚"), 2));
+    QCOMPARE(stored(), (QStringList{"丙", "戊", "庚"}));
+    await(f.logic->moveQuickWord(0, QStringLiteral("不在"), 2));
+    QCOMPARE(stored(), (QStringList{"丙", "戊", "庚"}));
+
     // An index the list no longer has changes and stores nothing.
     await(f.logic->quickWords().remove(7));
-    QCOMPARE(QuickWordsSetting(f.small.book.id).value().value(), (QStringList{twenty, QStringLiteral("改"), twenty}));
+    QCOMPARE(stored(), (QStringList{"丙", "戊", "庚"}));
     // Another book has its own list.
     QCOMPARE(QuickWordsSetting(QStringLiteral("other-book")).value().size(), 0);
 }

@@ -26,6 +26,9 @@ private slots:
     void formattingThroughTheField();
     void smartComposeIsOneStepAndIdempotent();
     void quickInputListsAndPhrases();
+    void phraseChecks_data();
+    void phraseChecks();
+    void phraseEditsActWhereThePhraseStands();
 
 private:
     std::unique_ptr<TestEnv> m_env;

@@ -7,6 +7,7 @@
 #include "test_editor_tab_bar.h"
 #include "test_editor_title_bar.h"
 #include "test_find_replace_bar.h"
+#include "test_quick_input_bar.h"
 
 template <typename T> int run(int argc, char *argv[])
 {
@@ -24,5 +25,6 @@ int main(int argc, char *argv[])
     status |= run<TestEditorTabBar>(argc, argv);
     status |= run<TestEditorTitleBar>(argc, argv);
     status |= run<TestFindReplaceBar>(argc, argv);
+    status |= run<TestQuickInputBar>(argc, argv);
     return status;
 }

@@ -93,7 +93,7 @@ QuickWordsSetting &BookLogic::quickWords()
 
 QCoro::Task<bool> BookLogic::addQuickWord(QString text)
 {
-    if (const QString why = QuickInputBarUtils::checkPhrase(text); !why.isEmpty()) {
+    if (const QString why = QuickInputBarUtils::checkPhrase(text, quickWords().value().value()); !why.isEmpty()) {
         UiBridge::toastLong(why);
         co_return false;
     }
@@ -101,14 +101,32 @@ QCoro::Task<bool> BookLogic::addQuickWord(QString text)
     co_return true;
 }
 
-QCoro::Task<bool> BookLogic::updateQuickWord(qsizetype index, QString text)
+QCoro::Task<bool> BookLogic::updateQuickWord(qsizetype index, QString phrase, QString text)
 {
-    if (const QString why = QuickInputBarUtils::checkPhrase(text); !why.isEmpty()) {
+    const QStringList &phrases = quickWords().value().value();
+    const qsizetype at = QuickInputBarUtils::locate(phrases, index, phrase);
+    if (at < 0)
+        co_return true;
+    if (const QString why = QuickInputBarUtils::checkPhrase(text, phrases, at); !why.isEmpty()) {
         UiBridge::toastLong(why);
         co_return false;
     }
-    co_await quickWords().update(index, std::move(text));
+    co_await quickWords().update(at, std::move(text));
     co_return true;
+}
+
+QCoro::Task<> BookLogic::removeQuickWord(qsizetype index, QString phrase)
+{
+    const qsizetype at = QuickInputBarUtils::locate(quickWords().value().value(), index, phrase);
+    if (at >= 0)
+        co_await quickWords().remove(at);
+}
+
+QCoro::Task<> BookLogic::moveQuickWord(qsizetype from, QString phrase, qsizetype to)
+{
+    const qsizetype at = QuickInputBarUtils::locate(quickWords().value().value(), from, phrase);
+    if (at >= 0 && at != to)
+        co_await quickWords().move(at, to);
 }
 
 TabController *BookLogic::tagPageTabController()

@@ -59,10 +59,15 @@ public:
     // The volume last chosen for a new or moved chapter ("" = outside every volume).
     Observable<QString> &selectVolumeId() { return m_selectVolumeId; }
     QuickWordsSetting &quickWords();
-    // The confirmation of the phrase dialog: a text of 1 to 20 characters is appended, or replaces the phrase at
-    // the index, and true says the dialog closes; any other text shows why for 4 s and stores nothing.
+    // The confirmation of the phrase dialog: a text that QuickInputBarUtils::checkPhrase accepts is appended, or
+    // replaces the phrase, and true says the dialog closes; any other text shows why for 4 s and stores nothing.
+    // The edits of a phrase name it by the index and the text the view showed; they act where that phrase stands
+    // when they run and do nothing once it is gone (a second tap on a removed chip removes nothing more).
     QCoro::Task<bool> addQuickWord(QString text);
-    QCoro::Task<bool> updateQuickWord(qsizetype index, QString text);
+    QCoro::Task<bool> updateQuickWord(qsizetype index, QString phrase, QString text);
+    QCoro::Task<> removeQuickWord(qsizetype index, QString phrase);
+    // Puts the phrase at position to of the list without it.
+    QCoro::Task<> moveQuickWord(qsizetype from, QString phrase, qsizetype to);
     FindBarLogic *findBarLogic() const { return m_findBarLogic; }
     // Replaced as a whole by setTabController.
     TabController *tagPageTabController();
