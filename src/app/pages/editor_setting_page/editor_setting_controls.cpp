@@ -109,7 +109,7 @@ void EditorSettingControls::showSheet(QWidget *view)
     DialogUtils::showBottomDialog(view, options);
 }
 
-QWidget *EditorSettingControls::titledScroll(QWidget *titleRow, QWidget *body, QScrollArea **scroll)
+QScrollArea *EditorSettingControls::transparentScroll(QWidget *body)
 {
     auto *area = new QScrollArea;
     area->setFrameShape(QFrame::NoFrame);
@@ -117,8 +117,15 @@ QWidget *EditorSettingControls::titledScroll(QWidget *titleRow, QWidget *body, Q
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     area->viewport()->setAutoFillBackground(false);
-    body->setAutoFillBackground(false);
     area->setWidget(body);
+    // Setting the widget turns its background on.
+    body->setAutoFillBackground(false);
+    return area;
+}
+
+QWidget *EditorSettingControls::titledScroll(QWidget *titleRow, QWidget *body, QScrollArea **scroll)
+{
+    QScrollArea *area = transparentScroll(body);
     if (scroll)
         *scroll = area;
 

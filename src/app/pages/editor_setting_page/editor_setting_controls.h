@@ -36,6 +36,9 @@ public:
     // The frame of a panel or sheet: the title row over the body in a vertical scroll view with no background of
     // its own. scroll, when given, receives the scroll view.
     static QWidget *titledScroll(QWidget *titleRow, QWidget *body, QScrollArea **scroll = nullptr);
+    // A vertical scroll view over the body, neither of them with a background of its own, so the page or panel
+    // behind shows through in the colours of the mode shown.
+    static QScrollArea *transparentScroll(QWidget *body);
 
 private:
     EditorSettingControls() = delete;

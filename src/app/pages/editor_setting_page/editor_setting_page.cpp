@@ -5,6 +5,7 @@
 
 #include "core/setting/setting_utils.h"
 #include "pages/editor_setting_page/editor_compose_items.h"
+#include "pages/editor_setting_page/editor_setting_controls.h"
 #include "widgets/ov_card/ov_card.h"
 #include "widgets/ov_dialog/dialog_utils.h"
 #include "widgets/ov_item/ov_item.h"
@@ -44,16 +45,8 @@ QWidget *EditorSettingPage::onBuild()
     cards->setObjectName(QStringLiteral("editorSettingCards"));
 
     // Outside the rebuilt cards, so a change of a setting keeps the scroll position.
-    auto *scroll = new QScrollArea;
+    QScrollArea *scroll = EditorSettingControls::transparentScroll(cards);
     scroll->setObjectName(QStringLiteral("editorSettingScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(cards);
-    // The page's own background shows through, in the colours of the mode shown.
-    cards->setAutoFillBackground(false);
     return new OvPage(scroll, {.header = new OvTitleBar(QStringLiteral("更多设置"))});
 }
 

@@ -11,6 +11,7 @@
 #include "core/utils/task_utils.h"
 #include "pages/book_page/book_logic.h"
 #include "pages/editor_setting_page/editor_compose_items.h"
+#include "pages/editor_setting_page/editor_setting_controls.h"
 #include "widgets/ov_card/ov_card.h"
 #include "widgets/ov_container/ov_container.h"
 #include "widgets/ov_dialog/dialog_utils.h"
@@ -150,15 +151,8 @@ QWidget *QuickInputBarPage::buildPhrases()
     });
 
     // Outside the rebuilt chips, so a change keeps the scroll position.
-    auto *scroll = new QScrollArea;
+    QScrollArea *scroll = EditorSettingControls::transparentScroll(chips);
     scroll->setObjectName(QStringLiteral("quickPhraseScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(chips);
-    chips->setAutoFillBackground(false);
     return new OvContainer({.child = scroll, .color = colors().cardFF});
 }
 
