@@ -1,6 +1,5 @@
 #include "desktop/user_page_desktop.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -10,6 +9,7 @@
 #include "core/utils/time_utils.h"
 #include "pages/delete_account_page/delete_account_page.h"
 #include "widgets/ov_container/ov_container.h"
+#include "widgets/ov_container/ov_scroll_column.h"
 #include "widgets/ov_image/ov_avatar.h"
 #include "widgets/ov_svg/ov_svg.h"
 #include "widgets/ov_text/ov_text.h"
@@ -120,12 +120,7 @@ QWidget *UserPageDesktop::buildPage(const User &user)
     layout->addWidget(buildItem(QString(), QStringLiteral("操作"), signOutButton));
     layout->addStretch(1);
 
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    scroll->setWidget(column);
+    QScrollArea *scroll = OvScrollColumn::wrap(column);
     return scroll;
 }
 

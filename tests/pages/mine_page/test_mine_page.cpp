@@ -6,12 +6,14 @@
 #include "core/helper/article_helper.h"
 #include "core/helper/book_helper.h"
 #include "core/logic/logic_registry.h"
+#include "core/logic/logic_utils.h"
 #include "core/services/orientation_utils.h"
 #include "core/setting/setting_utils.h"
 #include "core/setting/sp_utils.h"
 #include "core/user/user_utils.h"
 #include "pages/dark_mode_page/dark_mode_page.h"
 #include "pages/delete_account_page/delete_account_page.h"
+#include "pages/main_page/main_page_logic.h"
 #include "pages/mine_page/mine_page.h"
 #include "pages/mine_page/mine_page_logic.h"
 #include "pages/screen_orientation_page/screen_orientation_page.h"
@@ -73,6 +75,7 @@ private slots:
     }
 
     void countersCountBooksChaptersAndWords();
+    void enteringTheUserPageRecounts();
     void accountRowLeadsToTheUserOrTheSignIn();
     void lockSwitchOpensTheCodeDialogs();
     void themeModePageStoresTheMode();
@@ -120,6 +123,25 @@ void TestMinePage::countersCountBooksChaptersAndWords()
     m_f->navigator()->removeRoute(m_f->navigator()->topRoute());
     TestWindow::settle();
     QVERIFY(!logic->isListening());
+}
+
+void TestMinePage::enteringTheUserPageRecounts()
+{
+    // The main window's logic keeps the personal page's counters without the page.
+    MainPageLogic::setStartupJobFilter([](MainPageLogic::StartupJob job) {
+        job.run = []() -> QCoro::Task<> { co_return; };
+        return job;
+    });
+    auto *main = LogicUtils::putPermanent(new MainPageLogic);
+    MinePageLogic *mine = LogicUtils::find<MinePageLogic>();
+    QVERIFY(mine);
+    QCOMPARE(MinePage::ensureLogic(), mine);
+    QTRY_COMPARE(mine->bookCount().value(), 0);
+    addBook(QStringLiteral("书"));
+    main->onPageChanged(MainPageLogic::RecyclePage);
+    main->onPageChanged(MainPageLogic::UserPage);
+    QTRY_COMPARE(mine->bookCount().value(), 1);
+    MainPageLogic::setStartupJobFilter({});
 }
 
 void TestMinePage::accountRowLeadsToTheUserOrTheSignIn()

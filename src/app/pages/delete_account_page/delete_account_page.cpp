@@ -1,11 +1,11 @@
 #include "pages/delete_account_page/delete_account_page.h"
 
-#include <QFrame>
 #include <QScrollArea>
 #include <QStringList>
 #include <QVBoxLayout>
 
 #include "pages/delete_account_page/delete_account_dialog.h"
+#include "widgets/ov_container/ov_scroll_column.h"
 #include "widgets/ov_dialog/dialog_utils.h"
 #include "widgets/ov_navigator/ov_navigator.h"
 #include "widgets/ov_page/ov_page.h"
@@ -79,12 +79,7 @@ QWidget *DeleteAccountPage::onBuild()
     layout->addWidget(confirm);
     layout->addStretch(1);
 
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    scroll->setWidget(column);
+    QScrollArea *scroll = OvScrollColumn::wrap(column);
 
     OvPageOptions options;
     options.header = new OvTitleBar(QStringLiteral("账号注销"));

@@ -1,6 +1,5 @@
 #include "pages/mine_page/mine_page.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -24,6 +23,7 @@
 #include "pages/user_page/user_page.h"
 #include "widgets/ov_assets/ov_assets.h"
 #include "widgets/ov_container/ov_container.h"
+#include "widgets/ov_container/ov_scroll_column.h"
 #include "widgets/ov_image/ov_avatar.h"
 #include "widgets/ov_svg/ov_svg.h"
 #include "widgets/ov_switch/ov_switch.h"
@@ -154,12 +154,7 @@ QWidget *MinePage::onBuild()
     }));
     layout->addStretch(1);
 
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    scroll->setWidget(column);
+    QScrollArea *scroll = OvScrollColumn::wrap(column);
     // On the page colour, whatever lies below.
     OvContainerOptions page;
     page.child = scroll;

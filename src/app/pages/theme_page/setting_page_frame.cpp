@@ -1,10 +1,10 @@
 #include "pages/theme_page/setting_page_frame.h"
 
-#include <QFrame>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "widgets/ov_card/ov_card.h"
+#include "widgets/ov_container/ov_scroll_column.h"
 #include "widgets/ov_dialog/dialog_utils.h"
 #include "widgets/ov_item/ov_item.h"
 #include "widgets/ov_item/ov_item_check_box.h"
@@ -24,12 +24,7 @@ OvRoute *SettingPageFrame::start(QWidget *page)
 
 QWidget *SettingPageFrame::page(const QString &title, QWidget *body)
 {
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    scroll->setWidget(body);
+    QScrollArea *scroll = OvScrollColumn::wrap(body);
     OvPageOptions options;
     options.header = new OvTitleBar(title);
     return new OvPage(scroll, options);

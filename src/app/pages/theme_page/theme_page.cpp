@@ -1,8 +1,6 @@
 #include "pages/theme_page/theme_page.h"
 
 #include <QGridLayout>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include "core/utils/task_utils.h"
@@ -10,35 +8,6 @@
 #include "widgets/ov_container/ov_container.h"
 #include "widgets/ov_text/ov_text.h"
 #include "widgets/ov_theme/ov_theme_utils.h"
-
-namespace {
-
-// The preset's bar colour as a box as wide as the cell, corners rounded by 3 px.
-class Swatch final : public QWidget
-{
-public:
-    explicit Swatch(const QColor &color)
-        : m_color(color)
-    {
-        setFixedHeight(ThemePage::swatchHeight);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 3, 3);
-        painter.fillPath(path, m_color);
-    }
-
-private:
-    QColor m_color;
-};
-
-} // namespace
 
 ThemePage::ThemePage(QWidget *parent)
     : OvStatelessView(parent)
@@ -75,7 +44,14 @@ QWidget *ThemePage::buildItem(const OvLightTheme &preset)
     auto *layout = new QVBoxLayout(cell);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(5);
-    layout->addWidget(new Swatch(preset.titleBarBg));
+    // The preset's bar colour as wide as the cell, corners rounded by 3 px.
+    OvContainerOptions swatch;
+    swatch.color = preset.titleBarBg;
+    swatch.height = swatchHeight;
+    swatch.borderRadius = 3;
+    auto *swatchBox = new OvContainer(swatch);
+    swatchBox->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(swatchBox);
     OvTextOptions text;
     text.fontSize = 13;
     text.color = c.text33;
