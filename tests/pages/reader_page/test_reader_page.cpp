@@ -8,6 +8,8 @@
 #include "core/setting/setting_utils.h"
 #include "core/utils/editor_theme_utils.h"
 #include "core/utils/task_utils.h"
+#include "pages/catalog_view/catalog_logic.h"
+#include "pages/catalog_view/catalog_view.h"
 #include "pages/reader_page/reader_clock.h"
 #include "pages/reader_page/reader_function_view.h"
 #include "pages/reader_page/reader_item_page.h"
@@ -102,6 +104,23 @@ void TestReaderPage::closeReader()
     if (auto *page = m_window->window()->findChild<ReaderPage *>())
         OvNavigator::back(page);
     settleAll();
+}
+
+void TestReaderPage::clockShowsTheTwelveHourTime_data()
+{
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("after noon") << QTime(13, 5) << "01:05";
+    QTest::newRow("half past midnight") << QTime(0, 30) << "12:30";
+    QTest::newRow("noon") << QTime(12, 0) << "12:00";
+    QTest::newRow("morning") << QTime(9, 7) << "09:07";
+}
+
+void TestReaderPage::clockShowsTheTwelveHourTime()
+{
+    QFETCH(QTime, time);
+    QFETCH(QString, shown);
+    QCOMPARE(ReaderClock::format(QDateTime(QDate(2026, 12, 16), time).toMSecsSinceEpoch()), shown);
 }
 
 void TestReaderPage::startRefusesWhatIsGone()
@@ -242,6 +261,24 @@ void TestReaderPage::tapsShowAndHideThePanel()
     click(page->pager(), header.center());
     settleAll();
     QVERIFY(!m_window->window()->findChild<ReaderPage *>());
+}
+
+void TestReaderPage::catalogueButtonOpensTheSheetOnTheArticleRead()
+{
+    ReaderPage *page = open(2);
+    QVERIFY(page);
+    page->logic()->showFunctionView();
+    QTRY_VERIFY(page->functionView()->isVisible());
+    settleAll();
+    auto *catalog = page->functionView()->findChild<QWidget *>(QStringLiteral("readerCatalogButton"));
+    click(catalog, catalog->rect().center());
+    settleAll();
+    // The panel gives way to the sheet, which marks the article being read.
+    QVERIFY(!page->logic()->isShowFunction().value());
+    QTRY_VERIFY(m_window->window()->findChild<CatalogView *>());
+    QCOMPARE(m_f->logic->readerCatalogLogic()->readerArticleId().value(), m_f->small.chapters.at(2).id);
+    settleAll();
+    KitTest::grab(m_window->window(), QStringLiteral("reader_page"), QStringLiteral("reader_catalog"));
 }
 
 void TestReaderPage::nightModeChangesColoursNotTheCut()

@@ -18,11 +18,14 @@ private slots:
     void init();
     void cleanup();
 
+    void clockShowsTheTwelveHourTime_data();
+    void clockShowsTheTwelveHourTime();
     void startRefusesWhatIsGone();
     void pagesShowHeaderTitleAndFooter();
     void dragTurnsThePageOverTheNextAndClocksShareATimer();
     void keysTurnPagesAcrossArticles();
     void tapsShowAndHideThePanel();
+    void catalogueButtonOpensTheSheetOnTheArticleRead();
     void nightModeChangesColoursNotTheCut();
     void fontSizeResetRecutsOnTheFirstPage();
     void stylesLookedAt();

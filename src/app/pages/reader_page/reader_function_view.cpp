@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include <QMouseEvent>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include "core/enums/enum_texts.h"
@@ -11,6 +9,7 @@
 #include "core/setting/setting_utils.h"
 #include "core/utils/task_utils.h"
 #include "pages/reader_page/reader_logic.h"
+#include "widgets/ov_container/ov_container.h"
 #include "widgets/ov_item/ov_item.h"
 #include "widgets/ov_item/ov_item_slider.h"
 #include "widgets/ov_item/ov_item_tabs.h"
@@ -19,37 +18,6 @@
 #include "widgets/ov_view/ov_obx.h"
 
 namespace {
-
-// A plain box in one colour that runs an action when pressed.
-class TapBox final : public QWidget
-{
-public:
-    TapBox(QColor color, std::function<void()> onTap, QWidget *parent = nullptr)
-        : QWidget(parent)
-        , m_color(std::move(color))
-        , m_onTap(std::move(onTap))
-    { }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (m_color.alpha() == 0)
-            return;
-        QPainter painter(this);
-        painter.fillRect(rect(), m_color);
-    }
-    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        event->accept();
-        if (m_onTap && rect().contains(event->position().toPoint()))
-            m_onTap();
-    }
-
-private:
-    QColor m_color;
-    std::function<void()> m_onTap;
-};
 
 QString fontSizeLabel(double value)
 {
@@ -80,16 +48,15 @@ QWidget *ReaderFunctionView::onBuild()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildTopBar());
-    auto *middle = new TapBox(Qt::transparent, [logic] {
+    auto *middle = new OvContainer({.onTap = [logic] {
         if (logic)
             logic->closeFunctionView();
-    });
+    }});
     middle->setObjectName(QStringLiteral("readerFunctionMiddle"));
     column->addWidget(middle, 1);
 
-    auto *bottom = new TapBox(colors().cardFF, {});
-    bottom->setObjectName(QStringLiteral("readerFunctionBottom"));
-    auto *bottomColumn = new QVBoxLayout(bottom);
+    auto *bottomBlock = new QWidget;
+    auto *bottomColumn = new QVBoxLayout(bottomBlock);
     bottomColumn->setContentsMargins(0, 0, 0, int(std::lround(BarUtils::getNavBarHeightSmall())));
     bottomColumn->setSpacing(0);
     bottomColumn->addWidget(new OvObx([this, logic](OvObx &obx) -> QWidget * {
@@ -98,14 +65,15 @@ QWidget *ReaderFunctionView::onBuild()
         return buildSettings();
     }));
     bottomColumn->addWidget(buildButtons());
+    auto *bottom = new OvContainer({.child = bottomBlock, .color = colors().cardFF});
+    bottom->setObjectName(QStringLiteral("readerFunctionBottom"));
     column->addWidget(bottom);
     return content;
 }
 
 QWidget *ReaderFunctionView::buildTopBar()
 {
-    const QColor card = colors().cardFF;
-    auto *top = new TapBox(card, {});
+    auto *top = new QWidget;
     auto *column = new QVBoxLayout(top);
     column->setContentsMargins(0, topStripHeight, 0, 0);
     column->setSpacing(0);
@@ -113,19 +81,18 @@ QWidget *ReaderFunctionView::buildTopBar()
     bar->setFixedHeight(barHeight);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(6, 3, 0, 3);
-    auto *back = new TapBox(Qt::transparent, [this] { Q_EMIT closeRequested(); });
+    auto *back = new OvContainer({
+        .child = new OvSvg(QStringLiteral("assets/icons/ic_common_back.png"), colors().text33, 24, 24),
+        .width = 40,
+        .height = 40,
+        .padding = QMargins(8, 8, 8, 8),
+        .onTap = [this] { Q_EMIT closeRequested(); },
+    });
     back->setObjectName(QStringLiteral("readerFunctionBack"));
-    back->setFixedSize(40, 40);
-    back->setCursor(Qt::PointingHandCursor);
-    auto *backLayout = new QVBoxLayout(back);
-    backLayout->setContentsMargins(8, 8, 8, 8);
-    auto *icon = new OvSvg(QStringLiteral("assets/icons/ic_common_back.png"), colors().text33, 24, 24);
-    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    backLayout->addWidget(icon);
     row->addWidget(back);
     row->addStretch(1);
     column->addWidget(bar);
-    return top;
+    return new OvContainer({.child = top, .color = colors().cardFF});
 }
 
 QWidget *ReaderFunctionView::buildSettings()
@@ -136,28 +103,37 @@ QWidget *ReaderFunctionView::buildSettings()
     column->setContentsMargins(16, 8, 16, 0);
     column->setSpacing(0);
 
+    // Made inside this view, so that they take the reading mode's dark colours.
     DoubleSetting &size = SettingUtils::readerFontSize();
     const auto shownSize = [&size] { return OvNumber(qBound(10.0, size.getValue(), 30.0)); };
-    auto *sizeSlider = new OvItemSlider(shownSize(), 17.0, 10, 30, 40,
+    auto *sizeSlider = new OvItemSlider(
+        shownSize(), 17.0, 10, 30, 40,
         [&size](double v) { TaskUtils::fireAndForget(size.setValue(v), QStringLiteral("reader font size")); },
-        {.onFormatValue = &fontSizeLabel, .onChangedEnd = [logic](double) {
-             if (logic)
-                 logic->reOpenArticle();
-         }});
+        {.onFormatValue = &fontSizeLabel,
+            .onChangedEnd =
+                [logic](double) {
+                    if (logic)
+                        logic->reOpenArticle();
+                }},
+        this);
     sizeSlider->setObjectName(size.key());
     sizeSlider->follow(size.observable(), shownSize);
     column->addWidget(new OvItem(QStringLiteral("字号"), {.child = sizeSlider}));
 
     IntSetting &spacing = SettingUtils::readerRowSpacing();
     const auto shownSpacing = [&spacing] { return OvNumber(int(qBound(qint64(5), spacing.getValue(), qint64(30)))); };
-    auto *spacingSlider = new OvItemSlider(shownSpacing(), 18.0, 5, 30, 25,
+    auto *spacingSlider = new OvItemSlider(
+        shownSpacing(), 18.0, 5, 30, 25,
         [&spacing](double v) {
             TaskUtils::fireAndForget(spacing.setValue(qint64(std::trunc(v))), QStringLiteral("reader line spacing"));
         },
-        {.onFormatValue = &wholeLabel, .onChangedEnd = [logic](double) {
-             if (logic)
-                 logic->reOpenArticle();
-         }});
+        {.onFormatValue = &wholeLabel,
+            .onChangedEnd =
+                [logic](double) {
+                    if (logic)
+                        logic->reOpenArticle();
+                }},
+        this);
     spacingSlider->setObjectName(spacing.key());
     spacingSlider->follow(spacing.observable(), shownSpacing);
     column->addWidget(new OvItem(QStringLiteral("行距"), {.child = spacingSlider}));
@@ -186,10 +162,8 @@ QWidget *ReaderFunctionView::buildButtons()
         layout->setSpacing(0);
         const auto button
             = [layout](const QString &name, const QString &caption, const QString &icon, std::function<void()> onTap) {
-                  auto *box = new TapBox(Qt::transparent, std::move(onTap));
-                  box->setObjectName(name);
-                  box->setCursor(Qt::PointingHandCursor);
-                  auto *column = new QVBoxLayout(box);
+                  auto *cell = new QWidget;
+                  auto *column = new QVBoxLayout(cell);
                   column->setContentsMargins(0, 0, 0, 0);
                   column->setSpacing(6);
                   column->addStretch(1);
@@ -204,6 +178,8 @@ QWidget *ReaderFunctionView::buildButtons()
                   text->setAttribute(Qt::WA_TransparentForMouseEvents);
                   column->addWidget(text, 0, Qt::AlignHCenter);
                   column->addStretch(1);
+                  auto *box = new OvContainer({.child = cell, .onTap = std::move(onTap)});
+                  box->setObjectName(name);
                   layout->addWidget(box, 1);
               };
         button(QStringLiteral("readerCatalogButton"), QStringLiteral("目录"),

@@ -1,8 +1,6 @@
 #include "pages/share_image_page/share_image_page.h"
 
 #include <QGridLayout>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -18,6 +16,7 @@
 #include "core/utils/share_utils.h"
 #include "core/utils/task_utils.h"
 #include "pages/share_image_page/share_picture.h"
+#include "widgets/ov_container/ov_container.h"
 #include "widgets/ov_dialog/dialog_utils.h"
 #include "widgets/ov_navigator/ov_navigator.h"
 #include "widgets/ov_page/ov_page.h"
@@ -45,48 +44,6 @@ public:
 
 private:
     QPointer<ScreenshotController> m_controller;
-};
-
-// A round button of the page: white caption on translucent black.
-class RoundButton final : public QWidget
-{
-public:
-    RoundButton(QString caption, std::function<void()> action, QWidget *parent = nullptr)
-        : QWidget(parent)
-        , m_caption(std::move(caption))
-        , m_action(std::move(action))
-    {
-        setFixedSize(ShareImagePage::buttonSize, ShareImagePage::buttonSize);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-    const QString &caption() const { return m_caption; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgba(0xAA000000));
-        painter.drawEllipse(rect());
-        painter.setPen(Qt::white);
-        QFont font = painter.font();
-        font.setPixelSize(14);
-        painter.setFont(font);
-        painter.drawText(rect(), Qt::AlignCenter, m_caption);
-    }
-    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        event->accept();
-        if (m_action && rect().contains(event->position().toPoint()))
-            m_action();
-    }
-
-private:
-    QString m_caption;
-    std::function<void()> m_action;
 };
 
 // The scroll view of the picture: the picture is laid out again at the view's width.
@@ -161,7 +118,21 @@ void ShareImagePage::share()
 
 QWidget *ShareImagePage::buildButton(const QString &caption, std::function<void()> action)
 {
-    return new RoundButton(caption, std::move(action));
+    OvTextOptions text;
+    text.noScale = true;
+    text.fontSize = 14;
+    text.color = QColor(Qt::white);
+    auto *button = new OvContainer({
+        .child = new OvText(caption, text),
+        .width = buttonSize,
+        .height = buttonSize,
+        .color = QColor::fromRgba(0xAA000000),
+        .alignment = Qt::AlignCenter,
+        .borderRadius = buttonSize / 2.0,
+        .onTap = std::move(action),
+    });
+    button->setObjectName(QStringLiteral("shareImageButton"));
+    return button;
 }
 
 QWidget *ShareImagePage::onBuild()
