@@ -228,3 +228,20 @@ void TestOvLineHeightLayout::aParagraphThatGainsALineRepaintsFromItselfDown()
     QVERIFY(spy.painted.boundingRect().top() <= secondTop + 1);
     QCOMPARE(spy.painted.boundingRect().bottom(), f.edit->viewport()->height() - 1);
 }
+
+// A single line grows wider as it is typed into; the view scrolls along, so the caret stays in sight.
+void TestOvLineHeightLayout::aSingleLineScrollsAlongWithTheCaret()
+{
+    Fixture f(QString(), QSize(160, 40));
+    f.edit->setSingleLine(true);
+    f.edit->setFocus();
+    for (int i = 0; i < 30; ++i) {
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("江"));
+        QApplication::sendEvent(f.edit.get(), &commit);
+    }
+    QCOMPARE(f.controller->text().size(), 30);
+    const QRect caret = f.edit->cursorRect();
+    QVERIFY2(caret.right() <= f.edit->viewport()->width() && caret.left() >= 0,
+        qPrintable(QStringLiteral("caret at x %1").arg(caret.left())));
+}

@@ -14,4 +14,5 @@ private slots:
     void anEditLaysOutAndRepaintsOnlyItsParagraph_data();
     void anEditLaysOutAndRepaintsOnlyItsParagraph();
     void aParagraphThatGainsALineRepaintsFromItselfDown();
+    void aSingleLineScrollsAlongWithTheCaret();
 };

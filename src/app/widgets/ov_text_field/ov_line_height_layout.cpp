@@ -71,14 +71,16 @@ void OvLineHeightLayout::documentChanged(int from, int charsRemoved, int charsAd
     // repaint all of itself; the lines above the paragraph stay where they are, so only it and what follows it
     // are given to repaint.
     const qreal before = blockBoundingRect(block).height();
+    const QSizeF sizeBefore = documentSize();
     {
         const QSignalBlocker quiet(this);
         QPlainTextDocumentLayout::documentChanged(from, 0, charsAdded);
     }
-    if (blockBoundingRect(block).height() == before) {
+    // The size also follows the longest line (a single-line field scrolls along it).
+    if (documentSize() != sizeBefore)
+        Q_EMIT documentSizeChanged(documentSize());
+    if (blockBoundingRect(block).height() == before)
         Q_EMIT updateBlock(block);
-        return;
-    }
-    Q_EMIT documentSizeChanged(documentSize());
-    Q_EMIT blockResized(block);
+    else
+        Q_EMIT blockResized(block);
 }
