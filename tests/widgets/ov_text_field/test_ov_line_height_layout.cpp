@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -244,4 +245,46 @@ void TestOvLineHeightLayout::aSingleLineScrollsAlongWithTheCaret()
     const QRect caret = f.edit->cursorRect();
     QVERIFY2(caret.right() <= f.edit->viewport()->width() && caret.left() >= 0,
         qPrintable(QStringLiteral("caret at x %1").arg(caret.left())));
+}
+
+// What the view repaints keystroke by keystroke, laid over its first picture, must be the picture a full repaint
+// gives: no part it left out may still show something old (moved marks, lines pushed down, a mark that is gone).
+void TestOvLineHeightLayout::repaintedPartsAddUpToTheWholeView()
+{
+    const QString sentence = QStringLiteral("　　夜色沉沉，江面上只剩一盏孤灯随波起伏。");
+    Fixture f(sentence + QStringLiteral("\n短句。\n") + sentence.repeated(3) + QStringLiteral("\n") + sentence);
+    new OvFindHighlighter(f.edit.get());
+    f.controller->find(QStringLiteral("。"));
+    f.edit->setFocus();
+    f.controller->setSelection(6, 6);
+    QWidget *view = f.edit->viewport();
+    const auto picture = [view](const QRegion &region) {
+        QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        view->render(&image, region.boundingRect().topLeft(), region);
+        return image;
+    };
+    view->repaint();
+    QImage shown = picture(QRegion(view->rect()));
+    PaintSpy spy(view);
+    const QStringList typed{QStringLiteral("月"), QStringLiteral("。"),
+        QStringLiteral("风起，云涌，江面渐渐亮了起来。"), QStringLiteral("。"), QStringLiteral("灯")};
+    const auto showRepainted = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        // Lay what was repainted over the picture shown so far, as the window's buffer does.
+        const QImage part = picture(spy.painted);
+        QPainter painter(&shown);
+        for (const QRect &r : spy.painted)
+            painter.drawImage(r.topLeft(), part, r);
+        spy.painted = QRegion();
+    };
+    for (const QString &text : typed) {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(f.edit.get(), &commit);
+        showRepainted();
+    }
+    // The find mark moved with the text and new ones appeared.
+    QVERIFY(f.edit->findMarks().size() > 8);
+    QCOMPARE(shown, picture(QRegion(view->rect())));
 }

@@ -15,4 +15,5 @@ private slots:
     void anEditLaysOutAndRepaintsOnlyItsParagraph();
     void aParagraphThatGainsALineRepaintsFromItselfDown();
     void aSingleLineScrollsAlongWithTheCaret();
+    void repaintedPartsAddUpToTheWholeView();
 };
