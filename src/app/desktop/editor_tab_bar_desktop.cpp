@@ -16,6 +16,7 @@
 #include "pages/book_page/book_logic.h"
 #include "pages/book_page/tab_controller.h"
 #include "pages/book_page/tag_logic.h"
+#include "pages/editor_page/editor_tag_arrow_button.h"
 #include "pages/editor_page/editor_tag_arrow_popup.h"
 #include "widgets/ov_navigator/ov_navigator.h"
 #include "widgets/ov_popup/ov_popup_view.h"
@@ -196,64 +197,6 @@ private:
     bool m_crossPressed = false;
 };
 
-// The arrow at the end of the strip. A release opens the list of tabs; a press that met the list open (the press
-// outside it has just closed it) only closes it.
-class DownArrow final : public QWidget
-{
-public:
-    explicit DownArrow(QWidget *parent = nullptr)
-        : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("editorTabArrow"));
-        setFixedSize(EditorTabBarDesktop::arrowSize, EditorTabBarDesktop::arrowSize);
-        setAttribute(Qt::WA_Hover);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-    OvPopupView *popup() const { return m_popup; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        const OvBaseTheme theme = OvThemeUtils::getColors(this);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (underMouse()) {
-            QPainterPath path;
-            path.addRoundedRect(QRectF(rect()), 6, 6);
-            p.fillPath(path, theme.selectedBg);
-        }
-        const QPointF c = QRectF(rect()).center();
-        const qreal half = 20 * 0.25;
-        p.setPen(QPen(theme.text33, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPolyline(
-            QList<QPointF>{c + QPointF(-half, -half / 2), c + QPointF(0, half / 2), c + QPointF(half, -half / 2)});
-    }
-
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        event->accept();
-        // The pop-up's outside-press rule has hidden it before this press arrives; it is deleted only later.
-        m_pressClosedPopup = !m_popup.isNull();
-        if (m_popup && PopupUtils::current() == m_popup)
-            PopupUtils::dismiss();
-    }
-
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        event->accept();
-        const bool closing = m_pressClosedPopup;
-        m_pressClosedPopup = false;
-        if (closing || event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
-            return;
-        m_popup = EditorTagArrowPopup::show(this, inNavigator(this, event->position().toPoint()));
-    }
-
-private:
-    QPointer<OvPopupView> m_popup;
-    bool m_pressClosedPopup = false;
-};
-
 } // namespace
 
 EditorTabBarDesktop::EditorTabBarDesktop(BookLogic *bookLogic, QWidget *parent)
@@ -352,7 +295,15 @@ QWidget *EditorTabBarDesktop::buildEmptyTab()
 
 QWidget *EditorTabBarDesktop::buildDownArrow()
 {
-    return new DownArrow;
+    const QPointer<EditorTabBarDesktop> self(this);
+    auto colour = [self](bool hover) {
+        const OvBaseTheme theme = self ? OvThemeUtils::getColors(self) : OvThemeUtils::appTheme().value();
+        return hover ? theme.selectedBg : theme.text33;
+    };
+    return new EditorTagArrowButton({.size = arrowSize,
+        .arrow = 20 * 0.5,
+        .color = [colour] { return colour(false); },
+        .hoverColor = [colour] { return colour(true); }});
 }
 
 OvPopupView *EditorTabBarContextMenu::show(const QWidget *context, QPoint position, const Article &article)

@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "test_editor_look.h"
+#include "test_editor_page.h"
 #include "test_editor_page_desktop.h"
 #include "test_editor_sync_button.h"
 #include "test_editor_tab_bar.h"
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     int status = 0;
     status |= run<TestEditorLook>(argc, argv);
+    status |= run<TestEditorPage>(argc, argv);
     status |= run<TestEditorPageDesktop>(argc, argv);
     status |= run<TestEditorSyncButton>(argc, argv);
     status |= run<TestEditorTabBar>(argc, argv);

@@ -3,6 +3,8 @@
 #include <QLoggingCategory>
 
 #include "core/helper/book_helper.h"
+#include "pages/editor_page/developer_book_page.h"
+#include "platform/developer_options.h"
 #include "widgets/ov_toast/toast_utils.h"
 
 Q_LOGGING_CATEGORY(lcBookPage, "plumeo.book")
@@ -26,6 +28,10 @@ QCoro::Task<> BookPage::start(QString bookId, std::optional<QString> articleId, 
     }
     if (!articleId)
         searchKey.reset();
+    if (DeveloperOptions::phoneEditor()) {
+        DeveloperBookPage::start(*book);
+        co_return;
+    }
     if (editorOpener())
         editorOpener()(*book, std::move(articleId), std::move(searchKey));
     else

@@ -6,11 +6,13 @@
 #include "core/helper/volume_helper.h"
 #include "core/setting/setting_utils.h"
 #include "core/ui/ui_bridge.h"
+#include "core/utils/task_utils.h"
 #include "pages/book_page/book_logic.h"
 #include "pages/book_page/tag_logic.h"
 #include "pages/catalog_view/article_context_menu.h"
 #include "pages/catalog_view/catalog_logic.h"
 #include "pages/catalog_view/volume_context_menu.h"
+#include "pages/editor_page/editor_page.h"
 
 namespace {
 
@@ -145,8 +147,7 @@ QCoro::Task<> GroupListLogic::onTapNode(OvNode node)
         m_bookLogic->openTabPage(*article, false);
         break;
     case CatalogScene::bookPage:
-        // No screen of this program shows this catalogue; the single-chapter editor would open here.
-        qCInfo(lcCatalog) << "tap in the book-page catalogue ignored";
+        TaskUtils::fireAndForget(EditorPage::start(article->id), QStringLiteral("open the phone editor"));
         break;
     }
 }

@@ -5,12 +5,9 @@
 #include "core/utils/editor_theme_utils.h"
 #include "core/utils/task_utils.h"
 #include "pages/editor_setting_page/editor_setting_controls.h"
-#include "pages/editor_setting_page/editor_setting_view_desktop.h"
+#include "pages/editor_setting_page/editor_sheet_title.h"
 #include "widgets/ov_container/ov_container.h"
-#include "widgets/ov_dialog/dialog_utils.h"
-#include "widgets/ov_flex/ov_flex.h"
 #include "widgets/ov_image/ov_image.h"
-#include "widgets/ov_text/ov_text.h"
 
 EditorBgInnerDialog::EditorBgInnerDialog(QWidget *parent)
     : OvStatelessView(parent)
@@ -46,14 +43,6 @@ QWidget *EditorBgInnerDialog::buildItem(const QString &path)
 
 QWidget *EditorBgInnerDialog::onBuild()
 {
-    const OvBaseTheme theme = colors();
-    auto *title = new OvText(QStringLiteral("内置图片"), {.fontSize = 15, .color = theme.text33, .fontWeight = 700});
-    OvFlex::setFlex(title, 1);
-    auto *close = EditorSettingCloseButton::make(44, theme.text99, [this] { DialogUtils::close(this); });
-    close->setObjectName(QStringLiteral("close"));
-    auto *titleRow = new OvFlex({title, close}, {.padding = QMargins(16, 0, 4, 0)});
-    titleRow->setFixedHeight(50);
-
     QList<QWidget *> cells;
     for (const QString &path : pictures())
         cells.append(buildItem(path));
@@ -63,7 +52,7 @@ QWidget *EditorBgInnerDialog::onBuild()
     innerLayout->setContentsMargins(16, 0, 16, 16);
     innerLayout->addWidget(wrap);
     innerLayout->addStretch(1);
-    return EditorSettingControls::titledScroll(titleRow, inner);
+    return EditorSheetTitle::frame(colors(), QStringLiteral("内置图片"), 15, inner);
 }
 
 EditorWrap::EditorWrap(QList<QWidget *> cells, QSize cell, int gap, QWidget *parent)

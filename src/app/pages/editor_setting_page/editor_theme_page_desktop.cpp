@@ -1,8 +1,6 @@
 #include "pages/editor_setting_page/editor_theme_page_desktop.h"
 
 #include <QGridLayout>
-#include <QPainter>
-#include <QPainterPath>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -13,7 +11,7 @@
 #include "pages/editor_setting_page/editor_bg_inner_dialog.h"
 #include "pages/editor_setting_page/editor_color_dialog.h"
 #include "pages/editor_setting_page/editor_setting_labels.h"
-#include "widgets/ov_assets/ov_assets.h"
+#include "pages/editor_setting_page/editor_theme_circle.h"
 #include "widgets/ov_container/ov_container.h"
 #include "widgets/ov_flex/ov_flex.h"
 #include "widgets/ov_item/ov_item.h"
@@ -40,46 +38,6 @@ Observable<int> &sessionTab()
     }();
     return *tab;
 }
-
-// The 34 by 32 circle of a theme: its colour, or its thumbnail stretched into the oval.
-class ThemeCircle final : public QWidget
-{
-public:
-    ThemeCircle(QString thumb, qreal opacity)
-        : m_thumb(std::move(thumb))
-        , m_opacity(opacity)
-    {
-        setFixedSize(34, 32);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setOpacity(m_opacity);
-        const QRectF oval = QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25);
-        QPainterPath path;
-        path.addEllipse(oval);
-        if (const auto argb = EditorBgValue::colorOf(m_thumb)) {
-            p.fillPath(path, ColorUtils::fromArgb(*argb));
-        } else {
-            p.save();
-            p.setClipPath(path);
-            const QPixmap pm = OvAssets::pixmap(m_thumb, size(), devicePixelRatioF());
-            if (!pm.isNull())
-                p.drawPixmap(rect(), pm);
-            p.restore();
-        }
-        p.setPen(QPen(outline, 0.5));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(oval);
-    }
-
-private:
-    QString m_thumb;
-    qreal m_opacity;
-};
 
 QWidget *rowOf(QWidget *left, QWidget *right)
 {
@@ -171,7 +129,8 @@ EditorThemeListDesktop::EditorThemeListDesktop(QWidget *parent)
 QWidget *EditorThemeListDesktop::buildItem(const EditorTheme &theme)
 {
     const OvBaseTheme colours = colors();
-    auto *circle = new ThemeCircle(theme.getThumb(), colours.imageOpacity);
+    auto *circle = new EditorThemeCircle(
+        theme.getThumb(), {.size = QSize(34, 32), .outline = outline, .opacity = colours.imageOpacity});
     auto *name = new OvText(theme.name, {.fontSize = 9.5, .color = colours.text66, .maxLines = 1});
     auto *cell = new OvContainer({.child
         = new OvFlex({circle, name},
