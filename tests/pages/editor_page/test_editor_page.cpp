@@ -33,6 +33,7 @@
 #include "pages/editor_setting_page/editor_font_dialog.h"
 #include "pages/editor_setting_page/editor_layout_dialog.h"
 #include "pages/editor_setting_page/editor_row_line_dialog.h"
+#include "pages/editor_setting_page/editor_setting_page.h"
 #include "pages/editor_setting_page/editor_theme_circle.h"
 #include "pages/editor_setting_page/editor_theme_dialog.h"
 #include "pages/editor_setting_page/words_setting_dialog.h"
@@ -57,15 +58,13 @@ struct PhoneFixture : EditorFixture
     {
         window = std::make_unique<TestWindow>(QSize(430, 860));
         OrientationUtils::updateFromSize(QSizeF(430, 860));
+        m_baseRoutes = window->navigator()->routes().size();
     }
 
     ~PhoneFixture()
     {
         PopupUtils::dismiss();
-        for (int i = 0; i < 10 && topLayer(); ++i) {
-            OvNavigator::back(topLayer());
-            settle();
-        }
+        closeAbove();
         if (m_registered)
             LogicRegistry::instance().remove<BookLogic>();
         settle();
@@ -80,21 +79,19 @@ struct PhoneFixture : EditorFixture
 
     EditorPage *phone() const { return window ? window->window()->findChild<EditorPage *>() : nullptr; }
 
-    // A layer above the root page still open (a sheet, a screen), or null.
-    QWidget *topLayer() const
+    // Closes every route pushed after the fixture was made, or above the route of keep.
+    void closeAbove(const QWidget *keep = nullptr)
     {
-        if (!window)
-            return nullptr;
-        if (auto *more = window->window()->findChild<EditorMoreDialog *>())
-            return more;
-        for (QWidget *sheet : window->window()->findChildren<OvViewBase *>()) {
-            const QByteArray name = sheet->metaObject()->className();
-            if (name == "EditorThemeDialog" || name == "EditorBgDialog" || name == "EditorBgEffectsDialog"
-                || name == "EditorBgInnerDialog" || name == "EditorFontDialog" || name == "EditorLayoutDialog"
-                || name == "EditorRowLineDialog" || name == "WordsSettingDialog")
-                return sheet;
+        OvNavigator *navigator = window ? window->navigator() : nullptr;
+        if (!navigator)
+            return;
+        const OvRoute *floor = keep ? OvNavigator::routeOf(keep) : nullptr;
+        for (int i = 0; i < 20 && navigator->topRoute() && navigator->routes().size() > m_baseRoutes
+             && navigator->topRoute() != floor;
+             ++i) {
+            navigator->removeRoute(navigator->topRoute());
+            settle();
         }
-        return phone();
     }
 
     QStringList toasts() const
@@ -108,6 +105,7 @@ struct PhoneFixture : EditorFixture
     }
 
     bool m_registered = false;
+    qsizetype m_baseRoutes = 0;
 };
 
 namespace {
@@ -177,7 +175,7 @@ void TestEditorPage::tap(QWidget *widget)
 QWidget *TestEditorPage::sheetOf(const char *className) const
 {
     for (QWidget *w : m_f->window->window()->findChildren<QWidget *>()) {
-        if (qstrcmp(w->metaObject()->className(), className) == 0 && !OvNavigator::of(w) == false)
+        if (qstrcmp(w->metaObject()->className(), className) == 0 && OvNavigator::of(w))
             return w;
     }
     return nullptr;
@@ -424,12 +422,12 @@ void TestEditorPage::moreSheetEntries()
         {QStringLiteral("字数设置"), "WordsSettingDialog", true, {}},
         {QStringLiteral("复制标题"), nullptr, true, QStringLiteral("复制成功")},
         {QStringLiteral("复制正文"), nullptr, true, QStringLiteral("复制成功")},
-        {QStringLiteral("屏幕方向"), nullptr, true, notYet},
-        {QStringLiteral("长图分享"), nullptr, true, notYet},
-        {QStringLiteral("排版设置"), nullptr, true, notYet},
-        {QStringLiteral("快捷输入栏"), nullptr, true, notYet},
+        {QStringLiteral("屏幕方向"), "ScreenOrientationPage", true, {}},
+        {QStringLiteral("长图分享"), "ShareImagePage", true, {}},
+        {QStringLiteral("排版设置"), "EditorSettingPage", true, {}},
+        {QStringLiteral("快捷输入栏"), "QuickInputBarPage", true, {}},
+        {QStringLiteral("更多设置"), "EditorSettingPage", true, {}},
         {QStringLiteral("同步备份"), nullptr, true, notYet},
-        {QStringLiteral("更多设置"), nullptr, true, notYet},
     };
     for (const Entry &entry : entries) {
         m_f->ui.bridge().log.clear();
@@ -447,15 +445,16 @@ void TestEditorPage::moreSheetEntries()
             QVERIFY2(more, qPrintable(entry.caption));
         if (!entry.toast.isEmpty())
             QTRY_COMPARE(m_f->toasts(), QStringList{entry.toast});
+        if (entry.caption == QLatin1String("排版设置") || entry.caption == QLatin1String("更多设置")) {
+            auto *settings = qobject_cast<EditorSettingPage *>(sheetOf("EditorSettingPage"));
+            QCOMPARE(settings->type().has_value(), entry.caption == QLatin1String("排版设置"));
+        }
         if (entry.caption == QLatin1String("复制标题"))
             QCOMPARE(QGuiApplication::clipboard()->text(), chapter.name);
         if (entry.caption == QLatin1String("复制正文"))
             QCOMPARE(QGuiApplication::clipboard()->text(), chapter.text);
         // Back to the editing screen alone.
-        while (m_f->topLayer() && m_f->topLayer() != m_f->phone()) {
-            OvNavigator::back(m_f->topLayer());
-            EditorFixture::settle();
-        }
+        m_f->closeAbove(m_f->phone());
         finishAnimations(m_f->window->window());
         EditorFixture::settle();
     }
@@ -726,10 +725,7 @@ void TestEditorPage::screensInLightAndDark()
             EditorFixture::settle();
             KitTest::grab(root, QStringLiteral("editor_page"),
                 QStringLiteral("phone_%1_%2").arg(shot.name, dark ? QStringLiteral("dark") : QStringLiteral("light")));
-            while (m_f->topLayer() && m_f->topLayer() != m_f->phone()) {
-                OvNavigator::back(m_f->topLayer());
-                EditorFixture::settle();
-            }
+            m_f->closeAbove(m_f->phone());
         }
     }
     await(SettingUtils::themeMode().setValue(ThemeMode::Light));

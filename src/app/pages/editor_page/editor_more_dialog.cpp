@@ -1,7 +1,6 @@
 #include "pages/editor_page/editor_more_dialog.h"
 
 #include <QGridLayout>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "core/helper/book_helper.h"
@@ -17,9 +16,14 @@
 #include "pages/editor_setting_page/editor_font_dialog.h"
 #include "pages/editor_setting_page/editor_layout_dialog.h"
 #include "pages/editor_setting_page/editor_row_line_dialog.h"
+#include "pages/editor_setting_page/editor_setting_controls.h"
+#include "pages/editor_setting_page/editor_setting_page.h"
 #include "pages/editor_setting_page/editor_theme_dialog.h"
+#include "pages/editor_setting_page/quick_input_bar_page.h"
 #include "pages/editor_setting_page/words_setting_dialog.h"
 #include "pages/history_page/history_page.h"
+#include "pages/screen_orientation_page/screen_orientation_page.h"
+#include "pages/share_image_page/share_image_page.h"
 #include "pages/stat_page/stat_page.h"
 #include "widgets/ov_container/ov_container.h"
 #include "widgets/ov_dialog/dialog_utils.h"
@@ -30,7 +34,7 @@
 
 namespace {
 
-// Entries whose screen is not part of the program yet.
+// The entry whose screen is not part of the program yet (the sync and backup page).
 void notYet()
 {
     UiBridge::toast(QString::fromUtf8(NotYetPage::message));
@@ -38,12 +42,10 @@ void notYet()
 
 QCoro::Task<> openChapterImage(Article article)
 {
-    const std::optional<Book> book = co_await BookHelper::queryById(article.bookId);
-    if (!book || book->isDeleted()) {
-        UiBridge::toast(BookLogic::bookMissing);
-        co_return;
-    }
-    notYet();
+    std::optional<Book> book = co_await BookHelper::queryById(article.bookId);
+    if (book && book->isDeleted())
+        book.reset();
+    ShareImagePage::start(std::move(book), std::move(article));
 }
 
 } // namespace
@@ -135,7 +137,8 @@ QWidget *EditorMoreDialog::onBuild()
              if (logic)
                  logic->findBarLogic()->show();
          })},
-        {QStringLiteral("屏幕方向"), svg.arg(QStringLiteral("orientation")), closing(&notYet)},
+        {QStringLiteral("屏幕方向"), svg.arg(QStringLiteral("orientation")),
+            closing([] { ScreenOrientationPage::start(); })},
     };
     const QList<Item> tools{
         {QStringLiteral("起名助手"), svg.arg(QStringLiteral("name")),
@@ -156,18 +159,20 @@ QWidget *EditorMoreDialog::onBuild()
         {QStringLiteral("行间线"), svg.arg(QStringLiteral("line")), [] { (new EditorRowLineDialog)->show(); }},
     };
     const QList<Item> settings{
-        {QStringLiteral("排版设置"), svg.arg(QStringLiteral("compose")), closing(&notYet)},
+        {QStringLiteral("排版设置"), svg.arg(QStringLiteral("compose")),
+            closing([] { EditorSettingPage::start(EditorSettingType::Compose); })},
         {QStringLiteral("字数设置"), svg.arg(QStringLiteral("words")), closing([](const Article &article) {
              TaskUtils::fireAndForget((new WordsSettingDialog(article))->show(), QStringLiteral("word-count sheet"));
          })},
-        {QStringLiteral("快捷输入栏"), svg.arg(QStringLiteral("quick_input")), closing(&notYet)},
+        {QStringLiteral("快捷输入栏"), svg.arg(QStringLiteral("quick_input")),
+            closing([] { QuickInputBarPage::start(); })},
         {QStringLiteral("同步备份"), svg.arg(QStringLiteral("sync")), closing(&notYet)},
-        {QStringLiteral("更多设置"), svg.arg(QStringLiteral("other")), closing(&notYet)},
+        {QStringLiteral("更多设置"), svg.arg(QStringLiteral("other")), closing([] { EditorSettingPage::start(); })},
     };
 
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 20, 0, 0);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(buildItems(QStringLiteral("常用"), common));
     layout->addWidget(buildItems(QStringLiteral("工具"), tools));
@@ -175,13 +180,7 @@ QWidget *EditorMoreDialog::onBuild()
     layout->addWidget(buildItems(QStringLiteral("设置"), settings));
     layout->addStretch(1);
 
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    column->setAutoFillBackground(false);
-    scroll->setWidget(column);
-    return scroll;
+    auto *blank = new QWidget;
+    blank->setFixedHeight(20);
+    return EditorSettingControls::titledScroll(blank, column);
 }

@@ -23,6 +23,7 @@
 #include "pages/editor_page/editor_page_look.h"
 #include "pages/editor_page/editor_tab_bar.h"
 #include "pages/editor_page/find_replace_bar.h"
+#include "pages/editor_page/quick_input_bar.h"
 #include "pages/editor_setting_page/words_setting_dialog.h"
 #include "widgets/ov_container/ov_container.h"
 #include "widgets/ov_flex/ov_flex.h"
@@ -129,6 +130,7 @@ QWidget *EditorPage::onBuild()
     layout->addWidget(new EditorBottomInfoBar(m_bookLogic));
     layout->addWidget(new FindReplaceBar(m_bookLogic));
     layout->addWidget(buildBottomSpacer());
+    layout->addWidget(new QuickInputBar);
 
     connect(&KeyboardUtils::state(), &ObservableBase::changed, m_column, [this] { applyKeyboardInset(); });
     connect(&KeyboardUtils::height(), &ObservableBase::changed, m_column, [this] { applyKeyboardInset(); });
