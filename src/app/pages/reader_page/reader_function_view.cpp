@@ -95,6 +95,21 @@ QWidget *ReaderFunctionView::buildTopBar()
     return new OvContainer({.child = top, .color = colors().cardFF});
 }
 
+OvItemSlider *ReaderFunctionView::cutSlider(OvNumber value, double reset, double minimum, double maximum, int divisions,
+    QString (*format)(double), std::function<void(double)> store)
+{
+    QPointer<ReaderLogic> logic = m_logic;
+    // Made inside this view, so that it takes the reading mode's dark colours.
+    return new OvItemSlider(value, reset, minimum, maximum, divisions, std::move(store),
+        {.onFormatValue = format,
+            .onChangedEnd =
+                [logic](double) {
+                    if (logic)
+                        logic->reOpenArticle();
+                }},
+        this);
+}
+
 QWidget *ReaderFunctionView::buildSettings()
 {
     QPointer<ReaderLogic> logic = m_logic;
@@ -103,37 +118,19 @@ QWidget *ReaderFunctionView::buildSettings()
     column->setContentsMargins(16, 8, 16, 0);
     column->setSpacing(0);
 
-    // Made inside this view, so that they take the reading mode's dark colours.
     DoubleSetting &size = SettingUtils::readerFontSize();
     const auto shownSize = [&size] { return OvNumber(qBound(10.0, size.getValue(), 30.0)); };
-    auto *sizeSlider = new OvItemSlider(
-        shownSize(), 17.0, 10, 30, 40,
-        [&size](double v) { TaskUtils::fireAndForget(size.setValue(v), QStringLiteral("reader font size")); },
-        {.onFormatValue = &fontSizeLabel,
-            .onChangedEnd =
-                [logic](double) {
-                    if (logic)
-                        logic->reOpenArticle();
-                }},
-        this);
+    OvItemSlider *sizeSlider = cutSlider(shownSize(), 17, 10, 30, 40, &fontSizeLabel,
+        [&size](double v) { TaskUtils::fireAndForget(size.setValue(v), QStringLiteral("reader font size")); });
     sizeSlider->setObjectName(size.key());
     sizeSlider->follow(size.observable(), shownSize);
     column->addWidget(new OvItem(QStringLiteral("字号"), {.child = sizeSlider}));
 
     IntSetting &spacing = SettingUtils::readerRowSpacing();
     const auto shownSpacing = [&spacing] { return OvNumber(int(qBound(qint64(5), spacing.getValue(), qint64(30)))); };
-    auto *spacingSlider = new OvItemSlider(
-        shownSpacing(), 18.0, 5, 30, 25,
-        [&spacing](double v) {
-            TaskUtils::fireAndForget(spacing.setValue(qint64(std::trunc(v))), QStringLiteral("reader line spacing"));
-        },
-        {.onFormatValue = &wholeLabel,
-            .onChangedEnd =
-                [logic](double) {
-                    if (logic)
-                        logic->reOpenArticle();
-                }},
-        this);
+    OvItemSlider *spacingSlider = cutSlider(shownSpacing(), 18, 5, 30, 25, &wholeLabel, [&spacing](double v) {
+        TaskUtils::fireAndForget(spacing.setValue(qint64(std::trunc(v))), QStringLiteral("reader line spacing"));
+    });
     spacingSlider->setObjectName(spacing.key());
     spacingSlider->follow(spacing.observable(), shownSpacing);
     column->addWidget(new OvItem(QStringLiteral("行距"), {.child = spacingSlider}));

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include <QPointer>
+
+#include "widgets/ov_item/ov_item_slider.h"
 
 #include "widgets/ov_view/ov_stateless_view.h"
 
@@ -31,6 +35,9 @@ protected:
 private:
     QWidget *buildTopBar();
     QWidget *buildSettings();
+    // A slider of the settings part: each change is stored by store, and the end of a drag cuts the pages again.
+    OvItemSlider *cutSlider(OvNumber value, double reset, double minimum, double maximum, int divisions,
+        QString (*format)(double), std::function<void(double)> store);
     QWidget *buildButtons();
 
     QPointer<ReaderLogic> m_logic;
