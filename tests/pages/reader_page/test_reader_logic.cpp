@@ -207,6 +207,22 @@ void TestReaderLogic::windowFollowsTheReaderForwardAndBack()
     QCOMPARE(logic->pageBeans().value(), settled);
 }
 
+void TestReaderLogic::readerWhoMovesOnKeepsTheWindowAndThePage()
+{
+    writeLongChapters();
+    ReaderLogic *logic = openReader(1);
+    QTRY_COMPARE(windowArticles().size(), 3);
+    const QList<ReaderPageRef> before = logic->pageBeans().value();
+    const int last = int(before.size()) - 1;
+    // Onto the last page, and back one page before the window could move on: the reads it started come back to
+    // a reader who is no longer at the end.
+    logic->pageController()->jumpToPage(last);
+    logic->pageController()->jumpToPage(last - 1);
+    BookFixture::settle();
+    QCOMPARE(logic->pageBeans().value(), before);
+    QCOMPARE(logic->pageController()->position(), double(last - 1));
+}
+
 void TestReaderLogic::firstAndLastArticlesHaveNoNeighbourBeyond()
 {
     ReaderLogic *logic = openReader(0);
@@ -291,7 +307,7 @@ void TestReaderLogic::deletedArticleGivesNoPages()
     ReaderLogic *logic = openReader(1);
     QTRY_COMPARE(windowArticles().size(), 3);
     await(ArticleHelper::remove(*await(ArticleHelper::queryById(m_f->small.chapters.at(2).id)), true));
-    BookFixture::settle();
+    QTRY_COMPARE(logic->getAllArticles().size(), 6);
     QVERIFY(await(logic->loadArticle(m_f->small.chapters.at(2).id, false)).isEmpty());
     QVERIFY(await(logic->loadArticle(QStringLiteral("nothing"), true)).isEmpty());
     // Opened again, the window skips it: its neighbour in the catalogue now is the next chapter.

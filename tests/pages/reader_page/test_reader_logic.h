@@ -23,6 +23,7 @@ private slots:
     void textStyleAndPageBoxFollowTheSettings();
     void windowHoldsTheArticleAndItsNeighbours();
     void windowFollowsTheReaderForwardAndBack();
+    void readerWhoMovesOnKeepsTheWindowAndThePage();
     void firstAndLastArticlesHaveNoNeighbourBeyond();
     void catalogueChoiceKeepsPagesAlreadyCut();
     void recutLandsOnTheFirstPageOfTheArticleRead();

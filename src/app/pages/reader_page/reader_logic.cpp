@@ -179,6 +179,7 @@ QCoro::Task<> ReaderLogic::checkPageChange(int page)
         co_return;
     QPointer<ReaderLogic> self(this);
     const quint64 ticket = m_windowOrder.issue();
+    const double issuedAt = m_pageController->position();
     const ReaderPageRef shown = m_pageBeans.at(page);
     const QString articleId = shown->article.id;
     const QList<SimpleArticle> sequence = getAllArticles();
@@ -191,8 +192,9 @@ QCoro::Task<> ReaderLogic::checkPageChange(int page)
         co_return;
     if (q >= 0 && q < sequence.size() - 1)
         after = co_await loadArticle(sequence.at(q + 1).id, true);
-    // Another rebuild may have replaced the window meanwhile; then the page is no longer there to keep.
-    if (!self || indexOf(shown) < 0 || !m_windowOrder.accept(ticket))
+    // Another rebuild may have replaced the window meanwhile; then the page is no longer there to keep. And when
+    // the reader has moved on, the window stays: the page reached next asks again if it is at an end.
+    if (!self || indexOf(shown) < 0 || m_pageController->position() != issuedAt || !m_windowOrder.accept(ticket))
         co_return;
     m_pageBeans.assign(before + windowPagesOf(articleId) + after);
     m_pageController->jumpToPage(indexOf(shown));

@@ -59,7 +59,7 @@ ReaderPager::ReaderPager(ReaderLogic *logic, QWidget *parent)
         if (m_logic)
             m_logic->pageController()->setPosition(m_animationTarget);
     });
-    connect(&logic->pageBeans(), &ObservableBase::changed, this, &ReaderPager::rebuildItems);
+    connect(&logic->pageBeans(), &ObservableBase::changed, this, &ReaderPager::windowChanged);
     connect(logic->pageController(), &ReaderPageController::positionChanged, this, &ReaderPager::place);
     // The look of the pages: colours, background, size and spacing show at once, with the pages' old cut.
     const QList<const ObservableBase *> looks{
@@ -104,6 +104,15 @@ ReaderItemPage *ReaderPager::itemFor(int index)
     if (!item)
         item = new ReaderItemPage(m_logic, page, this);
     return item;
+}
+
+void ReaderPager::windowChanged()
+{
+    // A turn under way counts in the old window's places: it ends where it stands, and the logic shows the page.
+    m_animation->stop();
+    m_pressed = false;
+    m_dragging = false;
+    rebuildItems();
 }
 
 void ReaderPager::rebuildItems()

@@ -51,6 +51,7 @@ protected:
 
 private:
     ReaderItemPage *itemFor(int index);
+    void windowChanged();
     // Drops every built page (after a change of the window or of the look).
     void rebuildItems();
     void place();
