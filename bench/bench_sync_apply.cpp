@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <sys/resource.h>
 #include <memory>
 
 #include <QCoreApplication>
@@ -38,6 +39,14 @@ double processCpuMs()
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The part of it spent in the system (file reads and writes), in ms.
+double processSystemMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_stime.tv_sec) * 1e3 + double(usage.ru_stime.tv_usec) / 1e3;
 }
 
 struct Library
@@ -133,6 +142,7 @@ void BM_SyncApplyUpdates(benchmark::State &state)
     double extraMiB = 0;
     double saveAfterMs = 0;
     double cpuMs = 0;
+    double systemMs = 0;
     int round = 0;
     for (auto _ : state) {
         QTemporaryDir dir;
@@ -150,12 +160,14 @@ void BM_SyncApplyUpdates(benchmark::State &state)
         const double rssBefore = statusMiB("VmRSS:");
         resetPeak();
         const double cpuBefore = processCpuMs();
+        const double systemBefore = processSystemMs();
         auto timings = std::make_shared<Timings>();
         timings->clock.start();
         runToEnd(applyWithSave(std::move(answer), library.spareId,
             QStringLiteral("　　应用同步时写下的一句话。%1").arg(round++), timings));
         state.SetIterationTime(double(timings->applyEndNs) / 1e9);
         cpuMs = std::max(cpuMs, processCpuMs() - cpuBefore);
+        systemMs = std::max(systemMs, processSystemMs() - systemBefore);
         extraMiB = std::max(extraMiB, statusMiB("VmHWM:") - rssBefore);
         saveAfterMs = std::max(saveAfterMs, double(timings->saveEndNs - timings->applyEndNs) / 1e6);
         runToEnd(AppDb::close());
@@ -164,6 +176,7 @@ void BM_SyncApplyUpdates(benchmark::State &state)
     state.counters["extra_MiB"] = extraMiB;
     state.counters["save_after_apply_ms"] = saveAfterMs;
     state.counters["cpu_ms"] = cpuMs;
+    state.counters["system_ms"] = systemMs;
 }
 
 } // namespace

@@ -319,6 +319,14 @@ void TestAppDb::queriesSearchTheirIndexes_data()
     QTest::newRow("snapshots over the limit") << QStringLiteral("DELETE FROM tb_history WHERE articleId = 'a'") + live
             + QStringLiteral(" AND id NOT IN (SELECT id FROM tb_history WHERE articleId = 'a'") + live
             + QStringLiteral(" ORDER BY createTime DESC LIMIT 50)");
+    QTest::newRow("snapshots beyond the limit")
+        << QStringLiteral("SELECT 1 FROM tb_history WHERE articleId = 'a' LIMIT 1 OFFSET 50");
+    QTest::newRow("chapter compared with a synced text")
+        << QStringLiteral("SELECT sync, CASE WHEN IFNULL(a.text, '') = CAST(x'41' AS TEXT) THEN 0 WHEN "
+                          "(ltrim(a.text, char(12288)) <> '' AND a.text IS NOT (SELECT h.text FROM tb_history h "
+                          "WHERE h.articleId = a.id AND h.sync IS NOT 'del' ORDER BY h.createTime DESC LIMIT 1)) "
+                          "THEN 2 + EXISTS (SELECT 1 FROM tb_history f WHERE f.articleId = a.id LIMIT 1 OFFSET 49) "
+                          "ELSE 1 END FROM tb_article a WHERE a.id = 'a'");
     QTest::newRow("chapters of a volume")
         << QStringLiteral("SELECT id, name FROM tb_article WHERE bookId = 'b' AND type = 'chapter' AND volumeId = 'v'")
             + live + byPosition;

@@ -218,23 +218,43 @@ void TestSyncHelper::answerFollowsEachInstruction()
 
 void TestSyncHelper::updatedChapterKeepsItsTextAsSnapshot_data()
 {
+    QTest::addColumn<QString>("storedText");
     QTest::addColumn<QString>("incomingText");
+    QTest::addColumn<int>("older");             // snapshots older than the recent one
     QTest::addColumn<QStringList>("snapshots"); // newest first
-    QTest::newRow("text changed") << QStringLiteral("服务器的正文")
-                                  << QStringList{QStringLiteral("本机的正文"), QStringLiteral("更早的正文")};
-    QTest::newRow("same text") << QStringLiteral("本机的正文") << QStringList{QStringLiteral("更早的正文")};
+    const QString local = QStringLiteral("本机的正文");
+    const QString earlier = QStringLiteral("更早的正文");
+    const QString incoming = QStringLiteral("服务器的正文");
+    QTest::newRow("text changed") << local << incoming << 0 << QStringList{local, earlier};
+    QTest::newRow("same text") << local << local << 0 << QStringList{earlier};
+    QTest::newRow("stored text is the newest snapshot") << earlier << incoming << 0 << QStringList{earlier};
+    QTest::newRow("blank stored text") << QStringLiteral("\u3000\u3000") << incoming << 0 << QStringList{earlier};
+    QTest::newRow("empty stored text") << QString() << incoming << 0 << QStringList{earlier};
+    // Fifty snapshots already: the oldest goes.
+    QStringList full{local, earlier};
+    for (int i = 49; i >= 2; --i)
+        full << QStringLiteral("旧%1").arg(i);
+    QTest::newRow("full history") << local << incoming << 49 << full;
 }
 
 void TestSyncHelper::updatedChapterKeepsItsTextAsSnapshot()
 {
+    QFETCH(QString, storedText);
     QFETCH(QString, incomingText);
+    QFETCH(int, older);
     QFETCH(QStringList, snapshots);
-    await(AppDb::articleDao().insert(chapter(QStringLiteral("a1"), SyncMark::none, QStringLiteral("本机的正文"))));
+    await(AppDb::articleDao().insert(chapter(QStringLiteral("a1"), SyncMark::none, storedText)));
     // A snapshot a few seconds old: the ordinary 180-s rule would take none.
     History recent = stamped<History>(QStringLiteral("h1"), SyncMark::add, TimeUtils::now() - 5'000);
     recent.articleId = QStringLiteral("a1");
     recent.text = QStringLiteral("更早的正文");
     await(AppDb::historyDao().insert(recent));
+    for (int i = 1; i <= older; ++i) {
+        History old = stamped<History>(QStringLiteral("old%1").arg(i), SyncMark::add, recent.createTime - 1000 + i);
+        old.articleId = QStringLiteral("a1");
+        old.text = QStringLiteral("旧%1").arg(i);
+        await(AppDb::historyDao().insert(old));
+    }
 
     SyncTableData answer;
     answer.articles << chapter(QStringLiteral("a1"), SyncMark::update, incomingText);

@@ -227,6 +227,9 @@ void openOnDbThread(const QString &path)
             // Files written before the indexes existed get them now.
             createIndexes(db);
             SqlUtils::exec(db, QStringLiteral("PRAGMA journal_mode = WAL"));
+            // Up to 64 MiB of pages kept in memory (the default is 2 MiB): a large sync or import then keeps most
+            // pages it changes until it commits, instead of writing them to the log early and reading them back.
+            SqlUtils::exec(db, QStringLiteral("PRAGMA cache_size = -65536"));
             ok = true;
         } catch (const DbError &e) {
             SqlUtils::forgetStatements();

@@ -16,6 +16,7 @@ struct StatementCache
     static constexpr qsizetype cap = 500;
     QString connection;
     QHash<QString, QSqlQuery> queries;
+    int utf8 = -1; // whether the connection's database stores UTF-8; -1 until asked
 };
 
 thread_local StatementCache t_statements;
@@ -33,6 +34,7 @@ QSqlQuery &prepared(QSqlDatabase &db, const QString &sql)
     if (t_statements.connection != db.connectionName()) {
         t_statements.queries.clear();
         t_statements.connection = db.connectionName();
+        t_statements.utf8 = -1;
     }
     auto it = t_statements.queries.find(sql);
     if (it != t_statements.queries.end())
@@ -72,6 +74,20 @@ void SqlUtils::forgetStatements()
 {
     t_statements.queries.clear();
     t_statements.connection.clear();
+    t_statements.utf8 = -1;
+}
+
+QVariant SqlUtils::textValue(QSqlDatabase &db, const QString &text)
+{
+    if (t_statements.connection != db.connectionName() || t_statements.utf8 < 0) {
+        const QList<QSqlRecord> encoding = select(db, QStringLiteral("PRAGMA encoding"));
+        t_statements.utf8 = !encoding.isEmpty() && encoding.first().value(0).toString() == QStringLiteral("UTF-8");
+    }
+    if (!t_statements.utf8)
+        return text.isNull() ? QStringLiteral("") : text;
+    QByteArray bytes = text.toUtf8();
+    // A null byte array would be bound as NULL.
+    return bytes.isNull() ? QByteArray("") : bytes;
 }
 
 QSqlQuery SqlUtils::exec(QSqlDatabase &db, const QString &sql, const QVariantList &binds)

@@ -28,6 +28,11 @@ QList<QSqlRecord> select(QSqlDatabase &db, const QString &sql, const QVariantLis
 // The first value of the first row as an integer; 0 when there is no row or the value is NULL.
 qint64 selectInt(QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
 
+// A long text to bind where the statement reads it as CAST(? AS TEXT): its UTF-8 bytes when the database stores
+// UTF-8, which spares the database its own conversion from UTF-16 (several times slower), else the text itself.
+// A null text is bound as "", as by exec.
+QVariant textValue(QSqlDatabase &db, const QString &text);
+
 // Drops the kept statements; called before the connection closes.
 void forgetStatements();
 

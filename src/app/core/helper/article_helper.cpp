@@ -65,7 +65,7 @@ QCoro::Task<> storeText(QString articleId, QString text)
                 return result;
             // A deleted article keeps no new snapshots: nothing would ever remove them.
             if (!stored->isDeleted())
-                HistoryHelper::checkAndInsertOn(db, false, *stored, now, true);
+                HistoryHelper::keepStoredTextOn(db, false, articleId, now);
             result.patched = RowSql::patchStored(db, *stored, now, [&](Article &article) {
                 article.text = text;
                 article.wordsNumText = counts.wordsNumText();

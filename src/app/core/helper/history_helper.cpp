@@ -23,56 +23,99 @@ bool isBlank(const QString &text)
     return true;
 }
 
-} // namespace
-
-bool HistoryHelper::checkAndInsertOn(QSqlDatabase &db, bool force, const Article &article, qint64 now, bool isStoredRow)
+// Only the newest keepCount live snapshots of an article remain. The count of all its snapshots comes from the
+// index alone; the rows are read only when there are more than that.
+void trimOn(QSqlDatabase &db, const QString &articleId)
 {
-    static const QString newestSql = QStringLiteral("SELECT id, createTime FROM tb_history WHERE articleId = ? AND ")
-        + SqlUtils::live + QStringLiteral(" ORDER BY createTime DESC LIMIT 1");
-    static const QString sameTextSql
-        = QStringLiteral("SELECT h.text IS a.text FROM tb_history h, tb_article a WHERE h.id = ? AND a.id = ?");
-    static const QString copySql = QStringLiteral(
-        "INSERT INTO tb_history (id, sync, createTime, updateTime, articleId, text, wordsNumText, wordsNumAll) "
-        "SELECT ?, ?, ?, ?, id, text, wordsNumText, wordsNumAll FROM tb_article WHERE id = ?");
     static const QString overLimitSql
         = QStringLiteral("DELETE FROM tb_history WHERE articleId = ? AND %1 AND id NOT IN "
                          "(SELECT id FROM tb_history WHERE articleId = ? AND %1 ORDER BY createTime DESC LIMIT %2)")
               .arg(QString::fromLatin1(SqlUtils::live))
               .arg(HistoryDao::keepCount);
+    static const QString overCountSql
+        = QStringLiteral("SELECT 1 FROM tb_history WHERE articleId = ? LIMIT 1 OFFSET %1").arg(HistoryDao::keepCount);
+    if (SqlUtils::selectInt(db, overCountSql, {articleId}) != 0)
+        SqlUtils::exec(db, overLimitSql, {articleId, articleId});
+}
 
-    // Only the newest snapshot's time and id are read: its text (which can be a million characters) only when
-    // it has to be compared, and then inside the database when the article is the stored row.
+void announceOn(QSqlDatabase &db, const QString &articleId, bool mayExceed = true)
+{
+    if (mayExceed)
+        trimOn(db, articleId);
+    Q_EMIT HistoryNotifier::instance().snapshotTaken(articleId);
+}
+
+} // namespace
+
+bool HistoryHelper::checkAndInsertOn(QSqlDatabase &db, bool force, const Article &article, qint64 now)
+{
+    static const QString newestSql = QStringLiteral("SELECT id, createTime FROM tb_history WHERE articleId = ? AND ")
+        + SqlUtils::live + QStringLiteral(" ORDER BY createTime DESC LIMIT 1");
+
+    // Only the newest snapshot's time and id are read, its text (which can be a million characters) only when
+    // it has to be compared.
     const QList<QSqlRecord> newest = SqlUtils::select(db, newestSql, {article.id});
     if (!newest.isEmpty()) {
         if (!force && now - newest.first().value(1).toLongLong() < snapshotInterval)
             return false;
-        if (isStoredRow) {
-            if (SqlUtils::selectInt(db, sameTextSql, {newest.first().value(0), article.id}) != 0)
-                return false;
-        } else {
-            const QList<QSqlRecord> text = SqlUtils::select(
-                db, QStringLiteral("SELECT text FROM tb_history WHERE id = ?"), {newest.first().value(0)});
-            if (!text.isEmpty() && text.first().value(0).toString() == article.text)
-                return false;
-        }
+        const QList<QSqlRecord> text = SqlUtils::select(
+            db, QStringLiteral("SELECT text FROM tb_history WHERE id = ?"), {newest.first().value(0)});
+        if (!text.isEmpty() && text.first().value(0).toString() == article.text)
+            return false;
     }
     if (isBlank(article.text))
         return false;
 
     History history;
     RowSql::stampNew(history, IdUtils::createUUID(), now);
-    if (isStoredRow) {
-        SqlUtils::exec(db, copySql, {history.id, history.sync, history.createTime, history.updateTime, article.id});
-    } else {
-        history.articleId = article.id;
-        history.text = article.text;
-        history.wordsNumText = article.wordsNumText;
-        history.wordsNumAll = article.wordsNumAll;
-        RowSql::insert(db, history);
-    }
-    SqlUtils::exec(db, overLimitSql, {article.id, article.id});
-    Q_EMIT HistoryNotifier::instance().snapshotTaken(article.id);
+    history.articleId = article.id;
+    history.text = article.text;
+    history.wordsNumText = article.wordsNumText;
+    history.wordsNumAll = article.wordsNumAll;
+    RowSql::insert(db, history);
+    announceOn(db, article.id);
     return true;
+}
+
+QString HistoryHelper::keepsStoredTextSql(const QString &article)
+{
+    // ltrim leaves "" of a text of nothing but U+3000; a NULL text compares as NULL, which fails the condition.
+    return QStringLiteral("(ltrim(%1.text, char(12288)) <> '' AND %1.text IS NOT (SELECT h.text FROM tb_history h "
+                          "WHERE h.articleId = %1.id AND h.%2 ORDER BY h.createTime DESC LIMIT 1))")
+        .arg(article, QString::fromLatin1(SqlUtils::live));
+}
+
+QString HistoryHelper::holdsFullHistorySql(const QString &article)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM tb_history f WHERE f.articleId = %1.id LIMIT 1 OFFSET %2)")
+        .arg(article)
+        .arg(HistoryDao::keepCount - 1);
+}
+
+void HistoryHelper::copyStoredTextOn(QSqlDatabase &db, const QString &articleId, qint64 now, bool mayExceed)
+{
+    static const QString copySql = QStringLiteral(
+        "INSERT INTO tb_history (id, sync, createTime, updateTime, articleId, text, wordsNumText, wordsNumAll) "
+        "SELECT ?, ?, ?, ?, id, text, wordsNumText, wordsNumAll FROM tb_article WHERE id = ?");
+    SqlUtils::exec(db, copySql, {IdUtils::createUUID(), SyncMark::add, now, now, articleId});
+    announceOn(db, articleId, mayExceed);
+}
+
+bool HistoryHelper::keepStoredTextOn(QSqlDatabase &db, bool force, const QString &articleId, qint64 now)
+{
+    static const QString forcedSql
+        = QStringLiteral("SELECT %1 FROM tb_article a WHERE a.id = ?").arg(keepsStoredTextSql(QStringLiteral("a")));
+    // The newest snapshot is young when any live one is: it has the largest time.
+    static const QString unforcedSql
+        = QStringLiteral("SELECT %1 AND NOT EXISTS (SELECT 1 FROM tb_history h WHERE "
+                         "h.articleId = a.id AND h.%2 AND h.createTime > ?) "
+                         "FROM tb_article a WHERE a.id = ?")
+              .arg(keepsStoredTextSql(QStringLiteral("a")), QString::fromLatin1(SqlUtils::live));
+    const bool keeps = force ? SqlUtils::selectInt(db, forcedSql, {articleId}) != 0
+                             : SqlUtils::selectInt(db, unforcedSql, {now - snapshotInterval, articleId}) != 0;
+    if (keeps)
+        copyStoredTextOn(db, articleId, now);
+    return keeps;
 }
 
 QCoro::Task<bool> HistoryHelper::checkAndInsert(bool force, Article article)

@@ -20,10 +20,21 @@ public:
     // the interval (unless force), never when it holds the same text, never for a text of nothing but U+3000.
     // Only the newest 50 snapshots of the article remain. True when a snapshot was taken.
     static QCoro::Task<bool> checkAndInsert(bool force, Article article);
-    // The same inside a database job. isStoredRow: the article is exactly the row as stored (read in the same
-    // job), so its text is compared and copied inside the database, never passed through this program again.
-    static bool checkAndInsertOn(
-        QSqlDatabase &db, bool force, const Article &article, qint64 now, bool isStoredRow = false);
+    // The same inside a database job.
+    static bool checkAndInsertOn(QSqlDatabase &db, bool force, const Article &article, qint64 now);
+    // The same for the text stored under articleId, inside a database job: it is compared and copied inside the
+    // database, never read into this program.
+    static bool keepStoredTextOn(QSqlDatabase &db, bool force, const QString &articleId, qint64 now);
+    // The rule of a forced snapshot of a stored text as an SQL condition on the tb_article row named article (for
+    // a statement that reads the row anyway): the text is not blank and not the newest snapshot's text.
+    static QString keepsStoredTextSql(const QString &article);
+    // Whether the article already holds as many snapshots (of any mark) as are kept, as an SQL condition on the
+    // tb_article row named article: only then can one more exceed the limit.
+    static QString holdsFullHistorySql(const QString &article);
+    // Keeps the stored text of the article as a new snapshot, without asking: the caller has checked
+    // keepsStoredTextSql in the same job. mayExceed false (holdsFullHistorySql was false in the same job) spares
+    // the check against the limit.
+    static void copyStoredTextOn(QSqlDatabase &db, const QString &articleId, qint64 now, bool mayExceed = true);
 
     // The article's live snapshots, newest first.
     static QCoro::Task<QList<History>> queryList(QString articleId);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -61,26 +62,71 @@ template <typename Row> bool write(QSqlDatabase &db, const Row &row)
     return SqlUtils::exec(db, sql, binds).numRowsAffected() > 0;
 }
 
-// Writes only the columns in which row differs from stored (the row as read in the same job), by id: an index
-// whose columns did not change is left alone. Nothing is written when no column differs.
-template <typename Row> void writeChanged(QSqlDatabase &db, const Row &stored, const Row &row)
+// A long text column that a row was read without (its value never passed through this program): whether the
+// new row's value differs from the stored one, and the new value as SqlUtils::textValue gives it.
+template <typename Row> struct UnreadText
 {
-    static const QStringList names = RowCodec::columnNames<Row>();
-    const QVariantList before = RowCodec::values(stored);
-    const QVariantList after = RowCodec::values(row);
-    QStringList sets;
-    QVariantList binds;
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        if (before.at(i) != after.at(i)) {
-            sets << names.at(i) + QStringLiteral(" = ?");
-            binds << after.at(i);
+    QString Row::*column = nullptr;
+    bool changed = false;
+    QVariant value;
+};
+
+// The UPDATE by id of the columns whose bits are set in mask (bit i for column i), those in bytes bound as
+// SqlUtils::textValue; kept per column set, as a sync writes the same few sets thousands of times.
+template <typename Row> const QString &updateColumnsSql(quint32 mask, quint32 bytes)
+{
+    thread_local QHash<quint64, QString> t_texts;
+    const quint64 key = quint64(mask) | (quint64(bytes) << 32);
+    auto it = t_texts.find(key);
+    if (it == t_texts.end()) {
+        const QStringList names = RowCodec::columnNames<Row>();
+        QStringList sets;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (mask & (1u << i))
+                sets << names.at(i)
+                        + (bytes & (1u << i) ? QStringLiteral(" = CAST(? AS TEXT)") : QStringLiteral(" = ?"));
         }
+        it = t_texts.insert(
+            key, QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(table<Row>(), sets.join(QStringLiteral(", "))));
     }
-    if (sets.isEmpty())
+    return *it;
+}
+
+// Writes only the columns in which row differs from stored (the row as read in the same job), by id: an index
+// whose columns did not change is left alone. Nothing is written when no column differs. stored may lack the
+// unread column.
+template <typename Row>
+void writeChanged(QSqlDatabase &db, const Row &stored, const Row &row, const UnreadText<Row> &unread = {})
+{
+    const auto &columns = Row::columns();
+    Q_ASSERT(columns.size() <= 32);
+    quint32 mask = 0;
+    quint32 bytes = 0;
+    QVariantList binds;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        std::visit(
+            [&](auto member) {
+                if constexpr (std::is_same_v<decltype(member), QString Row::*>) {
+                    if (member == unread.column) {
+                        if (unread.changed) {
+                            mask |= 1u << i;
+                            bytes |= 1u << i;
+                            binds << unread.value;
+                        }
+                        return;
+                    }
+                }
+                if (stored.*member != row.*member) {
+                    mask |= 1u << i;
+                    binds << QVariant::fromValue(row.*member);
+                }
+            },
+            columns.at(i).member);
+    }
+    if (mask == 0)
         return;
     binds << stored.id;
-    SqlUtils::exec(
-        db, QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(table<Row>(), sets.join(QStringLiteral(", "))), binds);
+    SqlUtils::exec(db, updateColumnsSql<Row>(mask, bytes), binds);
 }
 
 template <typename Row> void erase(QSqlDatabase &db, const QString &id)
