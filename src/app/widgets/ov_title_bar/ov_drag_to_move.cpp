@@ -30,6 +30,8 @@ bool OvDragToMove::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_area)
         return QObject::eventFilter(watched, event);
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+        return QObject::eventFilter(watched, event);
     const auto *mouse = static_cast<QMouseEvent *>(event);
     if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
         ++requests();
