@@ -32,6 +32,9 @@
 #include "pages/editor_page/editor_bg.h"
 #include "pages/editor_page/find_replace_bar.h"
 #include "pages/editor_page/quick_input_bar.h"
+#include "pages/editor_setting_page/editor_history_desktop.h"
+#include "pages/editor_setting_page/editor_more_desktop.h"
+#include "pages/editor_setting_page/editor_right_area.h"
 #include "widgets/ov_navigator/app.h"
 #include "widgets/ov_navigator/navigator_key.h"
 #include "widgets/ov_navigator/ov_navigator.h"
@@ -353,6 +356,26 @@ QWidget *EditorPageDesktop::buildRightArea()
 {
     auto *area = new BarBox;
     area->setObjectName(QStringLiteral("editorRightArea"));
+    auto *layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const QPointer<BookLogic> logic = m_bookLogic;
+    // A change of the type drops the shown panel and builds the new one.
+    auto *panel = new OvObx([logic](OvObx &obx) -> QWidget * {
+        const EditorRightAreaType type = obx.watch(SettingUtils::editorRightAreaType().observable());
+        EditorRightArea::Options options;
+        options.buildOther = [logic](EditorRightAreaType other) -> QWidget * {
+            if (other == EditorRightAreaType::History)
+                return new EditorHistoryDesktop(logic);
+            return new EditorMoreDesktop;
+        };
+        options.onBottomSpaceStored = [](BookLogic *book) {
+            if (TagLogic *tab = book ? book->curTagLogic().value() : nullptr)
+                tab->scrollToBottom();
+        };
+        return EditorRightArea::buildPanel(type, logic, options);
+    });
+    panel->setObjectName(QStringLiteral("editorRightPanel"));
+    layout->addWidget(panel);
     return area;
 }
 

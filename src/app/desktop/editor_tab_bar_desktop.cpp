@@ -249,6 +249,8 @@ QWidget *EditorTabBarDesktop::buildTabBar()
 {
     m_scroll = new QScrollArea;
     m_scroll->setObjectName(QStringLiteral("editorTabScroll"));
+    // A click on a tab leaves the keyboard focus in the field the writer was typing in.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

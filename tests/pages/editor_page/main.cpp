@@ -4,6 +4,7 @@
 #include "test_editor_look.h"
 #include "test_editor_page.h"
 #include "test_editor_page_desktop.h"
+#include "test_editor_right_area.h"
 #include "test_editor_sync_button.h"
 #include "test_editor_tab_bar.h"
 #include "test_editor_title_bar.h"
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
     status |= run<TestEditorLook>(argc, argv);
     status |= run<TestEditorPage>(argc, argv);
     status |= run<TestEditorPageDesktop>(argc, argv);
+    status |= run<TestEditorRightArea>(argc, argv);
     status |= run<TestEditorSyncButton>(argc, argv);
     status |= run<TestEditorTabBar>(argc, argv);
     status |= run<TestEditorTitleBar>(argc, argv);

@@ -234,10 +234,12 @@ void OvEditor::relayout()
     const QWidget *frame = window();
     const double windowWidth = frame ? frame->width() : width;
     const double windowHeight = frame ? frame->height() : height;
-    const int left = int(std::lround(SettingEditorLayoutHorizontalPadding::getLeftValue(windowWidth)));
-    const int right = int(std::lround(SettingEditorLayoutHorizontalPadding::getRightValue(windowWidth)));
-    const int bottom = int(std::lround(SettingEditorLayoutBottomSafeDistance::getRealValue(windowHeight)));
     const int fieldWidth = qMax(0, width - scrollBarWidth);
+    // The margins follow the window, but give way where they would leave the text column too narrow.
+    const auto [leftMargin, rightMargin] = SettingEditorLayoutHorizontalPadding::getMargins(windowWidth, fieldWidth);
+    const int left = int(std::lround(leftMargin));
+    const int right = int(std::lround(rightMargin));
+    const int bottom = int(std::lround(SettingEditorLayoutBottomSafeDistance::getRealValue(windowHeight)));
     if (m_title) {
         m_title->setBoxPadding(QMargins(left, titlePaddingTop, right, titlePaddingBottom));
         const int titleH = titleHeight();

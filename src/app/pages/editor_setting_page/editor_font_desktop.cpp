@@ -39,6 +39,8 @@ void flip(BoolSetting &setting)
 EditorDropDown::EditorDropDown(QWidget *parent)
     : QComboBox(parent)
 {
+    // Choosing from the list leaves the keyboard focus in the chapter.
+    setFocusPolicy(Qt::NoFocus);
     setFixedHeight(30);
     setStyleSheet(QStringLiteral(
         "QComboBox { border: 0.5px solid #DDDDDD; border-radius: 4px; padding: 0 8px; background: transparent; }"

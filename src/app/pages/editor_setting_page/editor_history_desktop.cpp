@@ -72,6 +72,11 @@ EditorHistoryDesktop::EditorHistoryDesktop(BookLogic *bookLogic, QWidget *parent
     setObjectName(QStringLiteral("history"));
 }
 
+OvTooltip *EditorHistoryDesktop::helpTooltip() const
+{
+    return m_help;
+}
+
 QString EditorHistoryDesktop::shownArticleId() const
 {
     const auto *holder = dynamic_cast<const HistoryListHolder *>(m_list.data());

@@ -26,7 +26,7 @@ public:
     explicit EditorHistoryDesktop(BookLogic *bookLogic, QWidget *parent = nullptr);
 
     QWidget *closeButton() const { return m_close; }
-    OvTooltip *helpTooltip() const { return m_help; }
+    OvTooltip *helpTooltip() const;
     // The chapter whose versions the list shows; empty while it shows none.
     QString shownArticleId() const;
 

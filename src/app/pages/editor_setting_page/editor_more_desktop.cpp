@@ -1,5 +1,6 @@
 #include "pages/editor_setting_page/editor_more_desktop.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "core/setting/setting_utils.h"
@@ -21,8 +22,10 @@ QWidget *EditorMoreDesktop::buildGroup(const QList<QWidget *> &items, const QStr
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto *heading = new OvText(title, {.fontSize = 12.5, .color = headingColor, .fontWeight = 700, .maxLines = 1});
-    heading->setContentsMargins(10, 8, 0, 8);
-    column->addWidget(heading);
+    auto *headingRow = new QHBoxLayout;
+    headingRow->setContentsMargins(10, 8, 10, 8);
+    headingRow->addWidget(heading);
+    column->addLayout(headingRow);
     for (QWidget *item : items)
         column->addWidget(item);
     return group;

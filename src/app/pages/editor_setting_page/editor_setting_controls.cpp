@@ -112,6 +112,8 @@ void EditorSettingControls::showSheet(QWidget *view)
 QScrollArea *EditorSettingControls::transparentScroll(QWidget *body)
 {
     auto *area = new QScrollArea;
+    // A click in a panel leaves the keyboard focus in the field the writer was typing in.
+    area->setFocusPolicy(Qt::NoFocus);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -108,6 +108,8 @@ QWidget *HistoryPage::buildBody()
     QPointer<HistoryPage> self(this);
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("historyList"));
+    // In the editing screen's panel a click on the list leaves the keyboard focus in the chapter.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

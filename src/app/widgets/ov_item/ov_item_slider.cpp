@@ -48,6 +48,17 @@ OvItemSlider::OvItemSlider(OvNumber value, std::optional<double> defaultValue, d
         layout->addWidget(m_reset, 0, Qt::AlignVCenter);
     }
     layout->addSpacing(0);
+    // The row is kept across rebuilds of the panel around it, so it takes a new colour set in place.
+    connect(&OvThemeUtils::appTheme(), &ObservableBase::changed, this, [this] {
+        const OvBaseTheme colours = OvThemeUtils::getColors(this);
+        OvTextOptions textOptions = m_label->options();
+        textOptions.color = colours.text33;
+        m_label->setOptions(textOptions);
+        if (m_reset) {
+            if (auto *icon = m_reset->findChild<OvSvg *>())
+                icon->setTint(colours.iconC7);
+        }
+    });
     connect(m_slider, &OvSlider::valueChanged, this, [this](double v) {
         if (m_onChanged)
             m_onChanged(v);

@@ -1,0 +1,411 @@
+#include "test_editor_right_area.h"
+
+#include <cmath>
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "core/helper/history_helper.h"
+#include "core/setting/setting_editor_layout.h"
+#include "core/setting/setting_utils.h"
+#include "core/setting/sp_utils.h"
+#include "core/utils/time_utils.h"
+#include "desktop/editor_page_desktop_body.h"
+#include "desktop/editor_tab_bar_desktop.h"
+#include "editor_fixture.h"
+#include "editor_mouse.h"
+#include "pages/book_page/book_page.h"
+#include "pages/book_page/tab_controller.h"
+#include "pages/book_page/tag_logic.h"
+#include "pages/editor_page/ov_editor.h"
+#include "pages/editor_setting_page/editor_base_dialog.h"
+#include "pages/editor_setting_page/editor_history_desktop.h"
+#include "pages/editor_setting_page/editor_setting_view_desktop.h"
+#include "pages/history_page/history_page.h"
+#include "pages/history_page/history_page_logic.h"
+#include "widgets/ov_drag/ov_drag.h"
+#include "widgets/ov_item/ov_item_slider.h"
+#include "widgets/ov_switch/ov_switch.h"
+#include "widgets/ov_text/ov_text.h"
+#include "widgets/ov_text_field/ov_plain_text_edit.h"
+#include "widgets/ov_text_field/ov_text_editing_controller.h"
+#include "widgets/ov_text_field/ov_text_field.h"
+#include "widgets/ov_theme/ov_theme_utils.h"
+#include "widgets/ov_tooltip/ov_tooltip.h"
+
+namespace {
+
+// The widgets under root that would take the keyboard focus from a click, text inputs aside.
+QStringList focusTakers(const QWidget *root)
+{
+    QStringList takers;
+    const auto children = root->findChildren<QWidget *>();
+    for (const QWidget *w : children) {
+        // Text inputs take it by right; the list of an open drop-down lives in a pop-up window of its own.
+        if (qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QLineEdit *>(w)
+            || w->window() != root->window())
+            continue;
+        if (w->focusPolicy() & Qt::ClickFocus)
+            takers << QStringLiteral("%1 %2").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
+    }
+    return takers;
+}
+
+QStringList shownTexts(const QWidget *root)
+{
+    QStringList texts;
+    const auto labels = root->findChildren<OvText *>();
+    for (const OvText *label : labels) {
+        if (label->isVisible())
+            texts << label->text();
+    }
+    return texts;
+}
+
+QString storedRightArea()
+{
+    return SpUtils::getString(QStringLiteral("editorRightAreaType"), QStringLiteral("<none>"));
+}
+
+} // namespace
+
+TestEditorRightArea::TestEditorRightArea() = default;
+TestEditorRightArea::~TestEditorRightArea() = default;
+
+void TestEditorRightArea::init()
+{
+    m_f = std::make_unique<EditorFixture>();
+}
+
+void TestEditorRightArea::cleanup()
+{
+    m_f.reset();
+    await(SettingUtils::editorRightAreaType().setValue(EditorRightAreaType::Hide));
+    await(SettingUtils::themeMode().setValue(ThemeMode::Light));
+    await(SettingUtils::paragraphIndent().setValue(QStringLiteral("two")));
+    await(SettingUtils::isOnlyTextMode().setValue(false));
+    await(SettingUtils::isTwinSymbol().setValue(false));
+    await(SettingUtils::openMoveToBottom().setValue(false));
+    await(SettingEditorBar::setLeftAreaWidth(SettingEditorBar::defAreaWidth));
+    await(SettingEditorBar::setRightAreaWidth(SettingEditorBar::defAreaWidth));
+    TimeUtils::setClock({});
+}
+
+void TestEditorRightArea::openBook()
+{
+    await(BookPage::start(m_f->small.book.id));
+    QTRY_VERIFY(m_f->page());
+    QTRY_VERIFY(m_f->logic());
+    EditorFixture::settle();
+}
+
+OvEditor *TestEditorRightArea::openChapter(int index)
+{
+    const QString id = m_f->small.chapters[index].id;
+    m_f->logic()->openTabPage(*EditorFixture::stored<Article>(id), false);
+    OvEditor *editor = nullptr;
+    // The caller checks for null.
+    QTest::qWaitFor(
+        [&] {
+            editor = m_f->page()->findChild<OvEditor *>(QStringLiteral("ovEditor_") + id);
+            return editor && editor->textField() && editor->textField()->edit()->isVisible();
+        },
+        10000);
+    return editor && editor->textField() ? editor : nullptr;
+}
+
+QWidget *TestEditorRightArea::panel() const
+{
+    const QString name = EnumUtils::toText(SettingUtils::editorRightAreaType().getValue());
+    return m_f->page()->body()->rightArea()->findChild<QWidget *>(name);
+}
+
+void TestEditorRightArea::everyPanelShowsAndClosesItself_data()
+{
+    QTest::addColumn<int>("type");
+    for (const EditorRightAreaType type : EnumUtils::members<EditorRightAreaType>()) {
+        if (type != EditorRightAreaType::Hide)
+            QTest::newRow(qPrintable(EnumUtils::toText(type))) << int(type);
+    }
+}
+
+void TestEditorRightArea::everyPanelShowsAndClosesItself()
+{
+    QFETCH(int, type);
+    const auto shown = EditorRightAreaType(type);
+    await(SettingUtils::editorRightAreaType().setValue(shown));
+    openBook();
+    QVERIFY(openChapter(4));
+    QWidget *right = m_f->page()->body()->rightArea();
+    QTRY_VERIFY(right->isVisible());
+    QCOMPARE(right->width(), 210);
+    QTRY_VERIFY(panel());
+    QTRY_VERIFY(panel()->isVisible());
+    QCOMPARE(panel()->geometry().size(), right->size());
+    EditorFixture::settle();
+    QCOMPARE(focusTakers(right).join(QLatin1Char(',')), QString());
+
+    const QString name = EnumUtils::toText(shown);
+    m_f->savePicture(m_f->window->window(), QStringLiteral("panel_%1_light.png").arg(name));
+    await(SettingUtils::themeMode().setValue(ThemeMode::Dark));
+    EditorFixture::settle();
+    m_f->savePicture(m_f->window->window(), QStringLiteral("panel_%1_dark.png").arg(name));
+    QTRY_VERIFY(panel());
+    // Rows kept across the change of colours take the dark set too.
+    const auto sliders = panel()->findChildren<OvItemSlider *>();
+    for (const OvItemSlider *slider : sliders) {
+        const auto *value = slider->findChild<OvText *>(QStringLiteral("value"));
+        QCOMPARE(value->options().color, std::optional<QColor>(OvThemeUtils::getColors(value).text33));
+    }
+
+    QWidget *close = nullptr;
+    if (auto *frame = qobject_cast<EditorBaseDialog *>(panel()))
+        close = frame->closeButton();
+    else if (auto *history = qobject_cast<EditorHistoryDesktop *>(panel()))
+        close = history->closeButton();
+    else if (auto *view = panel()->findChild<EditorSettingViewDesktop *>())
+        close = view->closeButton();
+    QVERIFY(close);
+    EditorMouse::click(close);
+    QTRY_COMPARE(SettingUtils::editorRightAreaType().getValue(), EditorRightAreaType::Hide);
+    QCOMPARE(storedRightArea(), QString());
+    QTRY_VERIFY(!right->isVisible());
+    QVERIFY(!m_f->page()->body()->rightHandle()->isVisible());
+}
+
+void TestEditorRightArea::storedPanelOpensWithTheScreen()
+{
+    // As a restart would find it: the stored text is read back into the type.
+    await(SpUtils::putString(QStringLiteral("editorRightAreaType"), QStringLiteral("layout")));
+    SettingUtils::editorRightAreaType().reload();
+    QCOMPARE(SettingUtils::editorRightAreaType().getValue(), EditorRightAreaType::Layout);
+    openBook();
+    QTRY_VERIFY(panel() && panel()->isVisible());
+    QCOMPARE(panel()->objectName(), QStringLiteral("layout"));
+}
+
+void TestEditorRightArea::historyPanelFollowsSnapshotsNotKeystrokes()
+{
+    TimeUtils::setFixedNow(TimeUtils::now());
+    await(SettingUtils::editorRightAreaType().setValue(EditorRightAreaType::History));
+    openBook();
+    OvEditor *editor = openChapter(4);
+    QVERIFY(editor);
+    const QString id = m_f->small.chapters[4].id;
+    HistoryPage *list = nullptr;
+    QTRY_VERIFY((list = m_f->page()->body()->rightArea()->findChild<HistoryPage *>()));
+    const QPointer<HistoryPage> first = list;
+    HistoryPageLogic *logic = list->logic();
+    QTRY_COMPARE(logic->versions().size(), 0);
+    EditorFixture::settle();
+    QSignalSpy reloads(&logic->versions(), &ObservableBase::changed);
+    QWidget *edit = editor->textField()->edit();
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+
+    // The first save keeps the text before it as a version.
+    QTest::keyClicks(edit, QStringLiteral("a"));
+    QTRY_COMPARE(logic->versions().size(), 1);
+    QTRY_COMPARE(EditorFixture::stored<Article>(id)->text, m_f->small.chapters[4].text + QLatin1Char('a'));
+    // Saves inside the snapshot interval keep no version: the list is not read again, nor made anew.
+    EditorFixture::settle();
+    reloads.clear();
+    QTest::keyClicks(edit, QStringLiteral("bc"));
+    QTRY_COMPARE(EditorFixture::stored<Article>(id)->text, m_f->small.chapters[4].text + QStringLiteral("abc"));
+    EditorFixture::settle();
+    QCOMPARE(reloads.count(), 0);
+    QCOMPARE(logic->versions().size(), 1);
+    // Past the interval the next save keeps one more, and the open list shows it.
+    TimeUtils::advance(HistoryHelper::snapshotInterval + 1);
+    QTest::keyClicks(edit, QStringLiteral("d"));
+    QTRY_COMPARE(logic->versions().size(), 2);
+    QTRY_COMPARE(m_f->page()->body()->rightArea()->findChildren<QWidget *>(QStringLiteral("historyRow")).size(), 2);
+    QVERIFY(first);
+    QCOMPARE(m_f->page()->body()->rightArea()->findChild<HistoryPage *>(), first.data());
+    QVERIFY(reloads.count() >= 1);
+    m_f->savePicture(m_f->window->window(), QStringLiteral("panel_history_versions.png"));
+}
+
+void TestEditorRightArea::historyPanelFollowsTheCurrentTab()
+{
+    await(SettingUtils::editorRightAreaType().setValue(EditorRightAreaType::History));
+    openBook();
+    openChapter(0);
+    openChapter(4);
+    auto *history = qobject_cast<EditorHistoryDesktop *>(panel());
+    QVERIFY(history);
+    QTRY_COMPARE(history->shownArticleId(), m_f->small.chapters[4].id);
+    m_f->logic()->tagPageTabController()->animateTo(0);
+    QTRY_COMPARE(history->shownArticleId(), m_f->small.chapters[0].id);
+    QTRY_COMPARE(m_f->page()->body()->rightArea()->findChildren<HistoryPage *>().size(), 1);
+
+    history->helpTooltip()->showNow();
+    QTRY_VERIFY(history->helpTooltip()->bubble());
+    QCOMPARE(history->helpTooltip()->bubble()->text(), EditorHistoryDesktop::helpText);
+    QCOMPARE(EditorHistoryDesktop::helpText.count(QLatin1Char('\n')), 5);
+    EditorFixture::settle();
+    m_f->savePicture(m_f->window->window(), QStringLiteral("panel_history_help.png"));
+    history->helpTooltip()->hide();
+
+    // With no tab open only the header stays.
+    m_f->logic()->closeAllTabPage();
+    QTRY_COMPARE(history->shownArticleId(), QString());
+    QTRY_VERIFY(!m_f->page()->body()->rightArea()->findChild<HistoryPage *>());
+    QVERIFY(shownTexts(history).contains(QStringLiteral("历史版本 ")));
+}
+
+void TestEditorRightArea::morePanelStoresAndApplies()
+{
+    const Article chapter = m_f->small.chapters[4];
+    await(ArticleHelper::updateText(chapter.id, QStringLiteral("一，二。三")));
+    await(SettingUtils::editorRightAreaType().setValue(EditorRightAreaType::More));
+    openBook();
+    openChapter(4);
+    QTRY_VERIFY(panel() && panel()->isVisible());
+    QVERIFY(shownTexts(panel()).contains(QStringLiteral("缩进2字符")));
+    for (const QString &heading :
+        {QStringLiteral("排版设置"), QStringLiteral("输入设置"), QStringLiteral("字数设置"), QStringLiteral("其他")})
+        QVERIFY2(shownTexts(panel()).contains(heading), qPrintable(heading));
+
+    // The choice list ticks the stored value; a row stores its value and closes the list.
+    EditorMouse::click(panel()->findChild<QWidget *>(QStringLiteral("paragraphIndent")));
+    QWidget *sheet = nullptr;
+    QTRY_VERIFY((sheet = m_f->window->window()->findChild<QWidget *>(QStringLiteral("paragraphIndentList"))));
+    QTRY_VERIFY(sheet->findChild<QWidget *>(QStringLiteral("paragraphIndent_two")));
+    QVERIFY(sheet->findChild<QWidget *>(QStringLiteral("paragraphIndent_two"))->property("checked").toBool());
+    const QPointer<QWidget> open = sheet;
+    // Once the sheet has risen into place.
+    QWidget *choice = sheet->findChild<QWidget *>(QStringLiteral("paragraphIndent_not"));
+    QWidget *window = m_f->window->window();
+    QTRY_VERIFY(window->rect().contains(choice->mapTo(window, choice->rect().bottomRight())));
+    QTRY_VERIFY(choice->isAncestorOf(window->childAt(choice->mapTo(window, choice->rect().center())))
+        || window->childAt(choice->mapTo(window, choice->rect().center())) == choice);
+    EditorMouse::click(choice);
+    QTRY_COMPARE(SettingUtils::paragraphIndent().getValue(), QStringLiteral("not"));
+    QTRY_VERIFY(!open);
+    QTRY_VERIFY(shownTexts(panel()).contains(QStringLiteral("不处理缩进")));
+
+    // Leaving punctuation out changes the bottom bar's count at once.
+    // The count is rebuilt when the setting changes: read whichever label is on screen.
+    const auto count = [this] {
+        const auto labels = m_f->page()->findChildren<QLabel *>(QStringLiteral("editorWordCount"));
+        for (const QLabel *label : labels) {
+            if (label->isVisible())
+                return label->text();
+        }
+        return QStringLiteral("<none>");
+    };
+    const std::optional<Article> stored = EditorFixture::stored<Article>(chapter.id);
+    QTRY_COMPARE(count(), QString::number(stored->getWordsNumBySetting(false)) + QStringLiteral("字"));
+    EditorMouse::click(panel()->findChild<OvSwitch *>(QStringLiteral("isOnlyTextMode")));
+    QTRY_VERIFY(SettingUtils::isOnlyTextMode().getValue());
+    QTRY_COMPARE(count(), QString::number(stored->getWordsNumBySetting(true)) + QStringLiteral("字"));
+    QVERIFY(stored->getWordsNumBySetting(true) != stored->getWordsNumBySetting(false));
+}
+
+void TestEditorRightArea::clicksLeaveTheFocusInTheField()
+{
+    await(SettingUtils::editorRightAreaType().setValue(EditorRightAreaType::More));
+    openBook();
+    openChapter(0);
+    OvEditor *editor = openChapter(4);
+    QVERIFY(editor);
+    QWidget *edit = editor->textField()->edit();
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    QCOMPARE(focusTakers(m_f->page()->tabBar()), QStringList());
+    QCOMPARE(focusTakers(m_f->page()->findChild<QWidget *>(QStringLiteral("editorTitleBar"))), QStringList());
+
+    QTRY_VERIFY(panel() && panel()->isVisible());
+    EditorMouse::click(panel()->findChild<OvSwitch *>(QStringLiteral("isTwinSymbol")));
+    QTRY_VERIFY(SettingUtils::isTwinSymbol().getValue());
+    EditorFixture::settle();
+    QVERIFY(edit->hasFocus());
+    QWidget *right = m_f->page()->body()->rightArea();
+    EditorMouse::clickAt(right->window(), right->mapTo(right->window(), QPoint(20, right->height() - 20)));
+    QVERIFY(edit->hasFocus());
+    QWidget *tab
+        = m_f->page()->tabBar()->findChild<QWidget *>(QStringLiteral("editorTab_") + m_f->small.chapters[4].id);
+    EditorMouse::click(tab);
+    EditorFixture::settle();
+    QVERIFY(edit->hasFocus());
+    QTest::keyClicks(edit, QStringLiteral("z"));
+    QVERIFY(m_f->logic()->curTagLogic().value()->textController()->text().endsWith(QLatin1Char('z')));
+}
+
+void TestEditorRightArea::openAtTheEnd_data()
+{
+    QTest::addColumn<bool>("atEnd");
+    QTest::newRow("off") << false;
+    QTest::newRow("on") << true;
+}
+
+void TestEditorRightArea::openAtTheEnd()
+{
+    QFETCH(bool, atEnd);
+    const Article chapter = m_f->small.chapters[4];
+    QStringList lines;
+    for (int i = 0; i < 300; ++i)
+        lines << QStringLiteral("\u3000\u3000第%1段，风吹过山岗。").arg(i);
+    await(ArticleHelper::updateText(chapter.id, lines.join(QLatin1Char('\n'))));
+    await(SettingUtils::openMoveToBottom().setValue(atEnd));
+    openBook();
+    OvEditor *editor = openChapter(4);
+    QVERIFY(editor);
+    QScrollBar *body = editor->textField()->edit()->verticalScrollBar();
+    QTRY_VERIFY(body->maximum() > 0);
+    if (atEnd) {
+        QTRY_COMPARE(body->value(), body->maximum());
+        QCOMPARE(editor->titleShift(), editor->titleField()->height());
+    } else {
+        EditorFixture::settle();
+        QCOMPARE(body->value(), 0);
+        QCOMPARE(editor->titleShift(), 0);
+    }
+}
+
+void TestEditorRightArea::marginsKeepTheTextUsable_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("sides");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("wide window") << QSize(1280, 800) << 210 << 4;
+    QTest::newRow("wide margins") << QSize(1280, 800) << 210 << 50;
+    QTest::newRow("narrow window, wide sides") << QSize(700, 500) << 500 << 30;
+}
+
+void TestEditorRightArea::marginsKeepTheTextUsable()
+{
+    QFETCH(QSize, window);
+    QFETCH(int, sides);
+    QFETCH(int, percent);
+    await(SettingEditorLayoutHorizontalPadding::setValue(percent));
+    await(SettingEditorBar::setLeftAreaWidth(sides));
+    await(SettingEditorBar::setRightAreaWidth(sides));
+    await(SettingUtils::editorRightAreaType().setValue(EditorRightAreaType::Line));
+    m_f->window->window()->resize(window);
+    openBook();
+    OvEditor *editor = openChapter(4);
+    QVERIFY(editor);
+    EditorFixture::settle();
+    OvTextField *field = editor->textField();
+    const int fieldWidth = field->width();
+    const auto [left, right] = SettingEditorLayoutHorizontalPadding::getMargins(window.width(), fieldWidth);
+    const QRect text = field->edit()->geometry();
+    QCOMPARE(text.left(), int(std::lround(left)));
+    QCOMPARE(fieldWidth - 1 - text.right(), int(std::lround(right)));
+    // Never narrower than the minimum while the field has the room; unshrunk while the margins fit.
+    QVERIFY(text.width() >= qMin(fieldWidth, int(SettingEditorLayoutHorizontalPadding::minTextWidth)) - 1);
+    const double full = SettingEditorLayoutHorizontalPadding::getLeftValue(window.width())
+        + SettingEditorLayoutHorizontalPadding::getRightValue(window.width());
+    if (full + SettingEditorLayoutHorizontalPadding::minTextWidth <= fieldWidth)
+        QCOMPARE(left, SettingEditorLayoutHorizontalPadding::getLeftValue(window.width()));
+    if (QTest::currentDataTag() == QByteArray("narrow window, wide sides"))
+        QVERIFY(left < SettingEditorLayoutHorizontalPadding::getLeftValue(window.width()));
+    // The title lines up with the body.
+    QCOMPARE(editor->titleField()->edit()->geometry().left(), text.left());
+    await(SettingEditorLayoutHorizontalPadding::setValue(4));
+}
