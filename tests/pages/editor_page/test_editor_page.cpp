@@ -13,7 +13,6 @@
 #include "core/utils/editor_theme_utils.h"
 #include "core/utils/task_utils.h"
 #include "desktop/editor_page_desktop_tab_views.h"
-#include "desktop/not_yet_page.h"
 #include "editor_fixture.h"
 #include "pages/book_page/book_page.h"
 #include "pages/book_page/find_bar_logic.h"
@@ -379,6 +378,28 @@ void TestEditorPage::barBrightness()
     QCOMPARE(m_f->phone()->sysBarController().navBarBrightness, std::optional(Brightness(navigation)));
 }
 
+void TestEditorPage::readerToolChecksTheChapterAgain()
+{
+    m_f->registerBook();
+    const Article chapter = m_f->small.chapters[1];
+    openPhone(chapter.id);
+    const QString reader = QStringLiteral("assets/icons/ic_common_reader.png");
+    tap(m_f->phone()->findChild<QWidget *>(reader));
+    QTRY_VERIFY(sheetOf("ReaderPage"));
+    m_f->closeAbove(m_f->phone());
+    QTRY_VERIFY(!sheetOf("ReaderPage"));
+
+    // The chapter went away meanwhile (a sync): the reading mode does not open.
+    Article row = chapter;
+    row.sync = SyncMark::del;
+    await(AppDb::run([row](QSqlDatabase &db) { (void)RowSql::write(db, row); }));
+    m_f->ui.bridge().log.clear();
+    tap(m_f->phone()->findChild<QWidget *>(reader));
+    QTRY_COMPARE(m_f->toasts(), QStringList{EditorPage::articleMissing});
+    EditorFixture::settle();
+    QVERIFY(!sheetOf("ReaderPage"));
+}
+
 void TestEditorPage::findBarHidesTheInformationBar()
 {
     m_f->registerBook();
@@ -412,7 +433,6 @@ void TestEditorPage::moreSheetEntries()
         bool closes;
         QString toast;
     };
-    const QString notYet = QString::fromUtf8(NotYetPage::message);
     const QList<Entry> entries{
         {QStringLiteral("主题"), "EditorThemeDialog", false, {}},
         {QStringLiteral("背景"), "EditorBgDialog", false, {}},
@@ -427,7 +447,7 @@ void TestEditorPage::moreSheetEntries()
         {QStringLiteral("排版设置"), "EditorSettingPage", true, {}},
         {QStringLiteral("快捷输入栏"), "QuickInputBarPage", true, {}},
         {QStringLiteral("更多设置"), "EditorSettingPage", true, {}},
-        {QStringLiteral("同步备份"), nullptr, true, notYet},
+        {QStringLiteral("同步备份"), "BackupPage", true, {}},
     };
     for (const Entry &entry : entries) {
         m_f->ui.bridge().log.clear();

@@ -26,6 +26,7 @@ private slots:
     void tabStripFromTheSecondTab();
     void barBrightness_data();
     void barBrightness();
+    void readerToolChecksTheChapterAgain();
     void findBarHidesTheInformationBar();
     void moreSheetEntries();
     void moreSheetWithoutAChapter();

@@ -8,7 +8,7 @@
 #include "core/utils/open_utils.h"
 #include "core/utils/task_utils.h"
 #include "desktop/name_page_desktop.h"
-#include "desktop/not_yet_page.h"
+#include "pages/backup_page/backup_page.h"
 #include "pages/book_page/book_logic.h"
 #include "pages/book_page/find_bar_logic.h"
 #include "pages/book_page/tag_logic.h"
@@ -33,12 +33,6 @@
 #include "widgets/ov_theme/ov_font_utils.h"
 
 namespace {
-
-// The entry whose screen is not part of the program yet (the sync and backup page).
-void notYet()
-{
-    UiBridge::toast(QString::fromUtf8(NotYetPage::message));
-}
 
 QCoro::Task<> openChapterImage(Article article)
 {
@@ -166,7 +160,7 @@ QWidget *EditorMoreDialog::onBuild()
          })},
         {QStringLiteral("快捷输入栏"), svg.arg(QStringLiteral("quick_input")),
             closing([] { QuickInputBarPage::start(); })},
-        {QStringLiteral("同步备份"), svg.arg(QStringLiteral("sync")), closing(&notYet)},
+        {QStringLiteral("同步备份"), svg.arg(QStringLiteral("sync")), closing([] { BackupPage::start(); })},
         {QStringLiteral("更多设置"), svg.arg(QStringLiteral("other")), closing([] { EditorSettingPage::start(); })},
     };
 

@@ -12,7 +12,6 @@
 #include "core/utils/editor_theme_utils.h"
 #include "core/utils/task_utils.h"
 #include "desktop/editor_page_desktop_tab_views.h"
-#include "desktop/not_yet_page.h"
 #include "pages/book_page/book_logic.h"
 #include "pages/book_page/find_bar_logic.h"
 #include "pages/book_page/tag_logic.h"
@@ -25,6 +24,10 @@
 #include "pages/editor_page/find_replace_bar.h"
 #include "pages/editor_page/quick_input_bar.h"
 #include "pages/editor_setting_page/words_setting_dialog.h"
+#include "pages/reader_page/reader_function_view.h"
+#include "pages/reader_page/reader_logic.h"
+#include "pages/reader_page/reader_page.h"
+#include "pages/reader_page/reader_pager.h"
 #include "widgets/ov_container/ov_container.h"
 #include "widgets/ov_flex/ov_flex.h"
 #include "widgets/ov_navigator/app.h"
@@ -282,18 +285,8 @@ void EditorPage::openReader()
         UiBridge::toast(BookLogic::noOpenArticle);
         return;
     }
-    const QString id = tag->articleId();
-    TaskUtils::fireAndForget(
-        [](QString articleId) -> QCoro::Task<> {
-            const std::optional<Article> article = co_await ArticleHelper::queryById(articleId);
-            if (!article || article->isDeleted()) {
-                UiBridge::toast(articleMissing);
-                co_return;
-            }
-            // The reading mode is not part of the program yet.
-            UiBridge::toast(QString::fromUtf8(NotYetPage::message));
-        }(id),
-        QStringLiteral("open the reading mode"));
+    // The reading mode reads the chapter again and refuses one that has gone meanwhile.
+    TaskUtils::fireAndForget(ReaderPage::start(tag->articleRow()), QStringLiteral("open the reading mode"));
 }
 
 QWidget *EditorPage::buildBottomSpacer()

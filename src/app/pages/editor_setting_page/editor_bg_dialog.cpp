@@ -81,7 +81,10 @@ QWidget *EditorBgDialog::onBuild()
     auto *swatch = new OvContainer({.width = previewSize,
         .height = previewSize,
         .color = argb ? ColorUtils::fromArgb(*argb) : QColor(Qt::transparent),
-        .borderRadius = 5});
+        .borderRadius = 5,
+        // A thin edge keeps a swatch near the card's own colour visible.
+        .borderColor = argb ? std::optional<QColor>(colors().borderCC) : std::nullopt,
+        .borderWidth = 0.5});
     swatch->setObjectName(QStringLiteral("swatch"));
     const QPointer<EditorBgDialog> self(this);
     auto *column = new QWidget;
