@@ -9,7 +9,6 @@
 #include "pages/editor_page/editor_bg_effects.h"
 #include "pages/editor_setting_page/editor_bg_effects_dialog.h"
 #include "pages/editor_setting_page/editor_bg_inner_dialog.h"
-#include "pages/editor_setting_page/editor_color_dialog.h"
 #include "pages/editor_setting_page/editor_setting_controls.h"
 #include "pages/editor_setting_page/editor_sheet_title.h"
 #include "pages/editor_setting_page/editor_theme_page_desktop.h"
@@ -33,15 +32,7 @@ void EditorBgDialog::show()
 
 void EditorBgDialog::pickBackgroundColor(const QString &value)
 {
-    const std::optional<quint32> argb = EditorBgValue::colorOf(value);
-    auto *dialog = new EditorColorDialog(
-        argb ? std::optional<QColor>(ColorUtils::fromArgb(*argb)) : std::nullopt,
-        [](QColor c) {
-            TaskUtils::fireAndForget(EditorThemeUtils::setEditorBg(QString::number(IntColorComponents::getValue(c))),
-                QStringLiteral("background colour"));
-        },
-        EditorThemeDiyDesktop::backgroundPresets());
-    dialog->show(this, std::nullopt);
+    EditorThemeDiyDesktop::showBackgroundPicker(this, value, std::nullopt);
 }
 
 QWidget *EditorBgDialog::buildRow(const QString &title, QWidget *right, std::function<void()> onTap)

@@ -201,6 +201,12 @@ QWidget *EditorThemeDiyDesktop::buildArrowItem(const QString &label, std::functi
 
 void EditorThemeDiyDesktop::pickBackgroundColor(QPoint position, const QString &value)
 {
+    showBackgroundPicker(this, value, position);
+}
+
+void EditorThemeDiyDesktop::showBackgroundPicker(
+    const QWidget *context, const QString &value, std::optional<QPoint> position)
+{
     const std::optional<quint32> argb = EditorBgValue::colorOf(value);
     auto *dialog = new EditorColorDialog(
         argb ? std::optional<QColor>(ColorUtils::fromArgb(*argb)) : std::nullopt,
@@ -209,7 +215,7 @@ void EditorThemeDiyDesktop::pickBackgroundColor(QPoint position, const QString &
                 QStringLiteral("background colour"));
         },
         backgroundPresets());
-    dialog->show(this, position);
+    dialog->show(context, position);
 }
 
 QWidget *EditorThemeDiyDesktop::onBuild()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QPoint>
 
@@ -68,6 +69,9 @@ public:
     QWidget *buildArrowItem(const QString &label, std::function<void()> action);
     // The colour popup for the solid background, starting from the background's colour when it is one.
     void pickBackgroundColor(QPoint position, const QString &value);
+    // The same popup near the position (its y only; none for the top), shared with the phone background sheet:
+    // every colour picked is stored at once as the background's decimal ARGB text.
+    static void showBackgroundPicker(const QWidget *context, const QString &value, std::optional<QPoint> position);
 
 protected:
     QWidget *onBuild() override;
