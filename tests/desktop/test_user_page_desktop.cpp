@@ -112,6 +112,7 @@ void TestUserPageDesktop::nickNameIsCheckedThenSent()
     QTRY_VERIFY(m_f->findOnTop<OvTextField>(QStringLiteral("ovInputField")));
     auto *field = m_f->findOnTop<OvTextField>(QStringLiteral("ovInputField"));
     QCOMPARE(field->controller()->text(), QStringLiteral("旧名"));
+    TestWindow::settle();
     m_f->shot(QStringLiteral("user_nick_name_dialog"));
 
     // Blanks alone are asked for again without a request.

@@ -272,9 +272,11 @@ void TestMinePage::pagesInLightAndDark()
         const QString suffix = mode == ThemeMode::Dark ? QStringLiteral("_dark") : QStringLiteral("_light");
         m_f->navigator()->pushPage(new MinePage);
         QTRY_COMPARE(textOf(*m_f, QStringLiteral("mineBooks")), QStringLiteral("1"));
+        TestWindow::settle();
         m_f->shot(QStringLiteral("mine_page") + suffix);
         UserPage::start();
         QTRY_VERIFY(m_f->findOnTop(QStringLiteral("userPageRow_昵称")));
+        TestWindow::settle();
         m_f->shot(QStringLiteral("user_page_phone") + suffix);
         ThemePage::start();
         TestWindow::settle();
