@@ -13,6 +13,7 @@
 #include "widgets/kit_test_utils.h"
 #include "widgets/ov_text_field/ov_find_utils.h"
 #include "widgets/ov_text_field/ov_line_height_layout.h"
+#include "widgets/ov_text_field/ov_text_diff.h"
 #include "widgets/ov_text_field/ov_text_editing_controller.h"
 
 using Edit = std::function<void(QTextDocument *)>;
@@ -209,5 +210,58 @@ void TestOvTextEditingController::findMatchesFollowRandomEdits()
                            .arg(round)
                            .arg(controller.text())
                            .arg(controller.composingPosition())));
+    }
+}
+
+// The range of changes since a marked text holds every difference (so a diff that compares only its inside finds
+// what a full comparison finds), through edits, joined paragraphs and program writes; it is given only for the
+// marked string itself.
+void TestOvTextEditingController::changedRangeHoldsEveryDifference()
+{
+    QRandomGenerator random(4242);
+    const QString alphabet = QStringLiteral("aab\n");
+    const auto randomText = [&](int length) {
+        QString text;
+        for (int i = 0; i < length; ++i)
+            text += alphabet.at(random.bounded(int(alphabet.size())));
+        return text;
+    };
+    OvTextEditingController controller(randomText(120));
+    QVERIFY(!controller.changedSince(controller.text()));
+    controller.markDiffBase();
+    QString base = controller.text();
+    for (int round = 0; round < 2000; ++round) {
+        const int length = int(controller.text().size());
+        if (random.bounded(4) == 0) {
+            QString text = controller.text();
+            const int at = int(random.bounded(length + 1));
+            text.replace(at, int(random.bounded(qMin(20, length - at) + 1)), randomText(int(random.bounded(20))));
+            controller.setText(text);
+        } else {
+            QTextCursor cursor(controller.document());
+            const int at = int(random.bounded(length + 1));
+            cursor.setPosition(at);
+            cursor.setPosition(at + int(random.bounded(qMin(4, length - at) + 1)), QTextCursor::KeepAnchor);
+            cursor.insertText(randomText(int(random.bounded(4))));
+        }
+        const QString &now = controller.text();
+        const std::optional<OvChangedRange> range = controller.changedSince(base);
+        QVERIFY(range);
+        QVERIFY(!controller.changedSince(QString(base.constData(), base.size()))); // an equal copy is not it
+        // Outside the range the two texts are the same.
+        QVERIFY2(range->from >= 0 && range->from <= range->to && range->to <= now.size()
+                && QStringView(now).first(range->from) == QStringView(base).first(range->from)
+                && QStringView(now).sliced(range->to) == QStringView(base).sliced(range->to - range->delta),
+            qPrintable(QStringLiteral("round %1: %2..%3").arg(round).arg(range->from).arg(range->to)));
+        const qsizetype prefix = OvTextDiff::commonPrefix(base, now);
+        const qsizetype suffix = OvTextDiff::commonSuffix(base, now, qMin(base.size(), now.size()) - prefix);
+        QCOMPARE(OvTextDiff::commonPrefixFrom(base, now, range->from), prefix);
+        QCOMPARE(
+            OvTextDiff::commonSuffixFrom(base, now, now.size() - range->to, qMin(base.size(), now.size()) - prefix),
+            suffix);
+        if (random.bounded(5) == 0) {
+            controller.markDiffBase();
+            base = controller.text();
+        }
     }
 }

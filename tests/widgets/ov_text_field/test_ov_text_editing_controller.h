@@ -15,4 +15,5 @@ private slots:
     void findResetsTheCurrentMatch();
     void findMatchesFollowRandomEdits_data();
     void findMatchesFollowRandomEdits();
+    void changedRangeHoldsEveryDifference();
 };

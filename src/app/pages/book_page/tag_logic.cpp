@@ -95,6 +95,7 @@ TagLogic::TagLogic(const Article &article, BookLogic *bookLogic)
         // Undo and redo are this tab's steps; the document keeps none of its own.
         s->controller->document()->setUndoRedoEnabled(false);
         s->committed = s->controller->value();
+        s->controller->markDiffBase();
         const Field field = s->field;
         connect(s->controller, &OvTextEditingController::valueChanged, this, [this, field] { onValueChanged(field); });
     }
@@ -150,13 +151,16 @@ void TagLogic::onValueChanged(Field field)
     OvTextValue now = s.controller->value();
     if (sameText(now.text, s.committed.text)) {
         s.committed = std::move(now);
+        s.controller->markDiffBase();
         return;
     }
     const OvTextValue before = std::exchange(s.committed, now);
+    if (!s.programWrite && !s.replaying)
+        recordTyped(field, before, now);
+    // The next step is found from here.
+    s.controller->markDiffBase();
     if (s.programWrite)
         return;
-    if (!s.replaying)
-        recordTyped(field, before, now);
     if (field == Field::Text)
         TaskUtils::fireAndForget(saveText(now.text), QStringLiteral("save of the chapter text"));
     else
@@ -165,11 +169,15 @@ void TagLogic::onValueChanged(Field field)
 }
 
 std::shared_ptr<const TagLogic::FieldEdit> TagLogic::makeEdit(
-    Field field, const OvTextValue &before, const OvTextValue &after)
+    Field field, const OvTextValue &before, const OvTextValue &after, const std::optional<OvChangedRange> &changed)
 {
-    const qsizetype prefix = OvTextDiff::commonPrefix(before.text, after.text);
-    const qsizetype suffix
-        = OvTextDiff::commonSuffix(before.text, after.text, qMin(before.text.size(), after.text.size()) - prefix);
+    // With the changed range known only its inside is compared; the result is the same.
+    const qsizetype prefix = changed ? OvTextDiff::commonPrefixFrom(before.text, after.text, changed->from)
+                                     : OvTextDiff::commonPrefix(before.text, after.text);
+    const qsizetype limit = qMin(before.text.size(), after.text.size()) - prefix;
+    const qsizetype suffix = changed
+        ? OvTextDiff::commonSuffixFrom(before.text, after.text, after.text.size() - changed->to, limit)
+        : OvTextDiff::commonSuffix(before.text, after.text, limit);
     auto edit = std::make_shared<FieldEdit>();
     edit->field = field;
     edit->position = int(prefix);
@@ -189,7 +197,8 @@ std::shared_ptr<const TagLogic::FieldEdit> TagLogic::editOf(Field field, const O
 
 void TagLogic::recordTyped(Field field, const OvTextValue &before, const OvTextValue &after)
 {
-    std::shared_ptr<const FieldEdit> shared = makeEdit(field, before, after);
+    std::shared_ptr<const FieldEdit> shared
+        = makeEdit(field, before, after, state(field).controller->changedSince(before.text));
     m_undoUtils.record(
         [this, shared] {
             applyEdit(*shared, true);
@@ -301,6 +310,7 @@ void TagLogic::programWrite(Field field, const QString &text)
     s.controller->setText(text, OvTextEditingController::Origin::Program);
     s.programWrite = false;
     s.committed = s.controller->value();
+    s.controller->markDiffBase();
 }
 
 // ---- program-made edits ----

@@ -15,6 +15,7 @@
 #include "core/utils/observable.h"
 #include "core/utils/undo_utils.h"
 #include "widgets/ov_text_field/find_bean.h"
+#include "widgets/ov_text_field/ov_find_utils.h"
 #include "widgets/ov_text_field/ov_input_filters.h"
 #include "widgets/ov_text_field/ov_text_value.h"
 
@@ -173,7 +174,9 @@ private:
     const FieldState &state(Field field) const;
     void onValueChanged(Field field);
     void recordTyped(Field field, const OvTextValue &before, const OvTextValue &after);
-    static std::shared_ptr<const FieldEdit> makeEdit(Field field, const OvTextValue &before, const OvTextValue &after);
+    // `changed`, when given, holds every difference between the two texts (in after's coordinates).
+    static std::shared_ptr<const FieldEdit> makeEdit(Field field, const OvTextValue &before, const OvTextValue &after,
+        const std::optional<OvChangedRange> &changed = std::nullopt);
     std::shared_ptr<const FieldEdit> editOf(Field field, const OvTextValue &after) const;
     std::shared_ptr<const FieldEdit> replaceAllEditOf(Field field, const QString &find, const QString &replace) const;
     void applyEdit(const FieldEdit &edit, bool forward);

@@ -29,3 +29,16 @@ qsizetype OvTextDiff::commonSuffix(QStringView a, QStringView b, qsizetype limit
         ++i;
     return i;
 }
+
+qsizetype OvTextDiff::commonPrefixFrom(QStringView a, QStringView b, qsizetype from)
+{
+    from = qBound<qsizetype>(0, from, qMin(a.size(), b.size()));
+    return from + commonPrefix(a.sliced(from), b.sliced(from));
+}
+
+qsizetype OvTextDiff::commonSuffixFrom(QStringView a, QStringView b, qsizetype known, qsizetype limit)
+{
+    limit = qMin(limit, qMin(a.size(), b.size()));
+    known = qBound<qsizetype>(0, known, limit);
+    return known + commonSuffix(a.first(a.size() - known), b.first(b.size() - known), limit - known);
+}

@@ -153,6 +153,20 @@ const QList<FindBean> &OvTextEditingController::findBeans() const
     return m_beans;
 }
 
+std::optional<OvChangedRange> OvTextEditingController::changedSince(const QString &base) const
+{
+    if (!m_diffKnown || base.constData() != m_diffBase.constData() || base.size() != m_diffBase.size())
+        return std::nullopt;
+    return m_diffChanged ? m_diffRange : OvChangedRange{};
+}
+
+void OvTextEditingController::markDiffBase()
+{
+    m_diffBase = m_text;
+    m_diffKnown = true;
+    m_diffChanged = false;
+}
+
 void OvTextEditingController::setComposingPosition(int position)
 {
     if (position == m_composingAt)
@@ -212,6 +226,7 @@ void OvTextEditingController::onContentsChange(int position, int removed, int ad
     if (position < 0 || position > oldLength || put < 0 || position + put > newLength) {
         m_text = documentText(0, newLength);
         m_beansStale = true;
+        m_diffKnown = false;
     } else {
         const QString inserted = documentText(position, put);
         // A change of formats only (the font, a composition's underline) leaves the characters as they are.
@@ -230,6 +245,13 @@ void OvTextEditingController::onContentsChange(int position, int removed, int ad
             m_text = std::move(next);
         }
         noteChangeForMatches(position, cut, put);
+        if (m_diffKnown) {
+            if (m_diffChanged)
+                m_diffRange.addEdit(position, cut, put);
+            else
+                m_diffRange = OvChangedRange::edit(position, cut, put);
+            m_diffChanged = true;
+        }
     }
     touchValue();
     if (m_programWrite || m_correcting)

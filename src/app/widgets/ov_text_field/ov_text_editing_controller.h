@@ -81,6 +81,12 @@ public:
     // same however many matches there are.
     const QList<FindBean> &findBeans() const;
 
+    // Where the text now differs from the one it was when markDiffBase() was last called, if `base` is that text
+    // (the same string, not an equal copy): every difference lies inside the range. Empty otherwise. Lets a holder
+    // of the previous text find what changed without comparing a million characters.
+    std::optional<OvChangedRange> changedSince(const QString &base) const;
+    void markDiffBase();
+
     // For OvTextField: the value last reported (or remembered) and the composition state of its view.
     const OvTextValue &reportedValue() const { return m_reported; }
     void setReportedValue(const OvTextValue &value) { m_reported = value; }
@@ -131,4 +137,10 @@ private:
     // The text changed there since m_beans were counted, and the composition they were counted around.
     mutable std::optional<OvChangedRange> m_beansChange;
     mutable int m_beansSplit = -1;
+
+    // The text as it was at markDiffBase() and where it has changed since (unknown after a whole rewrite).
+    QString m_diffBase;
+    OvChangedRange m_diffRange;
+    bool m_diffKnown = false;
+    bool m_diffChanged = false;
 };
