@@ -257,10 +257,17 @@ void TestSyncHelper::updatedChapterKeepsItsTextAsSnapshot()
     }
 
     SyncTableData answer;
-    answer.articles << chapter(QStringLiteral("a1"), SyncMark::update, incomingText);
+    // The other columns change too, or stay.
+    Article incoming = chapter(QStringLiteral("a1"), SyncMark::update, incomingText);
+    incoming.name = QStringLiteral("改名的一章");
+    incoming.updateTime = 99;
+    incoming.seq = 7;
+    incoming.wordsNumAll = 12;
+    answer.articles << incoming;
     await(SyncHelper::applyExchange({}, answer));
 
-    QCOMPARE(stored<Article>(QStringLiteral("a1"))->text, incomingText);
+    incoming.sync = SyncMark::none;
+    QCOMPARE(*stored<Article>(QStringLiteral("a1")), incoming);
     QStringList texts;
     for (const History &history : await(AppDb::historyDao().queryList(QStringLiteral("a1"))))
         texts << history.text;
