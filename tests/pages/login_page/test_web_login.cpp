@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
@@ -170,7 +171,8 @@ void TestWebLogin::windowIsCentredAndClamped()
 
 void TestWebLogin::signInThroughTheServicePage()
 {
-    OvRoute *route = LoginPage::start();
+    // The route may be gone by the time the sign-in has closed it.
+    const QPointer<OvRoute> route = LoginPage::start();
     TestWindow::settle();
     auto *page = m_window->window()->findChild<LoginPage *>();
     QVERIFY(page);
@@ -194,7 +196,7 @@ void TestWebLogin::signInThroughTheServicePage()
         QString::fromLatin1(AppServer::webLoginCode));
     QCOMPARE(
         UserUtils::user().value()->qqUnionid, QStringLiteral("union-") + QString::fromLatin1(AppServer::webLoginCode));
-    QTRY_VERIFY(route->isRemoved() || !m_window->navigator()->routes().contains(route));
+    QTRY_VERIFY(!route || route->isRemoved() || !m_window->navigator()->routes().contains(route.data()));
     QTRY_VERIFY_WITH_TIMEOUT(m_f->uiLog().contains(QStringLiteral("dismiss:数据同步中…")), loadTimeoutMs);
     QCOMPARE(m_window->navigator()->routes().size(), 1);
 }
