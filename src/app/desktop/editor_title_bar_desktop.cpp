@@ -63,15 +63,6 @@ QPair<QRectF, QRectF> contentRects(EditorTitleBarType type, QSizeF box)
     return {iconRect, labelRect};
 }
 
-void paintHover(QPainter &p, const QWidget *widget)
-{
-    if (!widget->underMouse())
-        return;
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, hoverAlpha));
-    p.drawRoundedRect(QRectF(widget->rect()), hoverRadius, hoverRadius);
-}
-
 } // namespace
 
 EditorTitleBarDesktop::EditorTitleBarDesktop(BookLogic *bookLogic, std::function<void()> onLeave, QWidget *parent)
@@ -291,54 +282,43 @@ void EditorTitleBarDesktop::mousePressEvent(QMouseEvent *event)
     showStyleMenu(this, navigator ? navigator->mapFromGlobal(at) : mapFromGlobal(at));
 }
 
-EditorTitleBarItem::EditorTitleBarItem(EditorTitleBarType type, const QString &iconPath, const QString &label,
-    std::function<void()> onTap, QWidget *parent)
-    : QWidget(parent)
+EditorTitleBarButton::EditorTitleBarButton(EditorTitleBarType type, int width, QWidget *parent)
+    : OvStatelessView(parent)
     , m_type(type)
-    , m_iconPath(iconPath)
-    , m_label(label)
-    , m_onTap(std::move(onTap))
 {
-    setFixedSize(EditorTitleBarDesktop::itemWidth(type, label), EditorTitleBarDesktop::heightFor(type) - 2 * padY);
+    setFixedSize(width, EditorTitleBarDesktop::heightFor(type) - 2 * padY);
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(label);
-    if (type == EditorTitleBarType::OnlyIcon) {
-        m_tooltip = new OvTooltip(this, label);
-        m_tooltip->setWaitMs(EditorTitleBarDesktop::tooltipDelayMs);
-    }
 }
 
-QRectF EditorTitleBarItem::iconRect() const
+QRectF EditorTitleBarButton::iconRect() const
 {
     return contentRects(m_type, size()).first;
 }
 
-QRectF EditorTitleBarItem::labelRect() const
+QRectF EditorTitleBarButton::labelRect() const
 {
     return contentRects(m_type, size()).second;
 }
 
-void EditorTitleBarItem::paintEvent(QPaintEvent *)
+void EditorTitleBarButton::paintFrame(QPainter &p, const QString &label) const
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    paintHover(p, this);
-    const QColor ink = OvThemeUtils::getColors(this).text33;
-    const auto [icon, label] = contentRects(m_type, size());
-    if (!icon.isEmpty())
-        OvAssets::paint(p, icon, m_iconPath, ink);
-    if (!label.isEmpty()) {
-        p.setFont(labelFont(m_type));
-        p.setPen(ink);
-        p.drawText(label, Qt::AlignCenter | Qt::TextSingleLine, m_label);
+    if (underMouse()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, hoverAlpha));
+        p.drawRoundedRect(QRectF(rect()), hoverRadius, hoverRadius);
     }
+    const QRectF where = labelRect();
+    if (where.isEmpty())
+        return;
+    p.setFont(labelFont(m_type));
+    p.setPen(OvThemeUtils::getColors(this).text33);
+    p.drawText(where, Qt::AlignCenter | Qt::TextSingleLine, label);
 }
 
-void EditorTitleBarItem::mousePressEvent(QMouseEvent *event)
+void EditorTitleBarButton::mousePressEvent(QMouseEvent *event)
 {
-    // Any other button travels on to the bar (the right click opens the style menu).
     if (event->button() != Qt::LeftButton) {
         event->ignore();
         return;
@@ -347,28 +327,53 @@ void EditorTitleBarItem::mousePressEvent(QMouseEvent *event)
     m_pressed = true;
 }
 
-void EditorTitleBarItem::mouseReleaseEvent(QMouseEvent *event)
+void EditorTitleBarButton::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) {
         event->ignore();
         return;
     }
     event->accept();
-    const bool tapped = m_pressed && rect().contains(event->position().toPoint());
+    const bool inside = m_pressed && rect().contains(event->position().toPoint());
     m_pressed = false;
-    if (tapped && m_onTap)
+    if (inside)
+        tapped();
+}
+
+EditorTitleBarItem::EditorTitleBarItem(EditorTitleBarType type, const QString &iconPath, const QString &label,
+    std::function<void()> onTap, QWidget *parent)
+    : EditorTitleBarButton(type, EditorTitleBarDesktop::itemWidth(type, label), parent)
+    , m_iconPath(iconPath)
+    , m_label(label)
+    , m_onTap(std::move(onTap))
+{
+    setAccessibleName(label);
+    if (type == EditorTitleBarType::OnlyIcon) {
+        m_tooltip = new OvTooltip(this, label);
+        m_tooltip->setWaitMs(EditorTitleBarDesktop::tooltipDelayMs);
+    }
+}
+
+void EditorTitleBarItem::tapped()
+{
+    if (m_onTap)
         m_onTap();
 }
 
+void EditorTitleBarItem::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintFrame(p, m_label);
+    const QRectF icon = iconRect();
+    if (!icon.isEmpty())
+        OvAssets::paint(p, icon, m_iconPath, OvThemeUtils::getColors(this).text33);
+}
+
 EditorTitleBarSyncItem::EditorTitleBarSyncItem(EditorTitleBarType type, QWidget *parent)
-    : OvStatelessView(parent)
-    , m_type(type)
+    : EditorTitleBarButton(type, EditorTitleBarDesktop::syncItemWidth, parent)
     , m_spin(new QTimer(this))
 {
-    setFixedSize(EditorTitleBarDesktop::syncItemWidth, EditorTitleBarDesktop::heightFor(type) - 2 * padY);
-    setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::NoFocus);
-    setCursor(Qt::PointingHandCursor);
     m_spin->setInterval(16);
     connect(m_spin, &QTimer::timeout, this, [this] {
         m_angle = (m_angle + 6) % 360;
@@ -381,19 +386,9 @@ QString EditorTitleBarSyncItem::label() const
     return m_syncing ? QStringLiteral("同步中") : QStringLiteral("同步");
 }
 
-QRectF EditorTitleBarSyncItem::iconRect() const
-{
-    return contentRects(m_type, size()).first;
-}
-
-QRectF EditorTitleBarSyncItem::labelRect() const
-{
-    return contentRects(m_type, size()).second;
-}
-
 QRectF EditorTitleBarSyncItem::pendingMarkRect() const
 {
-    const QSizeF mark = m_type == EditorTitleBarType::OnlyIcon ? QSizeF(3, 3) : QSizeF(10, 2);
+    const QSizeF mark = type() == EditorTitleBarType::OnlyIcon ? QSizeF(3, 3) : QSizeF(10, 2);
     return QRectF((width() - mark.width()) / 2, height() - 2 - mark.height(), mark.width(), mark.height());
 }
 
@@ -415,9 +410,9 @@ void EditorTitleBarSyncItem::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    paintHover(p, this);
+    paintFrame(p, label());
     const QColor ink = OvThemeUtils::getColors(this).text33;
-    const auto [icon, label] = contentRects(m_type, size());
+    const QRectF icon = iconRect();
     if (!icon.isEmpty()) {
         if (m_syncing) {
             QPen pen(ink, spinnerStroke);
@@ -430,11 +425,6 @@ void EditorTitleBarSyncItem::paintEvent(QPaintEvent *)
             OvAssets::paint(p, icon, QStringLiteral("assets/icons/ic_editor_sync.svg"), ink);
         }
     }
-    if (!label.isEmpty()) {
-        p.setFont(labelFont(m_type));
-        p.setPen(ink);
-        p.drawText(label, Qt::AlignCenter | Qt::TextSingleLine, this->label());
-    }
     if (showsPendingMark()) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor::fromRgba(pendingColor));
@@ -444,26 +434,8 @@ void EditorTitleBarSyncItem::paintEvent(QPaintEvent *)
     }
 }
 
-void EditorTitleBarSyncItem::mousePressEvent(QMouseEvent *event)
+void EditorTitleBarSyncItem::tapped()
 {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    m_pressed = true;
-}
-
-void EditorTitleBarSyncItem::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    const bool tapped = m_pressed && rect().contains(event->position().toPoint());
-    m_pressed = false;
     // The icon and the label are painted, not separate targets: one click, one sync.
-    if (tapped)
-        TaskUtils::fireAndForget(SyncUtils::syncAll(true), QStringLiteral("sync from the editor's title bar"));
+    TaskUtils::fireAndForget(SyncUtils::syncAll(true), QStringLiteral("sync from the editor's title bar"));
 }

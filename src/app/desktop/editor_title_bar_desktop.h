@@ -62,9 +62,38 @@ private:
     std::function<void()> m_onLeave;
 };
 
-// A command button: the icon and label of the bar's style, a hover background, a click runs the action. In the
-// icon-only style the label shows as a tooltip.
-class EditorTitleBarItem final : public QWidget
+// What every button of the bar shares: its size in the bar's style, where the icon and the label go, the hover
+// background, and a click (a press and a release of the left button inside it) that runs tapped(). Presses of
+// other buttons travel on to the bar, so a right click anywhere opens the style menu. Never takes the focus.
+class EditorTitleBarButton : public OvStatelessView
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(EditorTitleBarButton)
+
+public:
+    EditorTitleBarType type() const { return m_type; }
+    // Where the icon and the label are drawn; empty when the style leaves one out.
+    QRectF iconRect() const;
+    QRectF labelRect() const;
+
+protected:
+    EditorTitleBarButton(EditorTitleBarType type, int width, QWidget *parent);
+
+    virtual void tapped() = 0;
+    // The hover background and, when the style shows one, the label in the text colour.
+    void paintFrame(QPainter &painter, const QString &label) const;
+    QWidget *onBuild() override { return nullptr; }
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    EditorTitleBarType m_type;
+    bool m_pressed = false;
+};
+
+// A command button: the icon and label of the bar's style; a click runs the action. In the icon-only style the
+// label shows as a tooltip.
+class EditorTitleBarItem final : public EditorTitleBarButton
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(EditorTitleBarItem)
@@ -75,30 +104,23 @@ public:
 
     QString label() const { return m_label; }
     QString iconPath() const { return m_iconPath; }
-    EditorTitleBarType type() const { return m_type; }
     // Null unless the style shows icons only.
     OvTooltip *tooltip() const { return m_tooltip; }
-    // Where the icon and the label are drawn; empty when the style leaves one out.
-    QRectF iconRect() const;
-    QRectF labelRect() const;
 
 protected:
+    void tapped() override;
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    EditorTitleBarType m_type;
     QString m_iconPath;
     QString m_label;
     std::function<void()> m_onTap;
     OvTooltip *m_tooltip = nullptr;
-    bool m_pressed = false;
 };
 
 // The sync button. One click starts exactly one full sync that reports by toast; the icon and the label are one
 // target, never two.
-class EditorTitleBarSyncItem final : public OvStatelessView
+class EditorTitleBarSyncItem final : public EditorTitleBarButton
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(EditorTitleBarSyncItem)
@@ -108,24 +130,19 @@ public:
 
     explicit EditorTitleBarSyncItem(EditorTitleBarType type, QWidget *parent = nullptr);
 
-    bool showsSpinner() const { return m_syncing && m_type != EditorTitleBarType::OnlyLabel; }
+    bool showsSpinner() const { return m_syncing && type() != EditorTitleBarType::OnlyLabel; }
     bool showsPendingMark() const { return !m_syncing && m_needSync; }
     QString label() const;
-    QRectF iconRect() const;
-    QRectF labelRect() const;
     QRectF pendingMarkRect() const;
 
 protected:
+    void tapped() override;
     QWidget *onBuild() override;
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    EditorTitleBarType m_type;
     bool m_syncing = false;
     bool m_needSync = false;
-    bool m_pressed = false;
     int m_angle = 0;
     QTimer *m_spin;
 };
