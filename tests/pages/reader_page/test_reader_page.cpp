@@ -10,6 +10,7 @@
 #include "core/utils/task_utils.h"
 #include "pages/catalog_view/catalog_logic.h"
 #include "pages/catalog_view/catalog_view.h"
+#include "pages/editor_page/editor_page.h"
 #include "pages/reader_page/reader_clock.h"
 #include "pages/reader_page/reader_function_view.h"
 #include "pages/reader_page/reader_item_page.h"
@@ -141,6 +142,22 @@ void TestReaderPage::startRefusesWhatIsGone()
     await(ReaderPage::start(m_f->small.chapters.at(0)));
     QCOMPARE(m_f->ui.log().last(), QStringLiteral("toast:未打开作品"));
     QCOMPARE(m_window->navigator()->routes().size(), 0);
+}
+
+void TestReaderPage::phoneEditorOpensTheReadingModeOnItsChapter()
+{
+    await(EditorPage::start(m_f->small.chapters.at(1).id));
+    settleAll();
+    auto *editor = m_window->window()->findChild<EditorPage *>();
+    QVERIFY(editor);
+    QTRY_VERIFY(editor->isVisible());
+    KitTest::tap(editor->findChild<QWidget *>(QStringLiteral("assets/icons/ic_common_reader.png")));
+    QTRY_VERIFY(m_window->window()->findChild<ReaderPage *>());
+    ReaderPage *page = m_window->window()->findChild<ReaderPage *>();
+    QTRY_VERIFY(!page->logic()->pageBeans().isEmpty());
+    QCOMPARE(page->logic()->curArticle()->id, m_f->small.chapters.at(1).id);
+    closeReader();
+    QVERIFY(editor->isVisible());
 }
 
 void TestReaderPage::pagesShowHeaderTitleAndFooter()

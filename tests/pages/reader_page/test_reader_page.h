@@ -21,6 +21,7 @@ private slots:
     void clockShowsTheTwelveHourTime_data();
     void clockShowsTheTwelveHourTime();
     void startRefusesWhatIsGone();
+    void phoneEditorOpensTheReadingModeOnItsChapter();
     void pagesShowHeaderTitleAndFooter();
     void dragTurnsThePageOverTheNextAndClocksShareATimer();
     void keysTurnPagesAcrossArticles();

@@ -64,6 +64,21 @@ QCoro::Task<> ReaderPage::start(Article article)
     co_await DialogUtils::closed(route);
 }
 
+ReaderLogic *ReaderPage::logic() const
+{
+    return m_logic;
+}
+
+ReaderPager *ReaderPage::pager() const
+{
+    return m_pager;
+}
+
+ReaderFunctionView *ReaderPage::functionView() const
+{
+    return m_functionView;
+}
+
 void ReaderPage::close()
 {
     OvNavigator::back(this);

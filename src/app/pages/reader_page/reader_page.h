@@ -31,9 +31,9 @@ public:
     // either.
     static QCoro::Task<> start(Article article);
 
-    ReaderLogic *logic() const { return m_logic; }
-    ReaderPager *pager() const { return m_pager; }
-    ReaderFunctionView *functionView() const { return m_functionView; }
+    ReaderLogic *logic() const;
+    ReaderPager *pager() const;
+    ReaderFunctionView *functionView() const;
 
 protected:
     QWidget *onBuild() override;
