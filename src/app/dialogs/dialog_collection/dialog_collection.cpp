@@ -33,40 +33,20 @@ struct NameDialog
     QString limitMessage;
 };
 
-// One confirmation runs at a time: a second press while the first one is storing is ignored, so a double click
-// makes one row, not two.
-QCoro::Task<> storeAndClose(QPointer<OvInputDialog> dialog, std::shared_ptr<bool> busy, Store store, QString text)
-{
-    *busy = true;
-    bool close = false;
-    try {
-        close = co_await store(text);
-    } catch (...) {
-        *busy = false;
-        throw;
-    }
-    *busy = false;
-    if (close && dialog)
-        dialog->close();
-}
-
 void showNameDialog(const NameDialog &texts, Store store)
 {
-    // Shared by the dialog's handler and the store it runs; the flag outlives whichever ends first.
-    auto busy = std::make_shared<bool>(false);
     const QString emptyMessage = texts.emptyMessage;
     const QString limitMessage = texts.limitMessage;
-    auto onConfirm = [busy, store, emptyMessage, limitMessage](OvInputDialog *dialog, const QString &text) {
-        if (*busy)
-            return;
+    // One confirmation runs at a time: a second press while the first one is storing is ignored, so a double
+    // click makes one row, not two.
+    auto onConfirm = OvInputDialog::oneAtATime([store, emptyMessage, limitMessage](QString text) -> QCoro::Task<bool> {
         const QString refusal = DialogCollection::checkName(text, emptyMessage, limitMessage);
         if (!refusal.isEmpty()) {
             UiBridge::toastLong(refusal);
-            return;
+            co_return false;
         }
-        TaskUtils::fireAndForget(
-            storeAndClose(QPointer<OvInputDialog>(dialog), busy, store, text), QStringLiteral("name dialog"));
-    };
+        co_return co_await store(std::move(text));
+    });
     OvInputDialog::Options options;
     options.text = texts.text;
     DialogUtils::pushCenterDialog(new OvInputDialog(texts.hint, onConfirm, texts.title, options));

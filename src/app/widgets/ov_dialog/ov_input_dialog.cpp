@@ -5,6 +5,8 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "core/utils/task_utils.h"
+
 #include "widgets/ov_dialog/dialog_utils.h"
 #include "widgets/ov_dialog/ov_dialog.h"
 #include "widgets/ov_dialog/ov_dialog_footer.h"
@@ -21,7 +23,35 @@ QFont titleFont()
     return style.toFont(18);
 }
 
+// The handler is a copy held by this task, so it outlives the dialog that started it.
+QCoro::Task<> answerPress(
+    QPointer<OvInputDialog> dialog, std::shared_ptr<bool> busy, OvInputDialog::AsyncConfirm handler, QString text)
+{
+    *busy = true;
+    bool close = false;
+    try {
+        close = co_await handler(std::move(text));
+    } catch (...) {
+        *busy = false;
+        throw;
+    }
+    *busy = false;
+    if (close && dialog)
+        dialog->close();
+}
+
 } // namespace
+
+OvInputDialog::OnConfirm OvInputDialog::oneAtATime(AsyncConfirm handler)
+{
+    auto busy = std::make_shared<bool>(false);
+    return [busy, handler = std::move(handler)](OvInputDialog *dialog, const QString &text) {
+        if (*busy || !handler)
+            return;
+        TaskUtils::fireAndForget(
+            answerPress(QPointer<OvInputDialog>(dialog), busy, handler, text), QStringLiteral("input dialog"));
+    };
+}
 
 OvInputDialog::OvInputDialog(QString hint, OnConfirm onConfirm, QString title, Options options, QWidget *parent)
     : OvStatelessView(parent)

@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include <qcoro/qcorotask.h>
+
 #include "widgets/ov_view/ov_stateless_view.h"
 
 class OvTextEditingController;
@@ -28,6 +30,9 @@ class OvInputDialog final : public OvStatelessView
 
 public:
     using OnConfirm = std::function<void(OvInputDialog *dialog, const QString &text)>;
+    // Checks or stores the text without blocking; answers whether the dialog may close, and reports its own
+    // refusals.
+    using AsyncConfirm = std::function<QCoro::Task<bool>(QString text)>;
     using Options = OvInputDialogOptions;
 
     static constexpr int maxLength = 50;
@@ -41,6 +46,11 @@ public:
     QString text();
     // The field, made with its first build and kept through rebuilds.
     OvTextField *field() const { return m_field; }
+
+    // An action for the confirm button that runs the handler for one press at a time (a press while one runs is
+    // ignored, so a double click acts once) and closes the dialog when the handler says so and the dialog is still
+    // there; a dialog closed meanwhile is left alone.
+    static OnConfirm oneAtATime(AsyncConfirm handler);
 
     // Runs the confirm button's action.
     void confirm();

@@ -5,7 +5,6 @@
 
 #include <qcoro/qcorosignal.h>
 
-#include "core/utils/task_utils.h"
 #include "widgets/ov_dialog/dialog_utils.h"
 #include "widgets/ov_dialog/ov_confirm_dialog.h"
 #include "widgets/ov_dialog/ov_input_dialog.h"
@@ -32,23 +31,6 @@ private:
     // Dismisses its dialog when it goes.
     OvLoadingDialog m_dialog;
 };
-
-// Runs the handler for one press and closes the dialog when it says so and the dialog is still there.
-QCoro::Task<> answerPress(
-    QPointer<OvInputDialog> dialog, std::shared_ptr<bool> busy, UiBridge::InputHandler onConfirm, QString text)
-{
-    *busy = true;
-    bool close = false;
-    try {
-        close = co_await onConfirm(std::move(text));
-    } catch (...) {
-        *busy = false;
-        throw;
-    }
-    *busy = false;
-    if (close && dialog)
-        dialog->close();
-}
 
 } // namespace
 
@@ -87,19 +69,11 @@ std::unique_ptr<UiLoading> OvUiBridge::showLoading(const QString &message, bool 
 QCoro::Task<> OvUiBridge::input(
     QString title, QString hint, QString text, QString confirmButton, InputHandler onConfirm)
 {
-    auto busy = std::make_shared<bool>(false);
     OvInputDialog::Options options;
     options.text = std::move(text);
     options.confirmButton = std::move(confirmButton);
     auto *dialog = new OvInputDialog(
-        std::move(hint),
-        [busy, onConfirm = std::move(onConfirm)](OvInputDialog *d, const QString &typed) {
-            if (*busy || !onConfirm)
-                return;
-            TaskUtils::fireAndForget(
-                answerPress(QPointer<OvInputDialog>(d), busy, onConfirm, typed), QStringLiteral("input dialog"));
-        },
-        std::move(title), std::move(options));
+        std::move(hint), OvInputDialog::oneAtATime(std::move(onConfirm)), std::move(title), std::move(options));
     co_await DialogUtils::showCenterDialog(dialog);
 }
 
