@@ -32,6 +32,40 @@ Edit replaceRange(int from, int to, QString text)
     };
 }
 
+// Random texts over a small alphabet and random edits of a controller's text, for the tests that compare what the
+// controller keeps up to date with a full recount.
+struct RandomEdits
+{
+    QRandomGenerator random;
+    QString alphabet;
+
+    QString text(int length)
+    {
+        QString out;
+        for (int i = 0; i < length; ++i)
+            out += alphabet.at(random.bounded(int(alphabet.size())));
+        return out;
+    }
+
+    // Replaces up to `span` characters at a random place: as a program write (the changed middle of the whole text)
+    // or as a typed edit through a cursor.
+    void edit(OvTextEditingController &controller, bool programWrite, int span)
+    {
+        const int length = int(controller.text().size());
+        const int at = int(random.bounded(length + 1));
+        const int cut = int(random.bounded(qMin(span, length - at) + 1));
+        const QString put = text(int(random.bounded(span)));
+        if (programWrite) {
+            controller.setText(QString(controller.text()).replace(at, cut, put));
+            return;
+        }
+        QTextCursor cursor(controller.document());
+        cursor.setPosition(at);
+        cursor.setPosition(at + cut, QTextCursor::KeepAnchor);
+        cursor.insertText(put);
+    }
+};
+
 } // namespace
 
 void TestOvTextEditingController::mirrorFollowsEveryEdit_data()
@@ -173,15 +207,10 @@ void TestOvTextEditingController::findMatchesFollowRandomEdits_data()
 void TestOvTextEditingController::findMatchesFollowRandomEdits()
 {
     QFETCH(QString, key);
-    QRandomGenerator random(1700 + quint32(key.size()) * 31 + key.at(0).unicode());
-    const QString alphabet = QStringLiteral("aaab，\n");
-    const auto randomText = [&](int length) {
-        QString text;
-        for (int i = 0; i < length; ++i)
-            text += alphabet.at(random.bounded(int(alphabet.size())));
-        return text;
-    };
-    OvTextEditingController controller(randomText(200));
+    RandomEdits edits{
+        QRandomGenerator(1700 + quint32(key.size()) * 31 + key.at(0).unicode()), QStringLiteral("aaab，\n")};
+    QRandomGenerator &random = edits.random;
+    OvTextEditingController controller(edits.text(200));
     controller.find(key);
     QCOMPARE(controller.findBeans(), OvFindUtils::findAll(controller.text(), key));
     for (int round = 0; round < 3000; ++round) {
@@ -189,18 +218,8 @@ void TestOvTextEditingController::findMatchesFollowRandomEdits()
         const int kind = int(random.bounded(20));
         if (kind < 3) {
             controller.setComposingPosition(kind == 0 ? -1 : int(random.bounded(length + 1)));
-        } else if (kind == 3) {
-            // A program write: the changed middle of the whole text is replaced.
-            QString text = controller.text();
-            const int at = int(random.bounded(length + 1));
-            text.replace(at, int(random.bounded(qMin(30, length - at) + 1)), randomText(int(random.bounded(30))));
-            controller.setText(text);
         } else {
-            QTextCursor cursor(controller.document());
-            const int at = int(random.bounded(length + 1));
-            cursor.setPosition(at);
-            cursor.setPosition(at + int(random.bounded(qMin(5, length - at) + 1)), QTextCursor::KeepAnchor);
-            cursor.insertText(randomText(int(random.bounded(5))));
+            edits.edit(controller, kind == 3, kind == 3 ? 30 : 5);
         }
         if (random.bounded(3) == 0)
             continue;
@@ -218,32 +237,14 @@ void TestOvTextEditingController::findMatchesFollowRandomEdits()
 // marked string itself.
 void TestOvTextEditingController::changedRangeHoldsEveryDifference()
 {
-    QRandomGenerator random(4242);
-    const QString alphabet = QStringLiteral("aab\n");
-    const auto randomText = [&](int length) {
-        QString text;
-        for (int i = 0; i < length; ++i)
-            text += alphabet.at(random.bounded(int(alphabet.size())));
-        return text;
-    };
-    OvTextEditingController controller(randomText(120));
+    RandomEdits edits{QRandomGenerator(4242), QStringLiteral("aab\n")};
+    OvTextEditingController controller(edits.text(120));
     QVERIFY(!controller.changedSince(controller.text()));
     controller.markDiffBase();
     QString base = controller.text();
     for (int round = 0; round < 2000; ++round) {
-        const int length = int(controller.text().size());
-        if (random.bounded(4) == 0) {
-            QString text = controller.text();
-            const int at = int(random.bounded(length + 1));
-            text.replace(at, int(random.bounded(qMin(20, length - at) + 1)), randomText(int(random.bounded(20))));
-            controller.setText(text);
-        } else {
-            QTextCursor cursor(controller.document());
-            const int at = int(random.bounded(length + 1));
-            cursor.setPosition(at);
-            cursor.setPosition(at + int(random.bounded(qMin(4, length - at) + 1)), QTextCursor::KeepAnchor);
-            cursor.insertText(randomText(int(random.bounded(4))));
-        }
+        const bool programWrite = edits.random.bounded(4) == 0;
+        edits.edit(controller, programWrite, programWrite ? 20 : 4);
         const QString &now = controller.text();
         const std::optional<OvChangedRange> range = controller.changedSince(base);
         QVERIFY(range);
@@ -259,7 +260,7 @@ void TestOvTextEditingController::changedRangeHoldsEveryDifference()
         QCOMPARE(
             OvTextDiff::commonSuffixFrom(base, now, now.size() - range->to, qMin(base.size(), now.size()) - prefix),
             suffix);
-        if (random.bounded(5) == 0) {
+        if (edits.random.bounded(5) == 0) {
             controller.markDiffBase();
             base = controller.text();
         }
