@@ -16,6 +16,7 @@
 #include "pages/book_page/book_logic.h"
 #include "pages/book_page/tab_controller.h"
 #include "pages/book_page/tag_logic.h"
+#include "pages/editor_page/editor_tab_scroll.h"
 #include "pages/editor_page/editor_tag_arrow_button.h"
 #include "pages/editor_page/editor_tag_arrow_popup.h"
 #include "widgets/ov_navigator/ov_navigator.h"
@@ -247,41 +248,17 @@ QWidget *EditorTabBarDesktop::onBuild()
 
 QWidget *EditorTabBarDesktop::buildTabBar()
 {
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("editorTabScroll"));
-    // A click on a tab leaves the keyboard focus in the field the writer was typing in.
-    m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidgetResizable(false);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->setFixedHeight(tabHeight);
-    auto *strip = new QWidget;
-    strip->setAutoFillBackground(false);
-    auto *row = new QHBoxLayout(strip);
-    row->setContentsMargins(0, 0, 10, 0);
-    row->setSpacing(tabSpacing);
     const QList<TagLogic *> &tabs = m_bookLogic->tagLogics().value();
-    TabItem *current = nullptr;
+    QList<QWidget *> items;
+    QWidget *current = nullptr;
     for (int i = 0; i < tabs.size(); ++i) {
         auto *item = new TabItem(m_bookLogic, tabs.at(i), i);
         if (tabs.at(i) == m_bookLogic->curTagLogic().value())
             current = item;
-        row->addWidget(item);
+        items.append(item);
     }
-    strip->adjustSize();
-    m_scroll->setWidget(strip);
-    // The scroll area fills its widget's background; the strip's colour shows through instead.
-    strip->setAutoFillBackground(false);
-    if (current) {
-        const QPointer<QScrollArea> scroll = m_scroll;
-        const QPointer<TabItem> item = current;
-        QTimer::singleShot(0, m_scroll, [scroll, item] {
-            if (scroll && item)
-                scroll->ensureWidgetVisible(item, 0, 0);
-        });
-    }
+    m_scroll = EditorTabScroll::make(items, current, tabHeight, tabSpacing, QMargins(0, 0, 10, 0));
+    m_scroll->setObjectName(QStringLiteral("editorTabScroll"));
     return m_scroll;
 }
 

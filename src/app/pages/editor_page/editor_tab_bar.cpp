@@ -5,13 +5,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
-#include <QTimer>
 
 #include "core/utils/editor_theme_utils.h"
 #include "pages/book_page/book_logic.h"
 #include "pages/book_page/tab_controller.h"
 #include "pages/book_page/tag_logic.h"
 #include "pages/editor_page/editor_page_look.h"
+#include "pages/editor_page/editor_tab_scroll.h"
 #include "pages/editor_page/editor_tag_arrow_button.h"
 #include "widgets/ov_assets/ov_assets.h"
 #include "widgets/ov_theme/ov_font_utils.h"
@@ -138,37 +138,17 @@ QWidget *EditorTabBar::onBuild()
     TagLogic *current = watch(m_bookLogic->curTagLogic());
     EditorPageLook::watch(*this);
 
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("editorPhoneTabScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(false);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setFixedHeight(pillHeight);
-    auto *strip = new QWidget;
-    auto *row = new QHBoxLayout(strip);
-    row->setContentsMargins(0, 0, pillGap, 0);
-    row->setSpacing(0);
+    QList<QWidget *> pills;
     QWidget *currentPill = nullptr;
     for (TagLogic *tab : tabs) {
-        row->addSpacing(pillGap);
         QWidget *pill = buildTabItem(tab);
         if (tab == current)
             currentPill = pill;
-        row->addWidget(pill);
+        pills.append(pill);
     }
-    strip->adjustSize();
-    scroll->setWidget(strip);
-    strip->setAutoFillBackground(false);
-    if (currentPill) {
-        const QPointer<QScrollArea> area = scroll;
-        const QPointer<QWidget> item = currentPill;
-        QTimer::singleShot(0, scroll, [area, item] {
-            if (area && item)
-                area->ensureWidgetVisible(item, 0, 0);
-        });
-    }
+    QScrollArea *scroll
+        = EditorTabScroll::make(pills, currentPill, pillHeight, pillGap, QMargins(pillGap, 0, pillGap, 0));
+    scroll->setObjectName(QStringLiteral("editorPhoneTabScroll"));
 
     auto *arrow = new EditorTagArrowButton(
         {.size = 30, .arrow = 20 * 0.5, .color = [] { return EditorThemeUtils::editorFontColor(); }});
