@@ -79,9 +79,11 @@ void AccountFixture::pickImage(std::optional<QString> file)
 namespace {
 
 // A click in the middle of the widget, delivered to whatever is drawn there (a click sent to a view that only
-// holds the tappable box would reach no handler).
+// holds the tappable box would reach no handler). A view rebuilt a moment ago shows and lays out its new box only
+// when the posted events are handled, so those run first.
 bool clickCentreOf(QWidget *widget)
 {
+    QCoreApplication::sendPostedEvents();
     if (!widget || !widget->isVisible())
         return false;
     QPoint pos = widget->rect().center();
