@@ -218,7 +218,6 @@ void TestHostFlow::newUserCreatesABookAndOpensIt()
     saveShot(run.window(), QStringLiteral("main_shelf.png"));
 
     // The book opens in the editing screen, over the main window.
-    // The book opens in the editing screen, over the main window.
     QTest::mouseClick(shelf->cellOf(bookId), Qt::LeftButton);
     QTRY_COMPARE(run.routes(), QStringList({"mainPageDesktop", "editorPageDesktop"}));
     saveShot(run.window(), QStringLiteral("editor.png"));

@@ -9,6 +9,7 @@
 #include "core/utils/open_utils.h"
 #include "core/utils/task_utils.h"
 #include "widgets/ov_card/ov_card.h"
+#include "widgets/ov_container/ov_scroll_column.h"
 #include "widgets/ov_dialog/dialog_utils.h"
 #include "widgets/ov_dialog/ov_message_dialog.h"
 #include "widgets/ov_image/ov_rounded_asset.h"
@@ -122,13 +123,7 @@ QWidget *AboutPage::onBuild()
     filing->setObjectName(QStringLiteral("aboutFiling"));
     layout->addWidget(centred(filing));
     layout->addStretch(1);
-
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    scroll->setWidget(column);
+    QScrollArea *scroll = OvScrollColumn::wrap(column);
     OvPageOptions options;
     options.header = new OvTitleBar(QStringLiteral("关于我们"));
     return new OvPage(scroll, options);

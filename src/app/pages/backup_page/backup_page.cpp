@@ -8,6 +8,7 @@
 #include "core/sync/sync_utils.h"
 #include "core/utils/task_utils.h"
 #include "widgets/ov_card/ov_card.h"
+#include "widgets/ov_container/ov_scroll_column.h"
 #include "widgets/ov_dialog/dialog_utils.h"
 #include "widgets/ov_dialog/ov_loading_dialog.h"
 #include "widgets/ov_item/ov_item.h"
@@ -78,12 +79,7 @@ QWidget *BackupPage::onBuild()
         layout->addStretch(1);
         return column;
 });
-auto *scroll = new QScrollArea;
-scroll->setFrameShape(QFrame::NoFrame);
-scroll->setWidgetResizable(true);
-scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-scroll->setWidget(cards);
+QScrollArea *scroll = OvScrollColumn::wrap(cards);
 OvPageOptions options;
 options.header = new OvTitleBar(QStringLiteral("同步备份"));
 return new OvPage(scroll, options);

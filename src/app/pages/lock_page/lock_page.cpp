@@ -10,6 +10,7 @@
 #include "pages/lock_page/lock_page_logic.h"
 #include "pages/lock_page/lock_utils.h"
 #include "widgets/ov_assets/ov_assets.h"
+#include "widgets/ov_container/ov_scroll_column.h"
 #include "widgets/ov_dialog/dialog_utils.h"
 #include "widgets/ov_image/ov_rounded_asset.h"
 #include "widgets/ov_navigator/ov_navigator.h"
@@ -218,11 +219,6 @@ void LockPage::onInit()
 QWidget *LockPage::onBuild()
 {
     LockPageLogic *logic = m_logic;
-    auto *column = new QScrollArea;
-    column->setFrameShape(QFrame::NoFrame);
-    column->setWidgetResizable(true);
-    column->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    column->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto *inner = new QWidget;
     auto *layout = new QVBoxLayout(inner);
     layout->setContentsMargins(0, 20, 0, 20);
@@ -250,7 +246,7 @@ QWidget *LockPage::onBuild()
     layout->addSpacing(30);
     layout->addWidget(buildKeypad(logic), 0, Qt::AlignHCenter);
     layout->addStretch(1);
-    column->setWidget(inner);
+    QScrollArea *column = OvScrollColumn::wrap(inner);
 
     auto *dragStrip = new QWidget;
     new OvDragToMove(dragStrip);
