@@ -446,9 +446,13 @@ void OvPlainTextEdit::paintMarkBackgrounds(QPainter &painter, const QRect &area)
 
 void OvPlainTextEdit::paintMarkTexts(QPainter &painter, const QRect &area) const
 {
-    // The characters inside a mark are drawn again in its colour, over the text Qt drew.
+    // The characters inside a mark are drawn again in its colour, over the text Qt drew. A mark whose colour is the
+    // text's own is left alone: drawing the same glyphs twice would only thicken their edges, and costs a glyph run
+    // per visible mark on every paint.
     painter.setClipRect(area);
     forEachMarkPiece(area, [&](QPointF origin, const QTextLine &line, const FindMark &mark, int from, int to) {
+        if (mark.text == m_textColor)
+            return;
         painter.setPen(mark.text);
         for (const QGlyphRun &run : line.glyphRuns(from, to - from))
             painter.drawGlyphRun(origin, run);
