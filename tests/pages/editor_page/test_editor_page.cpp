@@ -109,12 +109,6 @@ struct PhoneFixture : EditorFixture
 
 namespace {
 
-QString storedText(const QString &id)
-{
-    const std::optional<Article> row = EditorFixture::stored<Article>(id);
-    return row ? row->text : QStringLiteral("<gone>");
-}
-
 QString currentId(BookLogic *logic)
 {
     const TagLogic *tag = logic ? logic->curTagLogic().value() : nullptr;
@@ -209,7 +203,7 @@ void TestEditorPage::opensTheChapterStoresTypingAndCloses()
     edit->setFocus();
     QTRY_VERIFY(edit->hasFocus());
     QTest::keyClicks(edit, QStringLiteral("xyz"));
-    QTRY_COMPARE(storedText(chapter.id), chapter.text + QStringLiteral("xyz"));
+    QTRY_COMPARE(EditorFixture::storedText(chapter.id), chapter.text + QStringLiteral("xyz"));
 
     // The word label and the information bar follow the tab.
     auto *words = m_f->phone()->findChild<QWidget *>(QStringLiteral("editorWordCount"));

@@ -40,12 +40,6 @@ void click(QWidget *widget)
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 
-QString storedText(const QString &id)
-{
-    const std::optional<Article> row = EditorFixture::stored<Article>(id);
-    return row ? row->text : QStringLiteral("<gone>");
-}
-
 QString storedName(const QString &id)
 {
     const std::optional<Article> row = EditorFixture::stored<Article>(id);
@@ -231,7 +225,7 @@ void TestQuickInputBar::entryGoesIntoTheFieldTypedIn()
     if (inTitle)
         QTRY_COMPARE(storedName(chapter.id), expected);
     else
-        QTRY_COMPARE(storedText(chapter.id), expected);
+        QTRY_COMPARE(EditorFixture::storedText(chapter.id), expected);
 
     // Typing goes on at the caret the entry left.
     QTest::keyClicks(edit, QStringLiteral("z"));
@@ -245,7 +239,7 @@ void TestQuickInputBar::entryGoesIntoTheFieldTypedIn()
     if (inTitle)
         QTRY_COMPARE(storedName(chapter.id), before);
     else
-        QTRY_COMPARE(storedText(chapter.id), before);
+        QTRY_COMPARE(EditorFixture::storedText(chapter.id), before);
 }
 
 void TestQuickInputBar::phraseRowFollowsTheList()

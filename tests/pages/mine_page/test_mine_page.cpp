@@ -157,8 +157,6 @@ void TestMinePage::accountRowLeadsToTheUserOrTheSignIn()
 
     m_f->sync().signIn({{QStringLiteral("nickName"), QStringLiteral("北窗")}});
     QTRY_COMPARE(textOf(*m_f, QStringLiteral("mineName")), QStringLiteral("北窗"));
-    // The rebuilt row is laid out before it is clicked.
-    TestWindow::settle();
     QVERIFY(m_f->click(QStringLiteral("mineAccountRow")));
     QTRY_VERIFY(m_f->findOnTop<UserPage>(QStringLiteral("userPage")));
 }
