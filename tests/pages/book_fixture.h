@@ -19,6 +19,7 @@
 #include "pages/book_page/book_logic.h"
 #include "pages/book_page/tag_logic.h"
 #include "pages/catalog_view/scroll_controller.h"
+#include "pages/page_settle.h"
 #include "platform/method_channel.h"
 #include "support/db_fixture.h"
 #include "support/event_recorder.h"
@@ -81,16 +82,7 @@ struct BookFixture
     }
 
     // Lets every chain of database steps and events started so far run to its end.
-    static void settle()
-    {
-        for (int i = 0; i < 12; ++i) {
-            if (AppDb::isOpen())
-                await(AppDb::run([](QSqlDatabase &) {}));
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents();
-        }
-    }
+    static void settle() { PageSettle::settle(); }
 
     template <typename Row> static QList<Row> allRows()
     {

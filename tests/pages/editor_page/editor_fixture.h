@@ -16,6 +16,7 @@
 #include "core/utils/native_utils.h"
 #include "desktop/editor_page_desktop.h"
 #include "pages/book_page/book_logic.h"
+#include "pages/page_settle.h"
 #include "platform/method_channel.h"
 #include "support/db_fixture.h"
 #include "support/recording_ui_bridge.h"
@@ -59,16 +60,7 @@ struct EditorFixture
         settle();
     }
 
-    static void settle()
-    {
-        for (int i = 0; i < 8; ++i) {
-            if (AppDb::isOpen())
-                await(AppDb::run([](QSqlDatabase &) {}));
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents();
-        }
-    }
+    static void settle() { PageSettle::settle(); }
 
     template <typename Row> static std::optional<Row> stored(const QString &id)
     {

@@ -19,6 +19,7 @@
 #include "pages/home_page/shelf_actions.h"
 #include "pages/home_page/shelf_drag_state.h"
 #include "pages/home_page/shelf_item.h"
+#include "pages/page_settle.h"
 #include "support/db_fixture.h"
 #include "support/recording_ui_bridge.h"
 
@@ -96,16 +97,7 @@ struct ShelfFixture
     }
 
     // Lets every chain of database steps and events started so far run to its end.
-    static void settle()
-    {
-        for (int i = 0; i < 12; ++i) {
-            if (AppDb::isOpen())
-                await(AppDb::run([](QSqlDatabase &) {}));
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents();
-        }
-    }
+    static void settle() { PageSettle::settle(); }
 
     template <typename Row> static std::optional<Row> stored(const QString &id)
     {
