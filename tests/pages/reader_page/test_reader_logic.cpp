@@ -1,6 +1,8 @@
 #include "test_reader_logic.h"
 
+#include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
 
 #include "core/services/orientation_utils.h"
 #include "core/services/screen_utils.h"
@@ -215,9 +217,17 @@ void TestReaderLogic::readerWhoMovesOnKeepsTheWindowAndThePage()
     const QList<ReaderPageRef> before = logic->pageBeans().value();
     const int last = int(before.size()) - 1;
     // Onto the last page, and back one page before the window could move on: the reads it started come back to
-    // a reader who is no longer at the end.
+    // a reader who is no longer at the end. The database thread is held meanwhile, so those reads cannot have
+    // answered before the second turn, however the threads are scheduled.
+    auto held = std::make_shared<QSemaphore>();
+    QCoro::Task<> hold = AppDb::run([held](QSqlDatabase &) { held->acquire(); });
     logic->pageController()->jumpToPage(last);
     logic->pageController()->jumpToPage(last - 1);
+    held->release();
+    await(std::move(hold));
+    // The reads end with a cut on the worker pool: wait for it and for its answer.
+    BookFixture::settle();
+    QThreadPool::globalInstance()->waitForDone();
     BookFixture::settle();
     QCOMPARE(logic->pageBeans().value(), before);
     QCOMPARE(logic->pageController()->position(), double(last - 1));
