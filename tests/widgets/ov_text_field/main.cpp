@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "test_ov_display_cuts.h"
 #include "test_ov_line_height_layout.h"
 #include "test_ov_text_editing_controller.h"
 #include "test_ov_text_field.h"
@@ -21,6 +22,10 @@ int main(int argc, char *argv[])
     }
     {
         TestOvTextField t;
+        status |= QTest::qExec(&t, argc, argv);
+    }
+    {
+        TestOvDisplayCuts t;
         status |= QTest::qExec(&t, argc, argv);
     }
     return status;

@@ -37,6 +37,9 @@ bool sameText(const QString &a, const QString &b)
     return a.size() == b.size() && (a.constData() == b.constData() || a == b);
 }
 
+// Paragraphs longer than twice this are shown in pieces of about this length.
+constexpr int pieceLength = 2000;
+
 } // namespace
 
 const QString TagLogic::smartComposeDone = QStringLiteral("智能排版完成");
@@ -99,6 +102,8 @@ TagLogic::TagLogic(const Article &article, BookLogic *bookLogic)
         const Field field = s->field;
         connect(s->controller, &OvTextEditingController::valueChanged, this, [this, field] { onValueChanged(field); });
     }
+    // A paragraph of many thousands of characters is shown in pieces, so that a keystroke lays out its own piece.
+    m_textController->setPieceLength(pieceLength);
     m_textFocusNode->setTabHandler([this] { insertSymbol(EditorUtils::indent); });
     connect(m_textController, &OvTextEditingController::valueChanged, this, &TagLogic::onTextSelectionChanged);
     connect(m_textFocusNode, &OvFocusNode::focusChanged, this, &TagLogic::onTextSelectionChanged);
@@ -390,7 +395,7 @@ void TagLogic::commitComposition()
             QGuiApplication::inputMethod()->commit();
         if (!c->isComposing() || !view)
             continue;
-        const QTextBlock block = c->document()->findBlock(c->composingPosition());
+        const QTextBlock block = view->textCursor().block();
         const QString preedit = block.isValid() ? block.layout()->preeditAreaText() : QString();
         QInputMethodEvent event;
         event.setCommitString(preedit);

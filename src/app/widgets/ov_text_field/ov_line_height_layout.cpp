@@ -59,28 +59,45 @@ void OvLineHeightLayout::documentChanged(int from, int charsRemoved, int charsAd
     Q_UNUSED(charsRemoved);
     charsAdded = qMax(charsAdded, 1);
     QTextDocument *doc = document();
-    const QTextBlock block = doc->findBlock(from);
-    const bool inOneBlock
-        = block.isValid() && doc->findBlock(from + charsAdded - 1) == block && doc->blockCount() == m_blockCount;
+    const QTextBlock first = doc->findBlock(from);
+    const QTextBlock last = doc->findBlock(from + charsAdded - 1);
+    // A change inside a few paragraphs that keeps their number (one paragraph typed in, or a piece boundary of a
+    // long paragraph moved) lays out just those.
+    constexpr int fewBlocks = 3;
+    const bool inFewBlocks = first.isValid() && last.isValid() && doc->blockCount() == m_blockCount
+        && last.blockNumber() - first.blockNumber() < fewBlocks;
     m_blockCount = doc->blockCount();
-    if (!inOneBlock) {
+    if (!inFewBlocks) {
         QPlainTextDocumentLayout::documentChanged(from, 0, charsAdded);
         return;
     }
     // Inside one paragraph the base class lays it out again and, when its line count changed, asks every view to
     // repaint all of itself; the lines above the paragraph stay where they are, so only it and what follows it
     // are given to repaint.
-    const qreal before = blockBoundingRect(block).height();
     const QSizeF sizeBefore = documentSize();
-    {
-        const QSignalBlocker quiet(this);
-        QPlainTextDocumentLayout::documentChanged(from, 0, charsAdded);
+    bool resized = false;
+    for (QTextBlock block = first;; block = block.next()) {
+        // The line count the block was last laid out with (its layout may have been cleared by the change, as a
+        // composition does; a block the change made counts one line).
+        const int before = block.lineCount();
+        {
+            const QSignalBlocker quiet(this);
+            QPlainTextDocumentLayout::documentChanged(block.position(), 0, 1);
+        }
+        resized = resized || block.lineCount() != before;
+        if (block == last)
+            break;
     }
     // The size also follows the longest line (a single-line field scrolls along it).
     if (documentSize() != sizeBefore)
         Q_EMIT documentSizeChanged(documentSize());
-    if (blockBoundingRect(block).height() == before)
+    if (resized) {
+        Q_EMIT blockResized(first);
+        return;
+    }
+    for (QTextBlock block = first;; block = block.next()) {
         Q_EMIT updateBlock(block);
-    else
-        Q_EMIT blockResized(block);
+        if (block == last)
+            break;
+    }
 }

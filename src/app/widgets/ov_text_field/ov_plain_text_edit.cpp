@@ -8,8 +8,11 @@
 #include <QGlyphRun>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -38,6 +41,60 @@ bool isInputEvent(QEvent::Type type)
 }
 
 constexpr qreal caretWidth = 1.2;
+
+// The characters a word ends at when the caret moves or deletes by words (besides white space).
+bool isWordSeparator(QChar c)
+{
+    return c.unicode() < 128 && QByteArrayView(".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\").contains(char(c.unicode()));
+}
+
+// Where deleting the word after `at` ends, as Qt's editor finds it inside one paragraph (a word is a run of
+// separators or of other characters, with the white space around it); at a paragraph's end, the line break.
+int nextWordEnd(const QString &text, int at)
+{
+    const int length = int(text.size());
+    if (at >= length)
+        return at;
+    if (text.at(at) == u'\n')
+        return at + 1;
+    qsizetype end = text.indexOf(u'\n', at);
+    if (end < 0)
+        end = length;
+    int q = at;
+    while (q < end && text.at(q).isSpace())
+        ++q;
+    if (q < end && isWordSeparator(text.at(q))) {
+        while (q < end && isWordSeparator(text.at(q)))
+            ++q;
+    } else {
+        while (q < end && !text.at(q).isSpace() && !isWordSeparator(text.at(q)))
+            ++q;
+    }
+    while (q < end && text.at(q).isSpace())
+        ++q;
+    return q;
+}
+
+// Where deleting the word before `at` starts, likewise.
+int previousWordStart(const QString &text, int at)
+{
+    if (at <= 0)
+        return 0;
+    if (text.at(at - 1) == u'\n')
+        return at - 1;
+    const int start = int(text.lastIndexOf(u'\n', at - 1)) + 1;
+    int q = at;
+    while (q > start && text.at(q - 1).isSpace())
+        --q;
+    if (q > start && isWordSeparator(text.at(q - 1))) {
+        while (q > start && isWordSeparator(text.at(q - 1)))
+            --q;
+    } else {
+        while (q > start && !text.at(q - 1).isSpace() && !isWordSeparator(text.at(q - 1)))
+            --q;
+    }
+    return q;
+}
 
 } // namespace
 
@@ -72,6 +129,8 @@ void OvPlainTextEdit::setController(OvTextEditingController *controller)
         const qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
         viewport()->update(QRect(0, qMax(0, int(std::floor(top))), view.width(), view.height()).intersected(view));
     });
+    // After every change of the text the pieces on screen are fitted to their lines again.
+    connect(controller, &OvTextEditingController::valueChanged, this, [this] { alignCuts(); });
     document()->setDefaultFont(font());
     setTextAlignment(m_alignment);
 }
@@ -137,7 +196,7 @@ qreal OvPlainTextEdit::lineTop(const QTextBlock &block, int line) const
 std::pair<int, int> OvPlainTextEdit::visibleRange() const
 {
     QTextBlock block = firstVisibleBlock();
-    if (!block.isValid())
+    if (!block.isValid() || !m_controller)
         return {0, 0};
     const int from = block.position();
     QTextBlock last = block;
@@ -148,11 +207,13 @@ std::pair<int, int> OvPlainTextEdit::visibleRange() const
         last = block;
         block = block.next();
     }
-    return {from, last.position() + last.length() - 1};
+    return {m_controller->toTextPosition(from), m_controller->toTextPosition(last.position() + last.length() - 1)};
 }
 
 QRectF OvPlainTextEdit::lineRect(int position) const
 {
+    if (m_controller)
+        position = m_controller->toDocumentPosition(position);
     const QTextBlock block = document()->findBlock(position);
     if (!block.isValid())
         return QRectF();
@@ -167,6 +228,11 @@ QRectF OvPlainTextEdit::lineRect(int position) const
 
 void OvPlainTextEdit::revealPosition(int position, qreal alignment)
 {
+    if (m_controller) {
+        // The pieces before the position are fitted first, so its line stands where it will be shown.
+        alignCuts(position);
+        position = m_controller->toDocumentPosition(position);
+    }
     const QTextBlock block = document()->findBlock(position);
     if (!block.isValid())
         return;
@@ -237,7 +303,8 @@ void OvPlainTextEdit::syncComposition()
     const QTextBlock block = textCursor().block();
     const QTextLayout *layout = block.isValid() ? block.layout() : nullptr;
     const bool composing = layout && !layout->preeditAreaText().isEmpty();
-    m_controller->setComposingPosition(composing ? block.position() + layout->preeditAreaPosition() : -1);
+    m_controller->setComposingPosition(
+        composing ? m_controller->toTextPosition(block.position() + layout->preeditAreaPosition()) : -1);
 }
 
 void OvPlainTextEdit::keyPressEvent(QKeyEvent *event)
@@ -247,7 +314,55 @@ void OvPlainTextEdit::keyPressEvent(QKeyEvent *event)
         Q_EMIT submitted();
         return;
     }
+    stepOverCut(event);
     QPlainTextEdit::keyPressEvent(event);
+}
+
+// A key that deletes beside the caret would take a piece boundary's separator, which is no character of the text:
+// the caret steps over it first, so the key deletes the character the writer sees beside the caret. A word deleted
+// is found in the paragraph's text and selected, since Qt's editor ends a word at its block's edge.
+void OvPlainTextEdit::stepOverCut(const QKeyEvent *event)
+{
+    if (!m_controller || m_controller->displayCuts().isEmpty())
+        return;
+    QTextCursor c = textCursor();
+    if (c.hasSelection())
+        return;
+    const OvDisplayCuts &cuts = m_controller->displayCuts();
+    const int at = c.position();
+    if (event->matches(QKeySequence::DeleteStartOfWord) || event->matches(QKeySequence::DeleteEndOfWord)) {
+        const QString &text = m_controller->text();
+        const int from = m_controller->toTextPosition(at);
+        const bool after = event->matches(QKeySequence::DeleteEndOfWord);
+        const int to = after ? nextWordEnd(text, from) : previousWordStart(text, from);
+        c.setPosition(after ? m_controller->toDocumentPosition(from) : m_controller->toDocumentPositionBefore(from));
+        c.setPosition(after ? m_controller->toDocumentPositionBefore(to) : m_controller->toDocumentPosition(to),
+            QTextCursor::KeepAnchor);
+    } else if (event->key() == Qt::Key_Backspace && cuts.separatorIndex(at - 1) >= 0) {
+        c.setPosition(at - 1);
+    } else if (event->matches(QKeySequence::Delete) && cuts.separatorIndex(at) >= 0) {
+        c.setPosition(at + 1);
+    } else {
+        return;
+    }
+    setTextCursor(c);
+}
+
+QMimeData *OvPlainTextEdit::createMimeDataFromSelection() const
+{
+    if (!m_controller || m_controller->displayCuts().isEmpty())
+        return QPlainTextEdit::createMimeDataFromSelection();
+    // The document holds a separator at each piece boundary: the selected text comes from the field's text, with
+    // the same plain-text rules as a copy without pieces.
+    const QTextCursor c = textCursor();
+    const int from = m_controller->toTextPosition(c.selectionStart());
+    const int to = m_controller->toTextPosition(c.selectionEnd());
+    QString text = m_controller->text().mid(from, to - from);
+    text.replace(QChar::Nbsp, u' ');
+    text.replace(QChar::LineSeparator, u'\n');
+    auto *data = new QMimeData;
+    data->setText(text);
+    return data;
 }
 
 void OvPlainTextEdit::focusInEvent(QFocusEvent *event)
@@ -310,17 +425,158 @@ void OvPlainTextEdit::mouseDoubleClickEvent(QMouseEvent *event)
 void OvPlainTextEdit::resizeEvent(QResizeEvent *event)
 {
     QPlainTextEdit::resizeEvent(event);
+    alignCuts();
     Q_EMIT viewChanged();
+}
+
+void OvPlainTextEdit::showEvent(QShowEvent *event)
+{
+    QPlainTextEdit::showEvent(event);
+    alignCuts();
 }
 
 void OvPlainTextEdit::scrollContentsBy(int dx, int dy)
 {
     QPlainTextEdit::scrollContentsBy(dx, dy);
+    alignCuts();
     Q_EMIT viewChanged();
+}
+
+// The pieces of a long paragraph are document blocks of their own, and each block starts a new line. For the
+// paragraph to look as if it were laid out whole, each cut must stand where the line before it ends: the piece
+// before it then ends with a full line. The cuts of every paragraph on screen are fitted from the paragraph's start
+// down to the bottom of the view, so each line breaks where the whole paragraph's line would; a fitted cut stays
+// fitted until an edit beside it or a change of width or font. Moving a cut changes the piece after it, which is
+// the text that reflows below an edit anyway, and pieces below the view are fitted when they come into view.
+void OvPlainTextEdit::alignCuts(int through)
+{
+    OvTextEditingController *controller = m_controller;
+    if (!controller || m_aligning || controller->displayCuts().isEmpty() || controller->isComposing())
+        return;
+    // The document is laid out at the view's width.
+    const qreal width = viewport()->width() - 2 * document()->documentMargin();
+    const QTextBlock first = firstVisibleBlock();
+    if (width <= 0 || !first.isValid() || m_singleLine)
+        return;
+    const QScopedValueRollback guard(m_aligning, true);
+    const AlignedFor now{width, document()->defaultFont(), document()->defaultTextOption().wrapMode()};
+    if (!(now == m_alignedFor)) {
+        controller->clearCutAlignment();
+        m_alignedFor = now;
+    }
+    const OvDisplayCuts &cuts = controller->displayCuts();
+    const QString &text = controller->text();
+    const int from = through >= 0 ? through : controller->toTextPosition(first.position());
+    const int paragraph = from > 0 ? int(text.lastIndexOf(u'\n', from - 1)) + 1 : 0;
+    // Fits cut `index` if it is not; false when that removed it, leaving its index to the next cut.
+    const auto fit = [&](qsizetype index) {
+        if (cuts.isAligned(index))
+            return true;
+        const int target = alignedCutPosition(document()->findBlock(cuts.separatorAt(index) + 1), width);
+        if (target == cuts.position(index) || !controller->moveCut(index, target)) {
+            controller->setCutAligned(index);
+            return true;
+        }
+        return target >= 0;
+    };
+    qsizetype index = cuts.lowerBound(paragraph + 1);
+    if (through >= 0) {
+        // Up to the cut after the position: its line then breaks as it will show.
+        while (index < cuts.size() && (index == 0 || cuts.position(index - 1) <= through)) {
+            if (fit(index))
+                ++index;
+        }
+        return;
+    }
+    // Above the view only the marks are read; on screen the pieces are placed until the view's bottom.
+    while (index < cuts.size() && cuts.separatorAt(index) < firstVisibleBlock().position()) {
+        if (fit(index))
+            ++index;
+    }
+    const qreal bottom = viewport()->height();
+    while (index < cuts.size()) {
+        const QTextBlock after = document()->findBlock(cuts.separatorAt(index) + 1);
+        // The line before the cut is the last one that can show.
+        if (blockBoundingGeometry(after).translated(contentOffset()).top() - pitchOf(after) >= bottom)
+            break;
+        if (fit(index))
+            ++index;
+    }
+}
+
+// Where the cut before `after` must stand for the line before it to end there: the piece before's last line is
+// laid out again with the start of the next piece behind it, as the whole paragraph would have it. -1 when the
+// whole next piece fits on that line.
+int OvPlainTextEdit::alignedCutPosition(const QTextBlock &after, qreal width) const
+{
+    const QTextBlock before = after.previous();
+    const int current = m_controller->toTextPosition(after.position());
+    blockBoundingRect(before);
+    const QTextLayout *layout = before.layout();
+    if (!layout || layout->lineCount() == 0)
+        return current;
+    const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+    const QString tail = before.text().mid(last.textStart());
+    const QString next = after.text();
+    for (qsizetype take = 256;; take *= 4) {
+        const QString head = next.left(take);
+        QTextLayout probe(tail + head, document()->defaultFont());
+        probe.setTextOption(document()->defaultTextOption());
+        probe.beginLayout();
+        QTextLine line = probe.createLine();
+        line.setLeadingIncluded(true);
+        line.setLineWidth(width);
+        probe.endLayout();
+        const int fits = line.isValid() ? line.textLength() : 0;
+        if (fits < tail.size() + head.size() || head.size() == next.size()) {
+            if (fits >= tail.size() + next.size())
+                return -1;
+            if (fits <= 0)
+                return current;
+            return m_controller->toTextPosition(before.position() + last.textStart()) + fits;
+        }
+    }
+}
+
+bool OvPlainTextEdit::hasUnalignedCutOnScreen() const
+{
+    if (!m_controller || m_controller->displayCuts().isEmpty() || m_singleLine)
+        return false;
+    const OvDisplayCuts &cuts = m_controller->displayCuts();
+    qreal y = contentOffset().y();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid() && y < viewport()->height(); block = block.next()) {
+        const qsizetype index = cuts.separatorIndex(block.position() - 1);
+        if (index >= 0 && !cuts.isAligned(index))
+            return true;
+        y += blockBoundingRect(block).height();
+        const qsizetype below = cuts.separatorIndex(block.position() + block.length() - 1);
+        if (below >= 0 && y < viewport()->height() + pitchOf(block) && !cuts.isAligned(below))
+            return true;
+    }
+    return false;
+}
+
+OvPlainTextEdit::FindMark OvPlainTextEdit::documentMark(const FindMark &mark) const
+{
+    if (!m_controller)
+        return mark;
+    FindMark shown = mark;
+    shown.start = m_controller->toDocumentPosition(mark.start);
+    shown.end = qMax(shown.start, m_controller->toDocumentPositionBefore(mark.end));
+    return shown;
 }
 
 void OvPlainTextEdit::paintEvent(QPaintEvent *event)
 {
+    // The pieces on screen are fitted whenever the view or the text changes; a change that reached the view some
+    // other way (a new font) is fitted right after this frame.
+    if (!m_alignQueued && hasUnalignedCutOnScreen()) {
+        m_alignQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_alignQueued = false;
+            alignCuts();
+        });
+    }
     keepVisibleLayouts();
     {
         QPainter painter(viewport());
@@ -349,7 +605,8 @@ QList<OvPlainTextEdit::MarkPlace> OvPlainTextEdit::placesOf(const QList<FindMark
     QList<MarkPlace> places;
     places.reserve(marks.size());
     QTextBlock block;
-    for (const FindMark &mark : marks) {
+    for (const FindMark &textMark : marks) {
+        const FindMark mark = documentMark(textMark);
         if (!block.isValid() || mark.start < block.position() || mark.start >= block.position() + block.length())
             block = document()->findBlock(mark.start);
         if (!block.isValid())
@@ -412,12 +669,14 @@ template <typename Paint> void OvPlainTextEdit::forEachMarkPiece(const QRect &ar
         const QRectF r = blockBoundingRect(block);
         const int blockStart = block.position();
         const int blockEnd = blockStart + block.length() - 1;
-        while (next < m_findMarks.size() && m_findMarks[next].end <= blockStart)
+        while (next < m_findMarks.size() && documentMark(m_findMarks[next]).end <= blockStart)
             ++next;
         if (y + r.height() >= area.top()) {
             const QTextLayout *text = block.layout();
-            for (qsizetype i = next; i < m_findMarks.size() && m_findMarks[i].start < blockEnd; ++i) {
-                const FindMark &mark = m_findMarks[i];
+            for (qsizetype i = next; i < m_findMarks.size(); ++i) {
+                const FindMark mark = documentMark(m_findMarks[i]);
+                if (mark.start >= blockEnd)
+                    break;
                 const int from = qMax(mark.start, blockStart) - blockStart;
                 const int to = qMin(mark.end, blockEnd) - blockStart;
                 for (int l = 0; l < text->lineCount(); ++l) {

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextOption>
 
 #include "widgets/ov_text_field/ov_text_editing_controller.h"
 
@@ -36,6 +37,7 @@ public:
     void setTextAlignment(Qt::Alignment alignment);
     Qt::Alignment textAlignment() const { return m_alignment; }
 
+    // Positions below count the controller's text (see OvTextEditingController::toDocumentPosition).
     // The text range [from, to) that is on screen now, whole paragraphs.
     std::pair<int, int> visibleRange() const;
     // Full-pitch rectangle of the line holding the position, in viewport coordinates.
@@ -79,7 +81,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    QMimeData *createMimeDataFromSelection() const override;
 
 private:
     template <typename Handler> void forwardSnapped(QMouseEvent *event, Handler handler);
@@ -92,6 +96,12 @@ private:
     void paintMarkBackgrounds(QPainter &painter, const QRect &area) const;
     void paintMarkTexts(QPainter &painter, const QRect &area) const;
     void applyPalette();
+    void stepOverCut(const QKeyEvent *event);
+    // Fits the cuts of the paragraphs on screen, or with a text position those of its paragraph up to it.
+    void alignCuts(int through = -1);
+    int alignedCutPosition(const QTextBlock &after, qreal width) const;
+    bool hasUnalignedCutOnScreen() const;
+    FindMark documentMark(const FindMark &mark) const;
     qreal pitchOf(const QTextBlock &block) const;
     qreal lineTop(const QTextBlock &block, int line) const;
 
@@ -125,4 +135,16 @@ private:
 
     QList<FindMark> m_findMarks;
     QList<MarkPlace> m_markPlaces;
+
+    // What the cut pieces were last aligned for: a change of any of it moves every line end.
+    struct AlignedFor
+    {
+        qreal width = 0;
+        QFont font;
+        QTextOption::WrapMode wrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
+        bool operator==(const AlignedFor &) const = default;
+    };
+    AlignedFor m_alignedFor;
+    bool m_aligning = false;
+    bool m_alignQueued = false;
 };

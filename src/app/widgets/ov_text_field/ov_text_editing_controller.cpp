@@ -1,8 +1,10 @@
 #include "widgets/ov_text_field/ov_text_editing_controller.h"
 
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 
 #include "widgets/ov_text_field/ov_line_height_layout.h"
 #include "widgets/ov_text_field/ov_text_diff.h"
@@ -62,8 +64,8 @@ OvTextValue OvTextEditingController::value() const
     OvTextValue value{m_text};
     if (m_selectionValid) {
         const QTextCursor c = cursor();
-        value.base = c.anchor();
-        value.extent = c.position();
+        value.base = m_cuts.toText(c.anchor());
+        value.extent = m_cuts.toText(c.position());
     }
     return value;
 }
@@ -101,8 +103,8 @@ void OvTextEditingController::setSelection(int base, int extent)
 {
     const int length = int(m_text.size());
     QTextCursor c(m_document);
-    c.setPosition(qBound(0, base, length));
-    c.setPosition(qBound(0, extent, length), QTextCursor::KeepAnchor);
+    c.setPosition(m_cuts.toDocument(qBound(0, base, length)));
+    c.setPosition(m_cuts.toDocument(qBound(0, extent, length)), QTextCursor::KeepAnchor);
     m_cursor = c;
     m_selectionValid = true;
     if (m_view)
@@ -211,48 +213,48 @@ void OvTextEditingController::detachView(QPlainTextEdit *view)
 
 void OvTextEditingController::onViewCursorChanged()
 {
+    // A cut written before or after the caret moves it in the document, not in the text.
+    if (m_cutWrites > 0)
+        return;
     m_selectionValid = true;
     touchValue();
 }
 
 void OvTextEditingController::onContentsChange(int position, int removed, int added)
 {
+    if (m_cutWrites > 0)
+        return;
     const int newLength = m_document->characterCount() - 1;
-    const int oldLength = int(m_text.size());
+    const int oldLength = int(m_text.size() + m_cuts.size());
     // Qt counts the document's closing paragraph separator in some changes (a whole replacement): clamp to
-    // the text and derive the added length from the new size, which is always right.
-    const int cut = qBound(0, qMin(removed, oldLength - position), oldLength);
-    const int put = newLength - (oldLength - cut);
+    // the old document and derive the added length from the new size, which is always right. A report that does
+    // not fit the two lengths is taken as a change of everything.
+    int from = position;
+    int cut = qBound(0, qMin(removed, oldLength - position), oldLength);
+    int put = newLength - (oldLength - cut);
     if (position < 0 || position > oldLength || put < 0 || position + put > newLength) {
-        m_text = documentText(0, newLength);
-        m_beansStale = true;
-        m_diffKnown = false;
-    } else {
-        const QString inserted = documentText(position, put);
-        // A change of formats only (the font, a composition's underline) leaves the characters as they are.
-        if (cut == put && QStringView(m_text).sliced(position, cut) == inserted)
-            return;
-        if (m_text.isDetached()) {
-            m_text.replace(position, cut, inserted);
-        } else {
-            // Another holder (the value last reported, a save on its way) keeps the old text: the new one is
-            // written in one pass rather than copied whole and then moved behind the change.
-            QString next;
-            next.reserve(newLength);
-            next.append(QStringView(m_text).first(position));
-            next.append(inserted);
-            next.append(QStringView(m_text).sliced(position + cut));
-            m_text = std::move(next);
-        }
-        noteChangeForMatches(position, cut, put);
-        if (m_diffKnown) {
-            if (m_diffChanged)
-                m_diffRange.addEdit(position, cut, put);
-            else
-                m_diffRange = OvChangedRange::edit(position, cut, put);
-            m_diffChanged = true;
-        }
+        from = 0;
+        cut = oldLength;
+        put = newLength;
     }
+    // Qt reports whole paragraphs (every input-method commit names its paragraph): compare the old and new
+    // document text of the range to find what really changed, so the cut separators it holds stay where they are.
+    const QString before = m_cuts.documentText(m_text, from, cut);
+    const QString after = documentText(from, put);
+    const qsizetype prefix = OvTextDiff::commonPrefix(before, after);
+    if (prefix == before.size() && prefix == after.size())
+        return; // a change of formats only (the font, a composition's underline)
+    const qsizetype suffix = OvTextDiff::commonSuffix(before, after, qMin(before.size(), after.size()) - prefix);
+    const int at = from + int(prefix);
+    const int gone = cut - int(prefix + suffix);
+    QString inserted = after.mid(prefix, put - prefix - suffix);
+    const OvDisplayCuts::TextEdit edit = m_cuts.applyDocumentEdit(at, gone, int(inserted.size()));
+    notePieceChange(edit.position, edit.removed, edit.added);
+    // Only cut separators went (the user deleted one): the text is as it was.
+    if (edit.removed == 0 && edit.added == 0)
+        return;
+    inserted.replace(QChar::ParagraphSeparator, u'\n');
+    applyTextEdit(edit.position, edit.removed, inserted);
     touchValue();
     if (m_programWrite || m_correcting)
         return;
@@ -260,6 +262,31 @@ void OvTextEditingController::onContentsChange(int position, int removed, int ad
     if (m_scopeDepth == 0) {
         m_pendingEdit = false;
         Q_EMIT edited(false);
+    }
+}
+
+void OvTextEditingController::applyTextEdit(int position, int removed, const QString &inserted)
+{
+    const int added = int(inserted.size());
+    if (m_text.isDetached()) {
+        m_text.replace(position, removed, inserted);
+    } else {
+        // Another holder (the value last reported, a save on its way) keeps the old text: the new one is
+        // written in one pass rather than copied whole and then moved behind the change.
+        QString next;
+        next.reserve(m_text.size() - removed + added);
+        next.append(QStringView(m_text).first(position));
+        next.append(inserted);
+        next.append(QStringView(m_text).sliced(position + removed));
+        m_text = std::move(next);
+    }
+    noteChangeForMatches(position, removed, added);
+    if (m_diffKnown) {
+        if (m_diffChanged)
+            m_diffRange.addEdit(position, removed, added);
+        else
+            m_diffRange = OvChangedRange::edit(position, removed, added);
+        m_diffChanged = true;
     }
 }
 
@@ -287,13 +314,16 @@ void OvTextEditingController::write(const QString &text, bool joinPrevious)
     if (prefix == m_text.size() && prefix == text.size())
         return;
     const qsizetype suffix = OvTextDiff::commonSuffix(m_text, text, qMin(m_text.size(), text.size()) - prefix);
+    const int start = int(prefix);
+    const int end = int(m_text.size() - suffix);
     QTextCursor c(m_document);
     if (joinPrevious)
         c.joinPreviousEditBlock();
     else
         c.beginEditBlock();
-    c.setPosition(int(prefix));
-    c.setPosition(int(m_text.size() - suffix), QTextCursor::KeepAnchor);
+    // A cut at either end of the range stays outside it.
+    c.setPosition(m_cuts.toDocument(start));
+    c.setPosition(end > start ? m_cuts.toDocumentBefore(end) : m_cuts.toDocument(start), QTextCursor::KeepAnchor);
     const QString middle = text.mid(prefix, text.size() - prefix - suffix);
     if (middle.isEmpty())
         c.removeSelectedText();
@@ -302,10 +332,164 @@ void OvTextEditingController::write(const QString &text, bool joinPrevious)
     c.endEditBlock();
 }
 
+void OvTextEditingController::setPieceLength(int characters)
+{
+    characters = qMax(0, characters);
+    if (characters == m_pieceLength)
+        return;
+    m_pieceLength = characters;
+    notePieceChange(0, 0, int(m_text.size()));
+    if (m_scopeDepth == 0)
+        repiece();
+}
+
+void OvTextEditingController::notePieceChange(int position, int removed, int added)
+{
+    if (m_pieceLength <= 0 && m_cuts.isEmpty())
+        return;
+    // The range moves with the edit and grows to hold it.
+    const auto moved = [&](int at) {
+        if (at <= position)
+            return at;
+        return at >= position + removed ? at + added - removed : position;
+    };
+    int from = position;
+    int to = position + added;
+    if (m_piecesDirty) {
+        from = qMin(from, moved(m_piecesDirty->first));
+        to = qMax(to, moved(m_piecesDirty->second));
+    }
+    m_piecesDirty = std::pair{from, to};
+    if (m_scopeDepth == 0 && !m_repieceQueued) {
+        // A change outside an input (a cursor of someone else's): the document may not be written while it
+        // reports the change.
+        m_repieceQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_repieceQueued = false;
+            repiece();
+        });
+    }
+}
+
+void OvTextEditingController::repiece()
+{
+    if (!m_piecesDirty || isComposing() || m_scopeDepth > 0)
+        return;
+    const auto [from, to] = *m_piecesDirty;
+    m_piecesDirty.reset();
+    const int length = int(m_text.size());
+    int start = from > 0 ? int(m_text.lastIndexOf(u'\n', qMin(from, length) - 1)) + 1 : 0;
+    while (start <= length) {
+        qsizetype end = m_text.indexOf(u'\n', start);
+        if (end < 0)
+            end = length;
+        repieceParagraph(start, int(end));
+        if (end >= qMin(to, length) || end == length)
+            break;
+        start = int(end) + 1;
+    }
+}
+
+// Keeps the paragraph [start, end) whole when it is short or cutting is off; else drops cuts that no longer fit
+// or leave a small piece, and cuts every piece longer than twice the piece length into pieces of that length. The
+// view moves the cuts to where the lines end.
+void OvTextEditingController::repieceParagraph(int start, int end)
+{
+    const int piece = m_pieceLength;
+    const bool whole = piece <= 0 || end - start <= 2 * piece;
+    for (qsizetype i = m_cuts.lowerBound(start); i < m_cuts.size() && m_cuts.position(i) <= end;) {
+        const int at = m_cuts.position(i);
+        const int previous = i > 0 && m_cuts.position(i - 1) > start ? m_cuts.position(i - 1) : start;
+        if (whole || !OvDisplayCuts::fits(m_text, at) || at - previous < piece / 4)
+            removeCut(i);
+        else
+            ++i;
+    }
+    if (whole)
+        return;
+    // The last piece may have become small too.
+    const qsizetype last = m_cuts.lowerBound(end) - 1;
+    if (last >= 0 && m_cuts.position(last) > start && end - m_cuts.position(last) < piece / 4)
+        removeCut(last);
+    int pieceStart = start;
+    for (qsizetype i = m_cuts.lowerBound(start + 1);; ++i) {
+        const int pieceEnd = i < m_cuts.size() && m_cuts.position(i) < end ? m_cuts.position(i) : end;
+        for (int at = pieceStart + piece; pieceEnd - pieceStart > 2 * piece && at < pieceEnd - piece / 2; at += piece) {
+            int place = at;
+            while (place < pieceEnd && !OvDisplayCuts::fits(m_text, place))
+                ++place;
+            if (place >= pieceEnd)
+                break;
+            insertCut(place);
+            ++i;
+            at = place;
+        }
+        if (pieceEnd >= end)
+            break;
+        pieceStart = pieceEnd;
+    }
+}
+
+void OvTextEditingController::insertCut(int textPosition)
+{
+    const QScopedValueRollback writing(m_cutWrites, m_cutWrites + 1);
+    QTextCursor c(m_document);
+    c.setPosition(m_cuts.toDocument(textPosition));
+    c.insertBlock();
+    m_cuts.insert(textPosition);
+}
+
+void OvTextEditingController::removeCut(qsizetype index)
+{
+    const QScopedValueRollback writing(m_cutWrites, m_cutWrites + 1);
+    const int at = m_cuts.separatorAt(index);
+    QTextCursor c(m_document);
+    c.setPosition(at);
+    c.setPosition(at + 1, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    m_cuts.removeAt(index);
+}
+
+bool OvTextEditingController::moveCut(qsizetype index, int textPosition)
+{
+    if (index < 0 || index >= m_cuts.size())
+        return false;
+    if (textPosition < 0) {
+        removeCut(index);
+        return true;
+    }
+    const int previous = index > 0 ? m_cuts.position(index - 1) : -1;
+    const int next = index + 1 < m_cuts.size() ? m_cuts.position(index + 1) : int(m_text.size()) + 1;
+    const int old = m_cuts.position(index);
+    const int low = qMin(old, textPosition);
+    if (textPosition <= previous || textPosition >= next || !OvDisplayCuts::fits(m_text, textPosition)
+        || QStringView(m_text).sliced(low, qMax(old, textPosition) - low).contains(u'\n'))
+        return false;
+    // The piece before the one whose end moves keeps its own line ends.
+    const bool previousAligned = index > 0 && m_cuts.isAligned(index - 1) && textPosition - previous > 256;
+    const QScopedValueRollback writing(m_cutWrites, m_cutWrites + 1);
+    QTextCursor c(m_document);
+    c.beginEditBlock();
+    const int at = m_cuts.separatorAt(index);
+    c.setPosition(at);
+    c.setPosition(at + 1, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    m_cuts.removeAt(index);
+    c.setPosition(m_cuts.toDocument(textPosition));
+    c.insertBlock();
+    m_cuts.insert(textPosition);
+    c.endEditBlock();
+    m_cuts.setAligned(index, true);
+    if (previousAligned)
+        m_cuts.setAligned(index - 1, true);
+    return true;
+}
+
 void OvTextEditingController::endScope()
 {
     if (--m_scopeDepth > 0)
         return;
+    repiece();
     const bool fromInput = m_scopeFromInput;
     m_scopeFromInput = false;
     if (m_pendingEdit) {
@@ -329,12 +513,11 @@ void OvTextEditingController::touchValue()
 
 QString OvTextEditingController::documentText(int position, int length) const
 {
+    // Paragraph separators come as U+2029.
     if (length <= 0)
         return QString();
     QTextCursor c(m_document);
     c.setPosition(position);
     c.setPosition(position + length, QTextCursor::KeepAnchor);
-    QString text = c.selectedText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    return text;
+    return c.selectedText();
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTextCursor>
 
+#include "widgets/ov_text_field/ov_display_cuts.h"
 #include "widgets/ov_text_field/ov_find_utils.h"
 #include "widgets/ov_text_field/ov_text_value.h"
 
@@ -20,6 +21,10 @@ class OvLineHeightLayout;
 //
 // text() is a mirror of the document patched from QTextDocument::contentsChange, so reading it costs nothing
 // even at a million characters (toPlainText() would rebuild the string and rewrite U+00A0 and U+2028).
+//
+// With a piece length set, paragraphs longer than twice that length are shown as several document blocks
+// (OvDisplayCuts): the document then holds a paragraph separator at each cut that text() does not have. Every
+// position this class takes or gives counts text(); toDocumentPosition() and toTextPosition() convert.
 class OvTextEditingController final : public QObject
 {
     Q_OBJECT
@@ -52,12 +57,26 @@ public:
     ~OvTextEditingController() override;
 
     QTextDocument *document() const { return m_document; }
+
+    // Paragraphs longer than twice `characters` are cut for display into pieces of about that length; 0 (the
+    // default) shows every paragraph as one block. The document must keep no undo steps of its own.
+    void setPieceLength(int characters);
+    int pieceLength() const { return m_pieceLength; }
+    const OvDisplayCuts &displayCuts() const { return m_cuts; }
+    int toDocumentPosition(int textPosition) const { return m_cuts.toDocument(textPosition); }
+    int toDocumentPositionBefore(int textPosition) const { return m_cuts.toDocumentBefore(textPosition); }
+    int toTextPosition(int documentPosition) const { return m_cuts.toText(documentPosition); }
+    // For the view: moves cut `index` to the text position (removes it with -1) and marks it aligned; the text
+    // stays as it is. Refused (false) where a cut may not stand.
+    bool moveCut(qsizetype index, int textPosition);
+    void setCutAligned(qsizetype index) { m_cuts.setAligned(index, true); }
+    void clearCutAlignment() { m_cuts.clearAligned(); }
     OvLineHeightLayout *layout() const { return m_layout; }
 
     // Implicitly shared; hand it to a save as it is.
     const QString &text() const { return m_text; }
     OvTextValue value() const;
-    // The selection as a cursor on the document (the field's own cursor while one is shown).
+    // The selection as a cursor on the document (the field's own cursor while one is shown); document positions.
     QTextCursor cursor() const;
 
     // An input-method composition is open (its text is not part of text() until it is committed).
@@ -113,10 +132,23 @@ private:
     void touchValue();
     void noteChangeForMatches(int position, int removed, int added);
     QString documentText(int position, int length) const;
+    void applyTextEdit(int position, int removed, const QString &inserted);
+    void notePieceChange(int position, int removed, int added);
+    void repiece();
+    void repieceParagraph(int start, int end);
+    void insertCut(int textPosition);
+    void removeCut(qsizetype index);
 
     QTextDocument *m_document = nullptr;
     OvLineHeightLayout *m_layout = nullptr;
     QString m_text;
+    OvDisplayCuts m_cuts;
+    int m_pieceLength = 0;
+    // Cuts being written into the document: their changes leave the text as it is.
+    int m_cutWrites = 0;
+    // Where paragraphs may need cutting again (text positions), once no composition is open.
+    std::optional<std::pair<int, int>> m_piecesDirty;
+    bool m_repieceQueued = false;
     QTextCursor m_cursor;
     bool m_selectionValid = false;
     QPointer<QPlainTextEdit> m_view;

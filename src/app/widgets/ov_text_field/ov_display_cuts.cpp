@@ -1,0 +1,138 @@
+#include "widgets/ov_text_field/ov_display_cuts.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr QChar zeroWidthJoiner(0x200D);
+
+} // namespace
+
+int OvDisplayCuts::toDocument(int textPosition) const
+{
+    const auto after = std::upper_bound(m_cuts.cbegin(), m_cuts.cend(), textPosition);
+    return textPosition + int(after - m_cuts.cbegin());
+}
+
+int OvDisplayCuts::toDocumentBefore(int textPosition) const
+{
+    return textPosition + int(lowerBound(textPosition));
+}
+
+qsizetype OvDisplayCuts::lowerBound(int textPosition) const
+{
+    return std::lower_bound(m_cuts.cbegin(), m_cuts.cend(), textPosition) - m_cuts.cbegin();
+}
+
+// The number of cut separators before the document position: the first cut whose separator stands at or after it.
+static qsizetype separatorsBefore(const QList<int> &cuts, int documentPosition)
+{
+    qsizetype low = 0;
+    qsizetype high = cuts.size();
+    while (low < high) {
+        const qsizetype middle = (low + high) / 2;
+        if (cuts.at(middle) + middle < documentPosition)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+int OvDisplayCuts::toText(int documentPosition) const
+{
+    return documentPosition - int(separatorsBefore(m_cuts, documentPosition));
+}
+
+qsizetype OvDisplayCuts::separatorIndex(int documentPosition) const
+{
+    const qsizetype index = separatorsBefore(m_cuts, documentPosition);
+    return index < m_cuts.size() && separatorAt(index) == documentPosition ? index : -1;
+}
+
+bool OvDisplayCuts::fits(const QString &text, int position)
+{
+    if (position <= 0 || position >= text.size())
+        return false;
+    const QChar before = text.at(position - 1);
+    const QChar at = text.at(position);
+    if (before == u'\n' || at == u'\n')
+        return false;
+    if (at.isLowSurrogate() && before.isHighSurrogate())
+        return false;
+    return !at.isMark() && at != zeroWidthJoiner && before != zeroWidthJoiner;
+}
+
+OvDisplayCuts::TextEdit OvDisplayCuts::applyDocumentEdit(int position, int removed, int added)
+{
+    const qsizetype first = separatorsBefore(m_cuts, position);
+    const qsizetype last = separatorsBefore(m_cuts, position + removed);
+    const TextEdit edit{position - int(first), removed - int(last - first), added};
+    const int delta = edit.added - edit.removed;
+    for (qsizetype i = last; i < m_cuts.size(); ++i)
+        m_cuts[i] += delta;
+    m_cuts.remove(first, last - first);
+    m_aligned.remove(first, last - first);
+    // The piece edited ends at cut `first`; its first line may also decide where the line before cut first - 1
+    // breaks (a character that may not start a line).
+    for (const qsizetype i : {first - 1, first}) {
+        if (i >= 0 && i < m_aligned.size())
+            m_aligned[i] = false;
+    }
+    return edit;
+}
+
+QString OvDisplayCuts::documentText(const QString &text, int from, int length) const
+{
+    QString out;
+    if (length <= 0)
+        return out;
+    out.reserve(length);
+    const int end = from + length;
+    qsizetype next = separatorsBefore(m_cuts, from);
+    int document = from;
+    int textAt = from - int(next);
+    while (document < end) {
+        const int stop = next < m_cuts.size() ? qMin(end, separatorAt(next)) : end;
+        if (stop > document) {
+            out.append(QStringView(text).sliced(textAt, stop - document));
+            textAt += stop - document;
+            document = stop;
+        }
+        if (document < end) {
+            out.append(QChar::ParagraphSeparator);
+            ++document;
+            ++next;
+        }
+    }
+    out.replace(u'\n', QChar::ParagraphSeparator);
+    return out;
+}
+
+void OvDisplayCuts::insert(int textPosition)
+{
+    const qsizetype at = lowerBound(textPosition);
+    if (at < m_cuts.size() && m_cuts.at(at) == textPosition)
+        return;
+    m_cuts.insert(at, textPosition);
+    m_aligned.insert(at, false);
+    // The piece before the new cut is shorter now, so the cut before it may no longer be where its line ends.
+    if (at > 0)
+        m_aligned[at - 1] = false;
+}
+
+void OvDisplayCuts::removeAt(qsizetype index)
+{
+    m_cuts.removeAt(index);
+    m_aligned.removeAt(index);
+    if (index > 0)
+        m_aligned[index - 1] = false;
+    if (index < m_aligned.size())
+        m_aligned[index] = false;
+}
+
+void OvDisplayCuts::clear()
+{
+    m_cuts.clear();
+    m_aligned.clear();
+}

@@ -1,0 +1,371 @@
+#include "test_ov_display_cuts.h"
+
+#include <memory>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include "widgets/ov_text_field/ov_display_cuts.h"
+#include "widgets/ov_text_field/ov_line_height_layout.h"
+#include "widgets/ov_text_field/ov_plain_text_edit.h"
+#include "widgets/ov_text_field/ov_text_editing_controller.h"
+
+namespace {
+
+constexpr int pieceLength = 40;
+
+// Chinese prose with commas, full stops and a few Latin words and digits, so lines end at different places.
+QString prose(int characters, quint32 seed)
+{
+    static const QStringList words = {QStringLiteral("夜色"), QStringLiteral("沉沉"), QStringLiteral("，"),
+        QStringLiteral("江面上"), QStringLiteral("只剩"), QStringLiteral("一盏孤灯"), QStringLiteral("随波起伏"),
+        QStringLiteral("。"), QStringLiteral("Lantern "), QStringLiteral("42"), QStringLiteral("“好！”"),
+        QStringLiteral("……")};
+    QRandomGenerator random(seed);
+    QString out;
+    while (out.size() < characters)
+        out += words.at(random.bounded(int(words.size())));
+    return out.left(characters);
+}
+
+// The document's text with the cut separators taken out and every other separator as a line break.
+QString shownText(const OvTextEditingController &controller)
+{
+    QString text = controller.document()->toRawText().left(controller.document()->characterCount() - 1);
+    const QList<int> &cuts = controller.displayCuts().positions();
+    for (qsizetype i = cuts.size() - 1; i >= 0; --i) {
+        const int at = cuts.at(i) + int(i);
+        if (at >= text.size() || text.at(at) != QChar::ParagraphSeparator)
+            return QStringLiteral("<cut %1 stands on no separator>").arg(i);
+        text.remove(at, 1);
+    }
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
+// Every cut lies inside a paragraph longer than twice the piece length.
+bool cutsFit(const OvTextEditingController &controller)
+{
+    const QString &text = controller.text();
+    for (const int at : controller.displayCuts().positions()) {
+        if (!OvDisplayCuts::fits(text, at))
+            return false;
+        const qsizetype start = text.lastIndexOf(u'\n', at - 1) + 1;
+        qsizetype end = text.indexOf(u'\n', at);
+        if (end < 0)
+            end = text.size();
+        if (end - start <= 2 * controller.pieceLength())
+            return false;
+    }
+    return true;
+}
+
+// A field shown at a fixed size, with or without pieces.
+struct Field
+{
+    std::unique_ptr<OvTextEditingController> controller;
+    std::unique_ptr<OvPlainTextEdit> edit;
+
+    Field(const QString &text, bool pieces, QSize size = QSize(300, 360))
+        : controller(std::make_unique<OvTextEditingController>(text))
+        , edit(std::make_unique<OvPlainTextEdit>())
+    {
+        controller->document()->setUndoRedoEnabled(false);
+        if (pieces)
+            controller->setPieceLength(pieceLength);
+        edit->setController(controller.get());
+        QFont font(QStringLiteral("Noto Sans CJK SC"));
+        font.setPixelSize(16);
+        edit->setFont(font);
+        controller->document()->setDefaultFont(font);
+        controller->layout()->setLineHeight(28);
+        edit->resize(size);
+        edit->show();
+        QVERIFY(QTest::qWaitForWindowExposed(edit.get()));
+        settle();
+    }
+
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    // Characters committed one by one, as an input method types them.
+    void type(const QString &characters)
+    {
+        for (const QChar c : characters) {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QApplication::sendEvent(edit.get(), &commit);
+        }
+    }
+
+    // The text the view shows, without the caret (only one of two fields can have the focus) and without the
+    // scroll bar (the range counts pieces below the view before they are fitted to their lines).
+    QImage picture()
+    {
+        edit->clearFocus();
+        settle();
+        return edit->viewport()->grab().toImage();
+    }
+};
+
+} // namespace
+
+void TestOvDisplayCuts::positionsMapBetweenTextAndDocument()
+{
+    // Text "abcdefgh" cut before c and before f: the document is "ab|cde|fgh".
+    OvDisplayCuts cuts;
+    cuts.insert(5);
+    cuts.insert(2);
+    QCOMPARE(cuts.positions(), (QList<int>{2, 5}));
+    QCOMPARE(cuts.documentText(QStringLiteral("abcdefgh"), 0, 10), QStringLiteral("ab\u2029cde\u2029fgh"));
+    QCOMPARE(cuts.documentText(QStringLiteral("abcdefgh"), 2, 5), QStringLiteral("\u2029cde\u2029"));
+    struct Row
+    {
+        int text;
+        int document;
+        int documentBefore;
+    };
+    for (const Row row : {Row{0, 0, 0}, Row{1, 1, 1}, Row{2, 3, 2}, Row{4, 5, 5}, Row{5, 7, 6}, Row{8, 10, 10}}) {
+        QCOMPARE(cuts.toDocument(row.text), row.document);
+        QCOMPARE(cuts.toDocumentBefore(row.text), row.documentBefore);
+        QCOMPARE(cuts.toText(row.document), row.text);
+        QCOMPARE(cuts.toText(row.documentBefore), row.text);
+    }
+    QCOMPARE(cuts.separatorIndex(2), 0);
+    QCOMPARE(cuts.separatorIndex(6), 1);
+    QCOMPARE(cuts.separatorIndex(3), -1);
+
+    // Where a cut may stand: inside a paragraph, not inside a surrogate pair nor before a combining mark.
+    const QString text = QStringLiteral("ab\ncd") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("e\u0301f");
+    for (const auto &[at, fits] : {std::pair{0, false}, {1, true}, {2, false}, {3, false}, {4, true}, {6, false},
+             {7, true}, {8, false}, {9, true}, {int(text.size()), false}})
+        QVERIFY2(OvDisplayCuts::fits(text, at) == fits, qPrintable(QString::number(at)));
+}
+
+void TestOvDisplayCuts::documentEditsMoveAndDropCuts()
+{
+    struct Row
+    {
+        const char *name;
+        int position;
+        int removed;
+        int added;
+        QList<int> cuts;
+        OvDisplayCuts::TextEdit edit;
+    };
+    // Document "ab|cde|fgh" (cuts at text 2 and 5).
+    const QList<Row> rows = {
+        {"insert before both", 1, 0, 2, {4, 7}, {1, 0, 2}},
+        {"insert at a piece's start", 3, 0, 1, {2, 6}, {2, 0, 1}},
+        {"insert at a piece's end", 2, 0, 1, {3, 6}, {2, 0, 1}},
+        {"remove a separator alone", 2, 1, 0, {5}, {2, 0, 0}},
+        {"remove across a separator", 4, 4, 1, {2}, {3, 3, 1}},
+        {"replace everything", 0, 10, 3, {}, {0, 8, 3}},
+    };
+    for (const Row &row : rows) {
+        OvDisplayCuts cuts;
+        cuts.insert(2);
+        cuts.insert(5);
+        const OvDisplayCuts::TextEdit edit = cuts.applyDocumentEdit(row.position, row.removed, row.added);
+        QVERIFY2(cuts.positions() == row.cuts, row.name);
+        QVERIFY2(edit.position == row.edit.position && edit.removed == row.edit.removed
+                && edit.added == row.edit.added,
+            row.name);
+    }
+}
+
+// A controller alone: the document shows the long paragraph in pieces, the text has no break there, and program
+// writes and edits of the document keep both in step.
+void TestOvDisplayCuts::longParagraphsAreCutAndTheTextKeepsNoBreak()
+{
+    const QString longParagraph = prose(500, 1);
+    OvTextEditingController controller(QStringLiteral("短句。\n") + longParagraph + QStringLiteral("\n尾声。"));
+    controller.document()->setUndoRedoEnabled(false);
+    controller.setPieceLength(pieceLength);
+    QVERIFY(controller.displayCuts().size() >= 500 / (2 * pieceLength));
+    QCOMPARE(controller.document()->blockCount(), 3 + int(controller.displayCuts().size()));
+    QCOMPARE(shownText(controller), controller.text());
+    QVERIFY(cutsFit(controller));
+
+    QRandomGenerator random(7);
+    for (int round = 0; round < 300; ++round) {
+        const QString before = controller.text();
+        const int length = int(before.size());
+        const int at = random.bounded(length + 1);
+        const int span = qMin(length - at, random.bounded(30));
+        QString expected = before;
+        switch (random.bounded(4)) {
+        case 0: { // a program write of a changed text
+            const QString put = prose(random.bounded(120), round);
+            expected.replace(at, span, put);
+            controller.setText(expected);
+            break;
+        }
+        case 1: { // a line break typed
+            expected.insert(at, u'\n');
+            controller.setText(expected, OvTextEditingController::Origin::User);
+            break;
+        }
+        default: { // an edit made on the document by a cursor, as the view makes them
+            QTextCursor c(controller.document());
+            c.setPosition(controller.toDocumentPosition(at));
+            c.setPosition(span > 0 ? controller.toDocumentPositionBefore(at + span) : c.position(),
+                QTextCursor::KeepAnchor);
+            const QString put = prose(random.bounded(60), round + 1000);
+            c.insertText(put);
+            expected.replace(at, span, put);
+            QCoreApplication::processEvents(); // the cuts of an edit outside an input are set right after it
+            break;
+        }
+        }
+        QCOMPARE(controller.text(), expected);
+        QCOMPARE(shownText(controller), controller.text());
+        QVERIFY2(cutsFit(controller), qPrintable(QStringLiteral("round %1").arg(round)));
+    }
+    controller.setPieceLength(0);
+    QVERIFY(controller.displayCuts().isEmpty());
+    QCOMPARE(shownText(controller), controller.text());
+}
+
+// The same input sent to a field that shows pieces and to one that does not leaves both with the same text and
+// selection, with the caret put on every kind of place, piece boundaries most of all.
+void TestOvDisplayCuts::editsThroughTheViewMatchAFieldWithoutPieces()
+{
+    const QString text = prose(400, 3) + QStringLiteral("\n短句。\n") + prose(300, 4);
+    Field cut(text, true);
+    Field whole(text, false);
+    QVERIFY(!cut.controller->displayCuts().isEmpty());
+    cut.edit->setFocus();
+    whole.edit->setFocus();
+
+    QRandomGenerator random(11);
+    for (int round = 0; round < 400; ++round) {
+        const QString &now = whole.controller->text();
+        int at = random.bounded(int(now.size()) + 1);
+        const OvDisplayCuts &cuts = cut.controller->displayCuts();
+        if (!cuts.isEmpty() && random.bounded(2) == 0)
+            at = cuts.position(random.bounded(int(cuts.size())));
+        const int extent = random.bounded(4) == 0 ? qMin(int(now.size()), at + random.bounded(60)) : at;
+        QString step;
+        for (Field *f : {&cut, &whole}) {
+            f->controller->setSelection(at, extent);
+            // Both views put the caret of a cut position on the same side for the keys below.
+            const int kind = round % 10;
+            if (kind == 0) {
+                QInputMethodEvent commit;
+                commit.setCommitString(QStringLiteral("月"));
+                QApplication::sendEvent(f->edit.get(), &commit);
+                step = QStringLiteral("commit");
+            } else if (kind == 1) {
+                QInputMethodEvent preedit(QStringLiteral("yue"), {});
+                QApplication::sendEvent(f->edit.get(), &preedit);
+                QInputMethodEvent commit;
+                commit.setCommitString(QStringLiteral("悦"));
+                QApplication::sendEvent(f->edit.get(), &commit);
+                step = QStringLiteral("compose");
+            } else if (kind == 2) {
+                QTest::keyClick(f->edit.get(), Qt::Key_Backspace);
+                step = QStringLiteral("backspace");
+            } else if (kind == 3) {
+                QTest::keyClick(f->edit.get(), Qt::Key_Delete);
+                step = QStringLiteral("delete");
+            } else if (kind == 4) {
+                QTest::keyClick(f->edit.get(), Qt::Key_Return);
+                step = QStringLiteral("return");
+            } else if (kind == 5) {
+                QTest::keyClicks(f->edit.get(), QStringLiteral("ab"));
+                step = QStringLiteral("keys");
+            } else if (kind == 7) {
+                QTest::keyClick(f->edit.get(), Qt::Key_Backspace, Qt::ControlModifier);
+                step = QStringLiteral("delete a word before");
+            } else if (kind == 8) {
+                QTest::keyClick(f->edit.get(), Qt::Key_Delete, Qt::ControlModifier);
+                step = QStringLiteral("delete a word after");
+            } else {
+                QApplication::clipboard()->setText(QStringLiteral("贴上的\n两行"));
+                QTest::keyClick(f->edit.get(), Qt::Key_V, Qt::ControlModifier);
+                step = QStringLiteral("paste");
+            }
+            f->settle();
+        }
+        const QString where = QStringLiteral("round %1, %2 at %3-%4").arg(round).arg(step).arg(at).arg(extent);
+        QVERIFY2(cut.controller->text() == whole.controller->text(), qPrintable(where));
+        QVERIFY2(cut.controller->value() == whole.controller->value(), qPrintable(where));
+        QVERIFY2(shownText(*cut.controller) == cut.controller->text(), qPrintable(where));
+        QVERIFY2(cutsFit(*cut.controller), qPrintable(where));
+    }
+}
+
+// With its cuts where the lines end, a paragraph in pieces draws exactly as the same paragraph laid out whole:
+// after loading, typing, scrolling and a change of width.
+void TestOvDisplayCuts::piecesLookLikeTheWholeParagraph()
+{
+    const QString text = QStringLiteral("　　") + prose(1500, 5) + QStringLiteral("\n　　") + prose(200, 6);
+    Field cut(text, true);
+    Field whole(text, false);
+    QVERIFY(cut.controller->displayCuts().size() > 10);
+    for (Field *f : {&cut, &whole}) {
+        f->controller->setSelection(0, 0);
+        f->edit->verticalScrollBar()->setValue(0);
+    }
+    QCOMPARE(cut.picture(), whole.picture());
+
+    for (Field *f : {&cut, &whole}) {
+        f->edit->setFocus();
+        f->controller->setSelection(30, 30);
+        f->type(QStringLiteral("新加的字"));
+    }
+    QCOMPARE(cut.picture(), whole.picture());
+
+    // Shown from the middle of the long paragraph on, then a few lines higher.
+    for (Field *f : {&cut, &whole})
+        f->edit->revealPosition(800, 0);
+    QCOMPARE(cut.picture(), whole.picture());
+    for (Field *f : {&cut, &whole})
+        f->edit->verticalScrollBar()->setValue(f->edit->verticalScrollBar()->value() - 3);
+    QCOMPARE(cut.picture(), whole.picture());
+
+    // A narrower view breaks every line elsewhere: what a view keeps at its top differs then, so both show the
+    // same place again.
+    for (Field *f : {&cut, &whole}) {
+        f->edit->resize(237, 360);
+        f->settle();
+        f->edit->revealPosition(1000, 0);
+    }
+    QCOMPARE(cut.picture(), whole.picture());
+
+    // Typing in the middle of the view reflows what follows it, pieces included.
+    const auto [from, to] = whole.edit->visibleRange();
+    const int middle = (from + to) / 2;
+    for (Field *f : {&cut, &whole}) {
+        f->controller->setSelection(middle, middle);
+        f->type(QStringLiteral("再添几个字"));
+        QTest::keyClick(f->edit.get(), Qt::Key_Backspace);
+    }
+    QCOMPARE(cut.picture(), whole.picture());
+    QCOMPARE(cut.controller->text(), whole.controller->text());
+}
+
+void TestOvDisplayCuts::copyAcrossAPieceBoundaryHasNoBreak()
+{
+    const QString text = prose(300, 8);
+    Field f(text, true);
+    const int at = f.controller->displayCuts().position(0);
+    f.edit->setFocus();
+    f.controller->setSelection(at - 5, at + 5);
+    QTest::keyClick(f.edit.get(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), text.mid(at - 5, 10));
+    QTest::keyClick(f.edit.get(), Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), text.mid(at - 5, 10));
+    QCOMPARE(f.controller->text(), text.left(at - 5) + text.mid(at + 5));
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QObject>
+
+class TestOvDisplayCuts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void positionsMapBetweenTextAndDocument();
+    void documentEditsMoveAndDropCuts();
+    void longParagraphsAreCutAndTheTextKeepsNoBreak();
+    void editsThroughTheViewMatchAFieldWithoutPieces();
+    void piecesLookLikeTheWholeParagraph();
+    void copyAcrossAPieceBoundaryHasNoBreak();
+};
