@@ -214,6 +214,44 @@ void TestEditorPageDesktop::shiftEnterStartsAParagraphAndSeparatorsSurvive()
     QTRY_COMPARE(EditorFixture::storedText(chapter.id), shown);
 }
 
+// A chapter of one paragraph of 30,000 characters is shown in pieces; typing, deleting across a piece's edge,
+// undo and the save all see one paragraph.
+void TestEditorPageDesktop::aLongParagraphIsEditedAndStoredWhole()
+{
+    const Article chapter = m_f->small.chapters[4];
+    const QString sentence = QStringLiteral("　　夜色沉沉，江面上只剩一盏孤灯随波起伏，Lantern 42……");
+    const QString paragraph = sentence.repeated(30000 / sentence.size());
+    await(ArticleHelper::updateText(chapter.id, paragraph));
+    openBook();
+    m_f->logic()->openTabPage(*EditorFixture::stored<Article>(chapter.id), true);
+    QTRY_VERIFY(bodyEdit(chapter.id) && bodyEdit(chapter.id)->isVisible());
+    OvTextEditingController *controller = editorOf(chapter.id)->textField()->controller();
+    QCOMPARE(controller->text(), paragraph);
+    QVERIFY(controller->displayCuts().size() > 5);
+    QWidget *edit = bodyEdit(chapter.id);
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+
+    // At the first piece's edge: a character typed, then two deleted backwards across the edge.
+    const int at = controller->displayCuts().position(0);
+    controller->setSelection(at, at);
+    compose(edit, QString(), QStringLiteral("月"));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QString expected = paragraph;
+    expected.remove(at - 1, 1);
+    QCOMPARE(controller->text(), expected);
+    QTRY_COMPARE(EditorFixture::storedText(chapter.id), expected);
+    QVERIFY(!EditorFixture::storedText(chapter.id).contains(u'\n'));
+
+    // Undo takes the steps back one by one, to the text as it was opened.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(controller->text(), paragraph);
+    QTRY_COMPARE(EditorFixture::storedText(chapter.id), paragraph);
+    m_f->savePicture(m_f->window->window(), QStringLiteral("editor_long_paragraph.png"));
+}
+
 void TestEditorPageDesktop::storedTabsReopenOnlyLiveChaptersOfTheBook()
 {
     const SmallBook &small = m_f->small;

@@ -24,6 +24,7 @@ private slots:
     void compositionIsSavedOnceWhenCommitted();
     void pastedCarriageReturnsBecomeLineBreaks();
     void shiftEnterStartsAParagraphAndSeparatorsSurvive();
+    void aLongParagraphIsEditedAndStoredWhole();
     void storedTabsReopenOnlyLiveChaptersOfTheBook();
     void searchHandOver_data();
     void searchHandOver();
