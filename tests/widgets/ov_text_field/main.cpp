@@ -3,6 +3,7 @@
 
 #include "test_ov_display_cuts.h"
 #include "test_ov_line_height_layout.h"
+#include "test_ov_line_image_cache.h"
 #include "test_ov_text_editing_controller.h"
 #include "test_ov_text_field.h"
 #include "widgets/kit_test_utils.h"
@@ -14,6 +15,10 @@ int main(int argc, char *argv[])
     int status = 0;
     {
         TestOvLineHeightLayout t;
+        status |= QTest::qExec(&t, argc, argv);
+    }
+    {
+        TestOvLineImageCache t;
         status |= QTest::qExec(&t, argc, argv);
     }
     {

@@ -17,6 +17,7 @@
 #include <QTextLayout>
 
 #include "widgets/ov_text_field/ov_line_height_layout.h"
+#include "widgets/ov_text_field/ov_line_image_cache.h"
 #include "widgets/ov_text_field/ov_text_editing_controller.h"
 
 namespace {
@@ -583,7 +584,14 @@ void OvPlainTextEdit::paintEvent(QPaintEvent *event)
         paintSelection(painter, event->rect());
         paintMarkBackgrounds(painter, event->rect());
     }
-    QPlainTextEdit::paintEvent(event);
+    if (!m_lineImages)
+        m_lineImages = new OvLineImageCache(this);
+    const bool drawn = [&] {
+        QPainter painter(viewport());
+        return m_lineImages->paint(painter, {firstVisibleBlock(), contentOffset(), getPaintContext(), event->rect()});
+    }();
+    if (!drawn)
+        QPlainTextEdit::paintEvent(event);
     QPainter painter(viewport());
     paintMarkTexts(painter, event->rect());
     paintHint(painter);

@@ -8,6 +8,8 @@
 
 #include "widgets/ov_text_field/ov_text_editing_controller.h"
 
+class OvLineImageCache;
+
 // The editing surface of OvTextField: a QPlainTextEdit over the controller's document that
 // - reports input-method compositions to the controller and groups each input event into one edit,
 // - paints the selection over the full line pitch, its own caret and the hint,
@@ -119,6 +121,8 @@ private:
     // they follow the text through edits.
     QTextCursor m_keptFirst;
     QTextCursor m_keptLast;
+    // Draws the text from images of the lines that did not change; a child of this edit, made at the first paint.
+    OvLineImageCache *m_lineImages = nullptr;
     // Where a mark stands in its paragraph: marks that keep it look the same, wherever the text before their
     // paragraph changed.
     struct MarkPlace

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QObject>
+
+class TestOvLineImageCache : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void linesLookAsDrawnDirectly_data();
+    void linesLookAsDrawnDirectly();
+    void changedLinesNeverShowStale_data();
+    void changedLinesNeverShowStale();
+    void linesThatOnlyMoveAreNotDrawnAgain();
+    void keepsAboutOneScreen();
+    void subpixelGlyphsAreDrawnDirectly();
+};
