@@ -452,15 +452,18 @@ void OvLineImageCache::fill(Entry &entry, const QTextLine &line, const QPointF &
     const QImage &device = *m_target.image;
     const QRect inDevice = m_target.toDevice(box);
     entry.beneath = QImage(inDevice.size(), device.format());
-    entry.beneath.fill(0);
     const QRect copied = inDevice & device.rect();
+    if (copied != inDevice)
+        entry.beneath.fill(0);
     const int bytes = device.depth() / 8;
     for (int y = copied.top(); y <= copied.bottom(); ++y) {
         std::memcpy(entry.beneath.scanLine(y - inDevice.top()) + (copied.left() - inDevice.left()) * bytes,
             device.constScanLine(y) + copied.left() * bytes, size_t(copied.width()) * bytes);
     }
     entry.beneath.setDevicePixelRatio(m_target.ratio);
-    entry.image = entry.beneath.copy();
+    entry.image = QImage(entry.beneath.size(), entry.beneath.format());
+    std::memcpy(entry.image.bits(), entry.beneath.constBits(), size_t(entry.beneath.sizeInBytes()));
+    entry.image.setDevicePixelRatio(m_target.ratio);
     QPainter painter(&entry.image);
     painter.translate(-box.topLeft());
     painter.setPen(QColor::fromRgba(m_style.color));
