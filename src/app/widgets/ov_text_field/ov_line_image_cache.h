@@ -27,15 +27,15 @@ class QTextLine;
 // line drawn straight onto it. A line's image is therefore the line drawn over a copy of the pixels beneath it,
 // which gives exactly the pixels the window would get; it is copied back on later repaints where the pixels
 // beneath are still those (a text view's background rarely changes under a line) and what decides the line's
-// own pixels is unchanged: its text (with a character of context either side), its character format, where it
-// starts and how wide it is, where it stands between two pixels, and the view's font, text colour, text options
-// and pixel ratio. A line that only moved by whole rows (a paragraph above gained a line, the view scrolled, the
-// pitch changed) over a plain background is copied to its new place.
+// own pixels is unchanged: its text (with the character beside either end where the glyphs there could be
+// shaped with it), its character format, where it starts and how wide it is, where it stands between two pixels,
+// and the view's font, text colour, text options and pixel ratio. A line that only moved by whole rows (a paragraph
+// above gained a line, the view scrolled, the pitch changed) over a plain background is copied to its new place.
 //
 // Drawn directly, as before: paragraphs that hold a selection, an input-method composition or more than one
-// character format, paragraphs with right-to-left text, lines wider than the view, and every line when the first
-// line drawn both ways under a style does not come out the same (as where the screen takes glyphs coloured per
-// subpixel, which an image never gets).
+// character format, paragraphs with right-to-left text, lines wider than the view, every line at a pixel ratio
+// that is no whole number, and every line when the first line drawn both ways under a style does not come out the
+// same (as where the screen takes glyphs coloured per subpixel, which an image never gets).
 //
 // Only the images of lines on screen are kept: after each paint the images not used by it whose place it covered
 // are dropped, so the memory held is about twice that of the text on screen (each image and what lay beneath).
