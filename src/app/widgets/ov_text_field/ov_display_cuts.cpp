@@ -63,6 +63,13 @@ bool OvDisplayCuts::fits(const QString &text, int position)
     return !at.isMark() && at != zeroWidthJoiner && before != zeroWidthJoiner;
 }
 
+int OvDisplayCuts::paragraphStart(const QString &text, int position)
+{
+    // lastIndexOf counts a negative start from the end, so the first paragraph is answered here.
+    position = qMin(position, int(text.size()));
+    return position > 0 ? int(text.lastIndexOf(u'\n', position - 1)) + 1 : 0;
+}
+
 OvDisplayCuts::TextEdit OvDisplayCuts::applyDocumentEdit(int position, int removed, int added)
 {
     const qsizetype first = separatorsBefore(m_cuts, position);

@@ -34,6 +34,9 @@ public:
     // Whether a cut may stand at the text position: inside a paragraph, never between the two halves of a
     // surrogate pair nor before a combining mark or beside a joiner.
     static bool fits(const QString &text, int position);
+    // Where the paragraph holding the text position starts (0 for the first; a position past the end counts as
+    // the end).
+    static int paragraphStart(const QString &text, int position);
 
     struct TextEdit
     {

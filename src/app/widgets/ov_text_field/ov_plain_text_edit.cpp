@@ -83,7 +83,7 @@ int previousWordStart(const QString &text, int at)
         return 0;
     if (text.at(at - 1) == u'\n')
         return at - 1;
-    const int start = int(text.lastIndexOf(u'\n', at - 1)) + 1;
+    const int start = OvDisplayCuts::paragraphStart(text, at);
     int q = at;
     while (q > start && text.at(q - 1).isSpace())
         --q;
@@ -468,7 +468,7 @@ void OvPlainTextEdit::alignCuts(int through)
     const OvDisplayCuts &cuts = controller->displayCuts();
     const QString &text = controller->text();
     const int from = through >= 0 ? through : controller->toTextPosition(first.position());
-    const int paragraph = from > 0 ? int(text.lastIndexOf(u'\n', from - 1)) + 1 : 0;
+    const int paragraph = OvDisplayCuts::paragraphStart(text, from);
     // Fits cut `index` if it is not; false when that removed it, leaving its index to the next cut.
     const auto fit = [&](qsizetype index) {
         if (cuts.isAligned(index))

@@ -378,7 +378,7 @@ void OvTextEditingController::repiece()
     const auto [from, to] = *m_piecesDirty;
     m_piecesDirty.reset();
     const int length = int(m_text.size());
-    int start = from > 0 ? int(m_text.lastIndexOf(u'\n', qMin(from, length) - 1)) + 1 : 0;
+    int start = OvDisplayCuts::paragraphStart(m_text, from);
     while (start <= length) {
         qsizetype end = m_text.indexOf(u'\n', start);
         if (end < 0)
