@@ -72,9 +72,15 @@ void TestArticleSaveQueue::waitingSaveIsReplacedByTheNewest()
 {
     const QString id = m_f->small.chapters[4].id;
     QCoro::Task<> a = ArticleHelper::updateText(id, QStringLiteral("　　甲"));
-    QCoro::Task<> b = ArticleHelper::updateText(id, QStringLiteral("　　乙"));
+    // A text of its own, to see when the queue holds it.
+    const QString waiting = QString::fromUtf8("　　乙");
+    QCoro::Task<> b = ArticleHelper::updateText(id, waiting);
+    QVERIFY(!waiting.isDetached());
     QCoro::Task<> c = ArticleHelper::updateText(id, QStringLiteral("　　丙"));
     QVERIFY(!ArticleSaveQueue::isIdle(id));
+    // The replaced text is let go at once, not when its save completes: at every keystroke in a long chapter it
+    // is a copy of the whole chapter.
+    QVERIFY(waiting.isDetached());
     // b's text never reaches the database, yet b completes: a newer text took its place.
     await(std::move(b));
     await(std::move(a));

@@ -96,7 +96,9 @@ QCoro::Task<> ArticleSaveQueue::save(QString articleId, QString text, StoreFn st
         pending().insert(articleId, std::move(slot));
         TaskUtils::fireAndForget(drain(articleId), QStringLiteral("article save"));
     } else if (it->waiting) {
-        it->waiting->text = std::move(text);
+        // The replaced text goes now, not when this call completes (a moved-to QString hands its old value
+        // to the source).
+        it->waiting->text = std::exchange(text, QString());
         it->store = store;
         future = it->waiting->future;
     } else {

@@ -11,6 +11,20 @@
 
 namespace {
 
+// Texts of at least this many characters keep the buffers of their earlier versions for reuse
+// (OvTextEditingController::spareBuffer): a fresh buffer that large comes as new pages from the system, each
+// written for the first time at a cost, and would be taken at every keystroke while a save holds the text
+// before it. At most keptSpareTexts are kept; a field being typed in has preparedSpareTexts ready.
+constexpr qsizetype spareTextLength = 64 * 1024;
+constexpr qsizetype keptSpareTexts = 4;
+constexpr qsizetype preparedSpareTexts = 2;
+
+// Room to grow, so that typing on does not outgrow a buffer at once.
+qsizetype spareCapacity(qsizetype size)
+{
+    return size + size / 16;
+}
+
 QString normalizedBreaks(const QString &text)
 {
     if (!text.contains(u'\r') && !text.contains(QChar::ParagraphSeparator))
@@ -199,6 +213,7 @@ void OvTextEditingController::attachView(QPlainTextEdit *view)
         view->setTextCursor(m_cursor);
     connect(view, &QPlainTextEdit::cursorPositionChanged, this, &OvTextEditingController::onViewCursorChanged);
     connect(view, &QPlainTextEdit::selectionChanged, this, &OvTextEditingController::onViewCursorChanged);
+    QTimer::singleShot(0, this, &OvTextEditingController::prepareSpareTexts);
 }
 
 void OvTextEditingController::detachView(QPlainTextEdit *view)
@@ -209,6 +224,8 @@ void OvTextEditingController::detachView(QPlainTextEdit *view)
     disconnect(view, nullptr, this, nullptr);
     m_view = nullptr;
     m_composingAt = -1;
+    // A field out of view keeps one copy of its text.
+    m_spareTexts.clear();
 }
 
 void OvTextEditingController::onViewCursorChanged()
@@ -272,13 +289,15 @@ void OvTextEditingController::applyTextEdit(int position, int removed, const QSt
         m_text.replace(position, removed, inserted);
     } else {
         // Another holder (the value last reported, a save on its way) keeps the old text: the new one is
-        // written in one pass rather than copied whole and then moved behind the change.
-        QString next;
-        next.reserve(m_text.size() - removed + added);
+        // written in one pass rather than copied whole and then moved behind the change, into a buffer of an
+        // earlier text that every other holder has let go of by now, where there is one.
+        QString next = spareBuffer(m_text.size() - removed + added);
         next.append(QStringView(m_text).first(position));
         next.append(inserted);
         next.append(QStringView(m_text).sliced(position + removed));
-        m_text = std::move(next);
+        QString previous = std::exchange(m_text, std::move(next));
+        if (previous.capacity() >= spareTextLength)
+            m_spareTexts.append(std::move(previous));
     }
     noteChangeForMatches(position, removed, added);
     if (m_diffKnown) {
@@ -287,6 +306,47 @@ void OvTextEditingController::applyTextEdit(int position, int removed, const QSt
         else
             m_diffRange = OvChangedRange::edit(position, removed, added);
         m_diffChanged = true;
+    }
+}
+
+QString OvTextEditingController::spareBuffer(qsizetype size)
+{
+    QString spare;
+    if (size < spareTextLength) {
+        m_spareTexts.clear();
+        spare.reserve(size);
+        return spare;
+    }
+    for (qsizetype i = 0; i < m_spareTexts.size(); ++i) {
+        if (m_spareTexts.at(i).isDetached() && m_spareTexts.at(i).capacity() >= size) {
+            spare = m_spareTexts.takeAt(i);
+            spare.resize(0);
+            return spare;
+        }
+    }
+    // Those still held elsewhere go once their holder lets them go; the pool keeps the newest few.
+    while (m_spareTexts.size() >= keptSpareTexts)
+        m_spareTexts.removeFirst();
+    spare.reserve(spareCapacity(size));
+    return spare;
+}
+
+void OvTextEditingController::prepareSpareTexts()
+{
+    // A long text is about to be typed in: the first keystrokes take buffers made now rather than fresh ones.
+    const qsizetype size = m_text.size();
+    if (!m_view || size < spareTextLength)
+        return;
+    qsizetype ready = 0;
+    for (const QString &spare : std::as_const(m_spareTexts))
+        ready += spare.isDetached() && spare.capacity() >= size ? 1 : 0;
+    for (; ready < preparedSpareTexts && m_spareTexts.size() < keptSpareTexts; ++ready) {
+        QString spare;
+        // Written once, so that its pages are in memory before the first keystroke needs them.
+        spare.resize(spareCapacity(size));
+        spare.fill(QChar());
+        spare.resize(0);
+        m_spareTexts.append(std::move(spare));
     }
 }
 

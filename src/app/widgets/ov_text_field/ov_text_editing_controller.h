@@ -133,6 +133,8 @@ private:
     void noteChangeForMatches(int position, int removed, int added);
     QString documentText(int position, int length) const;
     void applyTextEdit(int position, int removed, const QString &inserted);
+    QString spareBuffer(qsizetype size);
+    void prepareSpareTexts();
     void notePieceChange(int position, int removed, int added);
     void repiece();
     void repieceParagraph(int start, int end);
@@ -142,6 +144,8 @@ private:
     QTextDocument *m_document = nullptr;
     OvLineHeightLayout *m_layout = nullptr;
     QString m_text;
+    // Buffers of earlier texts, for the next text when the present one is shared (see spareBuffer).
+    QList<QString> m_spareTexts;
     OvDisplayCuts m_cuts;
     int m_pieceLength = 0;
     // Cuts being written into the document: their changes leave the text as it is.
