@@ -1,5 +1,6 @@
 #include "test_ov_display_cuts.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <QApplication>
@@ -177,7 +178,8 @@ void TestOvDisplayCuts::documentEditsMoveAndDropCuts()
         cuts.insert(2);
         cuts.insert(5);
         const OvDisplayCuts::TextEdit edit = cuts.applyDocumentEdit(row.position, row.removed, row.added);
-        QVERIFY2(cuts.positions() == row.cuts, row.name);
+        // Compared element by element: Qt's list comparison hands two empty lists' null data to memcmp.
+        QVERIFY2(std::ranges::equal(cuts.positions(), row.cuts), row.name);
         QVERIFY2(edit.position == row.edit.position && edit.removed == row.edit.removed
                 && edit.added == row.edit.added,
             row.name);
@@ -238,7 +240,8 @@ void TestOvDisplayCuts::longParagraphsAreCutAndTheTextKeepsNoBreak()
 }
 
 // The same input sent to a field that shows pieces and to one that does not leaves both with the same text and
-// selection, with the caret put on every kind of place, piece boundaries most of all.
+// selection, with the caret put on every kind of place, piece boundaries most of all: typing, compositions, deleting
+// and moving by characters and words, line breaks and paste.
 void TestOvDisplayCuts::editsThroughTheViewMatchAFieldWithoutPieces()
 {
     const QString text = prose(400, 3) + QStringLiteral("\n短句。\n") + prose(300, 4);
@@ -285,6 +288,13 @@ void TestOvDisplayCuts::editsThroughTheViewMatchAFieldWithoutPieces()
             } else if (kind == 5) {
                 QTest::keyClicks(f->edit.get(), QStringLiteral("ab"));
                 step = QStringLiteral("keys");
+            } else if (kind == 6) {
+                // Moving and selecting by words, both ways.
+                const int variant = round / 10 % 4;
+                const Qt::KeyboardModifiers modifiers
+                    = variant >= 2 ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier;
+                QTest::keyClick(f->edit.get(), variant % 2 == 0 ? Qt::Key_Right : Qt::Key_Left, modifiers);
+                step = QStringLiteral("word move %1").arg(variant);
             } else if (kind == 7) {
                 QTest::keyClick(f->edit.get(), Qt::Key_Backspace, Qt::ControlModifier);
                 step = QStringLiteral("delete a word before");

@@ -49,8 +49,9 @@ bool isWordSeparator(QChar c)
     return c.unicode() < 128 && QByteArrayView(".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\").contains(char(c.unicode()));
 }
 
-// Where deleting the word after `at` ends, as Qt's editor finds it inside one paragraph (a word is a run of
-// separators or of other characters, with the white space around it); at a paragraph's end, the line break.
+// Where the next word starts (deleting the word after `at` ends there), as Qt's editor finds it inside one
+// paragraph: past the run of separators or of other characters at `at`, then past the white space after it; at a
+// paragraph's end, past the line break.
 int nextWordEnd(const QString &text, int at)
 {
     const int length = int(text.size());
@@ -62,8 +63,6 @@ int nextWordEnd(const QString &text, int at)
     if (end < 0)
         end = length;
     int q = at;
-    while (q < end && text.at(q).isSpace())
-        ++q;
     if (q < end && isWordSeparator(text.at(q))) {
         while (q < end && isWordSeparator(text.at(q)))
             ++q;
@@ -76,7 +75,8 @@ int nextWordEnd(const QString &text, int at)
     return q;
 }
 
-// Where deleting the word before `at` starts, likewise.
+// Where the word before `at` starts (deleting the word before it starts there): back over white space, then over
+// the run of separators or of other characters before it.
 int previousWordStart(const QString &text, int at)
 {
     if (at <= 0)
@@ -315,8 +315,32 @@ void OvPlainTextEdit::keyPressEvent(QKeyEvent *event)
         Q_EMIT submitted();
         return;
     }
+    if (moveByWord(event)) {
+        event->accept();
+        return;
+    }
     stepOverCut(event);
     QPlainTextEdit::keyPressEvent(event);
+}
+
+// Moving or selecting by words finds the word in the paragraph's text, as deleting a word does: Qt's editor would
+// stop at a piece boundary as at the end of a paragraph.
+bool OvPlainTextEdit::moveByWord(const QKeyEvent *event)
+{
+    if (!m_controller || m_controller->displayCuts().isEmpty())
+        return false;
+    const bool select = event->matches(QKeySequence::SelectNextWord) || event->matches(QKeySequence::SelectPreviousWord);
+    const bool forward = event->matches(QKeySequence::MoveToNextWord) || event->matches(QKeySequence::SelectNextWord);
+    if (!select && !forward && !event->matches(QKeySequence::MoveToPreviousWord))
+        return false;
+    QTextCursor c = textCursor();
+    const QString &text = m_controller->text();
+    const int from = m_controller->toTextPosition(c.position());
+    const int to = forward ? nextWordEnd(text, from) : previousWordStart(text, from);
+    c.setPosition(m_controller->toDocumentPosition(to), select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    setTextCursor(c);
+    ensureCursorVisible();
+    return true;
 }
 
 // A key that deletes beside the caret would take a piece boundary's separator, which is no character of the text:

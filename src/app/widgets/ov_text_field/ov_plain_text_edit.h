@@ -99,6 +99,7 @@ private:
     void paintMarkTexts(QPainter &painter, const QRect &area) const;
     void applyPalette();
     void stepOverCut(const QKeyEvent *event);
+    bool moveByWord(const QKeyEvent *event);
     // Fits the cuts of the paragraphs on screen, or with a text position those of its paragraph up to it.
     void alignCuts(int through = -1);
     int alignedCutPosition(const QTextBlock &after, qreal width) const;
