@@ -241,7 +241,7 @@ void TestOvDisplayCuts::longParagraphsAreCutAndTheTextKeepsNoBreak()
 
 // The same input sent to a field that shows pieces and to one that does not leaves both with the same text and
 // selection, with the caret put on every kind of place, piece boundaries most of all: typing, compositions, deleting
-// and moving by characters and words, line breaks and paste.
+// and moving by characters and words, line breaks, paste, and an input method replacing text around the caret.
 void TestOvDisplayCuts::editsThroughTheViewMatchAFieldWithoutPieces()
 {
     const QString text = prose(400, 3) + QStringLiteral("\n短句。\n") + prose(300, 4);
@@ -259,16 +259,20 @@ void TestOvDisplayCuts::editsThroughTheViewMatchAFieldWithoutPieces()
         if (!cuts.isEmpty() && random.bounded(2) == 0)
             at = cuts.position(random.bounded(int(cuts.size())));
         const int extent = random.bounded(4) == 0 ? qMin(int(now.size()), at + random.bounded(60)) : at;
+        const bool replacing = round / 10 % 2 == 1 && extent == at;
+        const int replaceFrom = replacing ? qMax(0, at - random.bounded(8)) : at;
+        const int replaceLength = replacing ? random.bounded(qMin(16, int(now.size()) - replaceFrom) + 1) : 0;
         QString step;
         for (Field *f : {&cut, &whole}) {
             f->controller->setSelection(at, extent);
             // Both views put the caret of a cut position on the same side for the keys below.
             const int kind = round % 10;
             if (kind == 0) {
+                // Every other time the input method replaces characters around the caret as it commits.
                 QInputMethodEvent commit;
-                commit.setCommitString(QStringLiteral("月"));
+                commit.setCommitString(QStringLiteral("月"), replaceFrom - at, replaceLength);
                 QApplication::sendEvent(f->edit.get(), &commit);
-                step = QStringLiteral("commit");
+                step = QStringLiteral("commit replacing %1+%2").arg(replaceFrom).arg(replaceLength);
             } else if (kind == 1) {
                 QInputMethodEvent preedit(QStringLiteral("yue"), {});
                 QApplication::sendEvent(f->edit.get(), &preedit);

@@ -323,6 +323,28 @@ void OvPlainTextEdit::keyPressEvent(QKeyEvent *event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
+// An input method that replaces text beside the caret counts characters of the text; across a piece boundary the
+// document has a separator more, so the range is given again in document positions.
+void OvPlainTextEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    const QTextCursor c = textCursor();
+    if (!m_controller || m_controller->displayCuts().isEmpty() || c.hasSelection()
+        || (event->replacementStart() == 0 && event->replacementLength() == 0)) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    const int length = int(m_controller->text().size());
+    const int caret = m_controller->toTextPosition(c.position());
+    const int from = qBound(0, caret + event->replacementStart(), length);
+    const int to = qBound(from, from + event->replacementLength(), length);
+    const int start = from == caret ? c.position() : m_controller->toDocumentPosition(from);
+    const int end = to > from ? m_controller->toDocumentPositionBefore(to) : start;
+    QInputMethodEvent mapped(event->preeditString(), event->attributes());
+    mapped.setCommitString(event->commitString(), start - c.position(), end - start);
+    QPlainTextEdit::inputMethodEvent(&mapped);
+    event->setAccepted(mapped.isAccepted());
+}
+
 // Moving or selecting by words finds the word in the paragraph's text, as deleting a word does: Qt's editor would
 // stop at a piece boundary as at the end of a paragraph.
 bool OvPlainTextEdit::moveByWord(const QKeyEvent *event)
