@@ -25,6 +25,12 @@ qsizetype spareCapacity(qsizetype size)
     return size + size / 16;
 }
 
+// A spare buffer the next text of `size` characters can be written into: no one else holds it and it is large enough.
+bool isReusable(const QString &spare, qsizetype size)
+{
+    return spare.isDetached() && spare.capacity() >= size;
+}
+
 QString normalizedBreaks(const QString &text)
 {
     if (!text.contains(u'\r') && !text.contains(QChar::ParagraphSeparator))
@@ -318,7 +324,7 @@ QString OvTextEditingController::spareBuffer(qsizetype size)
         return spare;
     }
     for (qsizetype i = 0; i < m_spareTexts.size(); ++i) {
-        if (m_spareTexts.at(i).isDetached() && m_spareTexts.at(i).capacity() >= size) {
+        if (isReusable(m_spareTexts.at(i), size)) {
             spare = m_spareTexts.takeAt(i);
             spare.resize(0);
             return spare;
@@ -339,7 +345,7 @@ void OvTextEditingController::prepareSpareTexts()
         return;
     qsizetype ready = 0;
     for (const QString &spare : std::as_const(m_spareTexts))
-        ready += spare.isDetached() && spare.capacity() >= size ? 1 : 0;
+        ready += isReusable(spare, size) ? 1 : 0;
     for (; ready < preparedSpareTexts && m_spareTexts.size() < keptSpareTexts; ++ready) {
         QString spare;
         // Written once, so that its pages are in memory before the first keystroke needs them.
@@ -527,18 +533,13 @@ bool OvTextEditingController::moveCut(qsizetype index, int textPosition)
         return false;
     // The piece before the one whose end moves keeps its own line ends.
     const bool previousAligned = index > 0 && m_cuts.isAligned(index - 1) && textPosition - previous > 256;
+    // One change for the document's listeners, reported while it still counts as a cut write.
     const QScopedValueRollback writing(m_cutWrites, m_cutWrites + 1);
-    QTextCursor c(m_document);
-    c.beginEditBlock();
-    const int at = m_cuts.separatorAt(index);
-    c.setPosition(at);
-    c.setPosition(at + 1, QTextCursor::KeepAnchor);
-    c.removeSelectedText();
-    m_cuts.removeAt(index);
-    c.setPosition(m_cuts.toDocument(textPosition));
-    c.insertBlock();
-    m_cuts.insert(textPosition);
-    c.endEditBlock();
+    QTextCursor block(m_document);
+    block.beginEditBlock();
+    removeCut(index);
+    insertCut(textPosition);
+    block.endEditBlock();
     m_cuts.setAligned(index, true);
     if (previousAligned)
         m_cuts.setAligned(index - 1, true);
