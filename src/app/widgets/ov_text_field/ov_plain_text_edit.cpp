@@ -52,7 +52,7 @@ bool isWordSeparator(QChar c)
 // Where the next word starts (deleting the word after `at` ends there), as Qt's editor finds it inside one
 // paragraph: past the run of separators or of other characters at `at`, then past the white space after it; at a
 // paragraph's end, past the line break.
-int nextWordEnd(const QString &text, int at)
+int nextWordStart(const QString &text, int at)
 {
     const int length = int(text.size());
     if (at >= length)
@@ -95,6 +95,12 @@ int previousWordStart(const QString &text, int at)
             --q;
     }
     return q;
+}
+
+// Where moving or deleting by a word from `at` goes, forward or back.
+int wordStep(const QString &text, int at, bool forward)
+{
+    return forward ? nextWordStart(text, at) : previousWordStart(text, at);
 }
 
 } // namespace
@@ -358,7 +364,7 @@ bool OvPlainTextEdit::moveByWord(const QKeyEvent *event)
     QTextCursor c = textCursor();
     const QString &text = m_controller->text();
     const int from = m_controller->toTextPosition(c.position());
-    const int to = forward ? nextWordEnd(text, from) : previousWordStart(text, from);
+    const int to = wordStep(text, from, forward);
     c.setPosition(m_controller->toDocumentPosition(to), select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
     setTextCursor(c);
     ensureCursorVisible();
@@ -381,7 +387,7 @@ void OvPlainTextEdit::stepOverCut(const QKeyEvent *event)
         const QString &text = m_controller->text();
         const int from = m_controller->toTextPosition(at);
         const bool after = event->matches(QKeySequence::DeleteEndOfWord);
-        const int to = after ? nextWordEnd(text, from) : previousWordStart(text, from);
+        const int to = wordStep(text, from, after);
         c.setPosition(after ? m_controller->toDocumentPosition(from) : m_controller->toDocumentPositionBefore(from));
         c.setPosition(after ? m_controller->toDocumentPositionBefore(to) : m_controller->toDocumentPosition(to),
             QTextCursor::KeepAnchor);
