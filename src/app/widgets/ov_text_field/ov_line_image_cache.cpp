@@ -461,9 +461,7 @@ void OvLineImageCache::fill(Entry &entry, const QTextLine &line, const QPointF &
             device.constScanLine(y) + copied.left() * bytes, size_t(copied.width()) * bytes);
     }
     entry.beneath.setDevicePixelRatio(m_target.ratio);
-    entry.image = QImage(entry.beneath.size(), entry.beneath.format());
-    std::memcpy(entry.image.bits(), entry.beneath.constBits(), size_t(entry.beneath.sizeInBytes()));
-    entry.image.setDevicePixelRatio(m_target.ratio);
+    entry.image = entry.beneath.copy();
     QPainter painter(&entry.image);
     painter.translate(-box.topLeft());
     painter.setPen(QColor::fromRgba(m_style.color));
