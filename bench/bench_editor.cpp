@@ -71,6 +71,15 @@ double residentMiB()
     return 0;
 }
 
+// Runs the event loop for that long.
+void idle(int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 template <typename F> void waitUntil(F condition)
 {
     QElapsedTimer clock;
@@ -214,6 +223,8 @@ void typeAt(benchmark::State &state, Caret caret, const QString &marks, bool one
     }
     screen().window->repaint();
     settle();
+    // A writer starts typing a moment after the chapter shows, and the view does its idle work meanwhile.
+    idle(500);
 
     std::vector<qint64> samples;
     samples.reserve(512);

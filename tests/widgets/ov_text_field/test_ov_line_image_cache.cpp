@@ -455,6 +455,84 @@ void TestOvLineImageCache::keepsAboutOneScreen()
     }
 }
 
+void TestOvLineImageCache::plainLinesAreCopiedFromGlyphStamps_data()
+{
+    QTest::addColumn<Look>("look");
+    // Whether the lines must come from stamps; else only that they look as drawn (where they do not come out the
+    // same from stamps, as with letter spacing at a pixel ratio of 3, they are drawn).
+    QTest::addColumn<bool>("stamped");
+    QTest::newRow("dark text on white") << plainLook() << true;
+    Look dark;
+    dark.style.color = QColor(0xFFD8D2C4);
+    dark.backdropFrom = QColor(0xFF16181D);
+    QTest::newRow("light text on a dark colour") << plainLook(dark) << true;
+    Look translucent = dark;
+    translucent.style.color = QColor(0x99FFFFFF);
+    QTest::newRow("translucent text") << plainLook(translucent) << true;
+    Look spaced;
+    spaced.style.letterSpacing = 0.7;
+    spaced.style.fontSize = 19;
+    spaced.alignment = Qt::AlignRight;
+    QTest::newRow("spaced, right aligned") << plainLook(spaced) << false;
+}
+
+void TestOvLineImageCache::plainLinesAreCopiedFromGlyphStamps()
+{
+    if (!linesAreKept())
+        QSKIP("no line is kept here");
+    QFETCH(Look, look);
+    QFETCH(bool, stamped);
+    Scene scene(prose.repeated(3) + u'\n' + sampleText(), look);
+    OvLineImageCache *cache = scene.cache();
+    // The glyphs' stamps are made once the view is idle; until then lines are drawn.
+    QTRY_VERIFY(!cache->hasGlyphsToRender());
+    // Typed into, so that the lines after the caret move on by a character and are put together again.
+    for (const int at : {3, 40, 75}) {
+        const int before = cache->stampedCount();
+        scene.controller.setSelection(at, at);
+        KitTest::sendCommit(scene.edit(), QStringLiteral("灯"));
+        scene.hideCaret();
+        const QImage typed = scene.grab();
+        QVERIFY(!stamped || cache->stampedCount() > before);
+        COMPARE_IMAGES(typed, scene.grabDirect(), QStringLiteral(" typed at %1").arg(at));
+    }
+}
+
+void TestOvLineImageCache::memoryOfGoneLinesIsReused()
+{
+    if (!linesAreKept())
+        QSKIP("no line is kept here");
+    // One long paragraph of ideographs alone, no two lines alike, over a plain backdrop: a character typed at its
+    // start moves every line on screen on by a character.
+    QString ideographs;
+    for (int i = 0; i < 1200; ++i)
+        ideographs += QChar(0x4E00 + (i * 7919) % 3000);
+    Scene scene(ideographs, plainLook());
+    OvLineImageCache *cache = scene.cache();
+    QWidget *view = scene.edit()->viewport();
+    view->repaint();
+    const int onScreen = cache->lineCount();
+    QVERIFY(onScreen > 6);
+    // Memory for as many lines again, twice, is made ready once the view is idle.
+    QTRY_VERIFY(cache->spareByteCount() >= cache->byteCount());
+    const qsizetype held = cache->byteCount() + cache->spareByteCount();
+    scene.controller.setSelection(0, 0);
+    for (int i = 0; i < 3; ++i) {
+        const int drawn = cache->renderedCount();
+        KitTest::sendCommit(scene.edit(), QStringLiteral("夜"));
+        view->repaint();
+        QVERIFY2(cache->renderedCount() - drawn >= onScreen - 1, QByteArray::number(cache->renderedCount() - drawn));
+        // The new lines were drawn into the memory of the lines they replaced.
+        QVERIFY2(cache->byteCount() + cache->spareByteCount() <= held + held / 8,
+            QByteArray::number(cache->byteCount() + cache->spareByteCount()) + " against " + QByteArray::number(held));
+    }
+    // What that memory held before never shows.
+    scene.hideCaret();
+    COMPARE_IMAGES(scene.grab(), scene.grabDirect(), QString());
+    scene.edit()->hide();
+    QCOMPARE(cache->spareByteCount(), 0);
+}
+
 void TestOvLineImageCache::subpixelGlyphsAreDrawnDirectly()
 {
     if (!glyphsColouredPerSubpixel())

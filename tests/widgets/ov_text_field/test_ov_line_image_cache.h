@@ -13,5 +13,8 @@ private slots:
     void changedLinesNeverShowStale();
     void linesThatOnlyMoveAreNotDrawnAgain();
     void keepsAboutOneScreen();
+    void plainLinesAreCopiedFromGlyphStamps_data();
+    void plainLinesAreCopiedFromGlyphStamps();
+    void memoryOfGoneLinesIsReused();
     void subpixelGlyphsAreDrawnDirectly();
 };

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QHashFunctions>
@@ -15,6 +18,7 @@
 #include <QRegion>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTimer>
 
 namespace {
 
@@ -99,11 +103,135 @@ void fillBackground(QPainter &painter, const QRectF &rect, const QBrush &brush)
     painter.restore();
 }
 
+// Room above what an image needs, so that the memory of one line's image serves the next line too, whose box may
+// be a few pixels taller or wider.
+qsizetype roomFor(qsizetype bytes)
+{
+    constexpr qsizetype page = 4096;
+    return (bytes + bytes / 8 + page - 1) / page * page;
+}
+
 } // namespace
+
+// Pixel memory for line images. An image made by take() hands its memory back when its last copy goes; the pool
+// keeps it for the next image up to its limit. Memory handed back after the pool is gone is freed.
+class OvLineImageCache::Buffers final
+{
+    Q_DISABLE_COPY_MOVE(Buffers)
+
+public:
+    Buffers() = default;
+    ~Buffers() { clear(); }
+
+    void setLimit(qsizetype bytes) { m_limit = bytes; }
+    qsizetype spareBytes() const { return m_spareBytes; }
+
+    // An image of the size and format whose pixels are left as they were.
+    static QImage take(const std::shared_ptr<Buffers> &pool, const QSize &size, QImage::Format format)
+    {
+        const qsizetype bytesPerLine
+            = (qsizetype(size.width()) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
+        const qsizetype bytes = bytesPerLine * size.height();
+        Block *block = pool->takeSpare(bytes);
+        if (!block)
+            block = newBlock(pool, roomFor(bytes));
+        if (!block)
+            return QImage(size, format);
+        QImage image(block->data, size.width(), size.height(), bytesPerLine, format, &Buffers::handBack, block);
+        if (image.isNull())
+            handBack(block);
+        return image;
+    }
+
+    // Makes memory of the given sizes ready, each written once, as far as the limit allows.
+    static void prepare(const std::shared_ptr<Buffers> &pool, const std::vector<qsizetype> &sizes)
+    {
+        for (const qsizetype bytes : sizes) {
+            const qsizetype capacity = roomFor(bytes);
+            if (pool->m_spareBytes + capacity > pool->m_limit)
+                return;
+            Block *block = newBlock(pool, capacity);
+            if (!block)
+                return;
+            std::memset(block->data, 0, size_t(capacity));
+            pool->keep(block);
+        }
+    }
+
+    void clear()
+    {
+        for (Block *block : m_spares)
+            release(block);
+        m_spares.clear();
+        m_spareBytes = 0;
+    }
+
+private:
+    struct Block
+    {
+        std::weak_ptr<Buffers> pool;
+        uchar *data = nullptr;
+        qsizetype capacity = 0;
+    };
+
+    static Block *newBlock(const std::shared_ptr<Buffers> &pool, qsizetype capacity)
+    {
+        auto *data = static_cast<uchar *>(std::malloc(size_t(capacity)));
+        return data ? new Block{pool, data, capacity} : nullptr;
+    }
+
+    static void release(Block *block)
+    {
+        std::free(block->data);
+        delete block;
+    }
+
+    static void handBack(void *info)
+    {
+        auto *block = static_cast<Block *>(info);
+        if (const std::shared_ptr<Buffers> pool = block->pool.lock())
+            pool->keep(block);
+        else
+            release(block);
+    }
+
+    // The smallest spare that holds the bytes without wasting more than as much again.
+    Block *takeSpare(qsizetype bytes)
+    {
+        auto best = m_spares.end();
+        for (auto it = m_spares.begin(); it != m_spares.end(); ++it) {
+            const qsizetype capacity = (*it)->capacity;
+            if (capacity >= bytes && capacity <= 2 * bytes && (best == m_spares.end() || capacity < (*best)->capacity))
+                best = it;
+        }
+        if (best == m_spares.end())
+            return nullptr;
+        Block *block = *best;
+        *best = m_spares.back();
+        m_spares.pop_back();
+        m_spareBytes -= block->capacity;
+        return block;
+    }
+
+    void keep(Block *block)
+    {
+        if (m_spareBytes + block->capacity > m_limit) {
+            release(block);
+            return;
+        }
+        m_spares.push_back(block);
+        m_spareBytes += block->capacity;
+    }
+
+    std::vector<Block *> m_spares;
+    qsizetype m_spareBytes = 0;
+    qsizetype m_limit = 0;
+};
 
 OvLineImageCache::OvLineImageCache(QPlainTextEdit *view)
     : QObject(view)
     , m_view(view)
+    , m_buffers(std::make_shared<Buffers>())
 { }
 
 OvLineImageCache::~OvLineImageCache() = default;
@@ -111,8 +239,10 @@ OvLineImageCache::~OvLineImageCache() = default;
 void OvLineImageCache::setEnabled(bool enabled)
 {
     m_enabled = enabled;
-    if (!enabled)
+    if (!enabled) {
         m_entries.clear();
+        m_buffers->clear();
+    }
 }
 
 qsizetype OvLineImageCache::byteCount() const
@@ -121,6 +251,18 @@ qsizetype OvLineImageCache::byteCount() const
     for (const Entry &entry : m_entries)
         bytes += entry.image.sizeInBytes() + entry.beneath.sizeInBytes();
     return bytes;
+}
+
+qsizetype OvLineImageCache::spareByteCount() const
+{
+    return m_buffers->spareBytes();
+}
+
+void OvLineImageCache::releaseSpares()
+{
+    m_buffers->clear();
+    m_sparesPrepared = false;
+    m_stamps.setGround({});
 }
 
 bool OvLineImageCache::paint(QPainter &painter, const Frame &frame)
@@ -147,8 +289,11 @@ bool OvLineImageCache::paint(QPainter &painter, const Frame &frame)
 
     const QTextOption option = document->defaultTextOption();
     aimAt(painter, clip);
+    if (m_target.image)
+        m_paintedFormat = m_target.image->format();
     useStyle({document->defaultFont(), textColor.rgba(), m_target.ratio, option.alignment(), option.flags(),
         option.tabStopDistance(), option.tabs(), option.textDirection(), option.wrapMode(), option.useDesignMetrics()});
+    m_buffers->setLimit(memoryLimit());
     ++m_paint;
 
     const bool editable = !view->isReadOnly();
@@ -198,7 +343,120 @@ bool OvLineImageCache::paint(QPainter &painter, const Frame &frame)
             break;
     }
     evict(clip);
+    // The image painted into is the paint's alone.
+    m_target = Target();
+    if (!m_sparesPrepared && !m_entries.empty()) {
+        m_sparesPrepared = true;
+        QTimer::singleShot(0, this, &OvLineImageCache::prepareSpares);
+    }
     return true;
+}
+
+// Twice the memory the lines on screen hold, so that the first keystrokes that redraw them take no fresh memory: a
+// paint draws its new lines before the images they replace are let go.
+void OvLineImageCache::prepareSpares()
+{
+    std::vector<qsizetype> sizes;
+    for (int round = 0; round < 2; ++round) {
+        for (const Entry &entry : m_entries) {
+            for (const QImage *image : {&entry.image, &entry.beneath}) {
+                if (!image->isNull())
+                    sizes.push_back(image->sizeInBytes());
+            }
+        }
+    }
+    Buffers::prepare(m_buffers, sizes);
+}
+
+OvLineImageCache::FontGlyphs &OvLineImageCache::fontGlyphs(const QRawFont &font)
+{
+    auto it
+        = std::find_if(m_glyphs.begin(), m_glyphs.end(), [&](const FontGlyphs &known) { return known.font == font; });
+    if (it == m_glyphs.end())
+        it = m_glyphs.insert(m_glyphs.end(), FontGlyphs{font, {}, {}});
+    return *it;
+}
+
+void OvLineImageCache::noteGlyphs(const QRawFont &font, const QList<quint32> &glyphs)
+{
+    FontGlyphs &known = fontGlyphs(font);
+    for (const quint32 glyph : glyphs) {
+        if (!known.known.contains(glyph)) {
+            known.known.insert(glyph);
+            known.pending.append(glyph);
+        }
+    }
+    queueGlyphs();
+}
+
+void OvLineImageCache::queueGlyphs()
+{
+    if (m_glyphsQueued)
+        return;
+    m_glyphsQueued = true;
+    QTimer::singleShot(0, this, &OvLineImageCache::renderGlyphs);
+}
+
+// Renders the pending glyphs at each quarter pixel while the view is idle, a couple of milliseconds at a time, so
+// that typing meanwhile waits no longer than that: as stamps where lines are put together from them, else drawn on
+// a small canvas of the format and pixel ratio lines are drawn in, which renders them into the glyph store lines
+// draw from.
+void OvLineImageCache::renderGlyphs()
+{
+    m_glyphsQueued = false;
+    const QImage::Format format = m_paintedFormat;
+    const int ratio = m_style.pixelRatio;
+    constexpr int places = 4;
+    constexpr qsizetype glyphsAtOnce = 32;
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<QPainter> painter;
+    for (FontGlyphs &font : m_glyphs) {
+        while (!font.pending.isEmpty()) {
+            if (m_stamps.hasGround()) {
+                m_stamps.prepare(font.font, font.pending.takeLast());
+            } else {
+                if (!painter) {
+                    if (m_glyphCanvas.format() != format || m_glyphCanvas.devicePixelRatio() != ratio) {
+                        m_glyphCanvas = QImage(QSize(64, 64) * ratio, format);
+                        m_glyphCanvas.setDevicePixelRatio(ratio);
+                        m_glyphCanvas.fill(Qt::transparent);
+                    }
+                    painter.emplace(&m_glyphCanvas);
+                    painter->setPen(QColor::fromRgba(m_style.color));
+                }
+                const qsizetype count = qMin(glyphsAtOnce, font.pending.size());
+                QList<quint32> glyphs;
+                QList<QPointF> positions;
+                glyphs.reserve(count * places);
+                positions.reserve(count * places);
+                for (qsizetype i = font.pending.size() - count; i < font.pending.size(); ++i) {
+                    for (int place = 0; place < places; ++place) {
+                        glyphs.append(font.pending.at(i));
+                        positions.append(QPointF(8 + qreal(place) / places, 40));
+                    }
+                }
+                font.pending.resize(font.pending.size() - count);
+                QGlyphRun run;
+                run.setRawFont(font.font);
+                run.setGlyphIndexes(glyphs);
+                run.setPositions(positions);
+                painter->drawGlyphRun(QPointF(), run);
+            }
+            if (clock.elapsed() >= 2) {
+                queueGlyphs();
+                return;
+            }
+        }
+    }
+}
+
+// Every glyph seen so far is rendered again: the stamps were made for another ground.
+void OvLineImageCache::renderKnownGlyphs()
+{
+    for (FontGlyphs &font : m_glyphs)
+        font.pending = font.known.values();
+    queueGlyphs();
 }
 
 void OvLineImageCache::useStyle(const Style &style)
@@ -208,6 +466,9 @@ void OvLineImageCache::useStyle(const Style &style)
     m_entries.clear();
     m_style = style;
     m_styleKnown = true;
+    m_glyphs.clear();
+    m_stamps.setGround({});
+    m_stampChecks.clear();
     m_verdict = Verdict::Unknown;
     const int pixelSize = QFontInfo(style.font).pixelSize() * style.pixelRatio;
     // Up to 64 device pixels glyphs come from images of whole pixels set on the row of their baseline; larger
@@ -357,7 +618,7 @@ void OvLineImageCache::drawLine(QPainter &painter, const QTextLine &line, const 
         // Nothing of it shows: the line above the first on screen, which the layout would draw.
         if ((m_target.toDevice(box) & m_target.clip).isEmpty())
             return;
-        fill(made, line, position, box);
+        fill(made, line, position, box, at);
         if (m_verdict == Verdict::Unknown) {
             // The first lines under a style are drawn directly and compared with their images.
             m_verdict = verify(painter, line, position, made, box);
@@ -406,7 +667,7 @@ bool OvLineImageCache::liesOver(const Entry &entry, const QRect &box) const
 
 // The line's box: where its pixels can fall, from its origin column and baseline row.
 OvLineImageCache::Entry OvLineImageCache::measure(
-    const QTextLine &line, LineKey key, const QPointF &position, const Placement &at, const Entry *sameLine) const
+    const QTextLine &line, LineKey key, const QPointF &position, const Placement &at, const Entry *sameLine)
 {
     Entry entry;
     entry.format = m_target.image->format();
@@ -426,6 +687,7 @@ OvLineImageCache::Entry OvLineImageCache::measure(
         const QRawFont font = run.rawFont();
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> points = run.positions();
+        noteGlyphs(font, glyphs);
         for (qsizetype i = 0; i < glyphs.size() && i < points.size(); ++i) {
             ink |= font.boundingRect(glyphs[i]).translated(points[i]);
             // A glyph set above or below the baseline rounds to its row by its own fraction.
@@ -447,11 +709,12 @@ OvLineImageCache::Entry OvLineImageCache::measure(
 }
 
 // Copies what lies beneath the box and draws the line over the copy.
-void OvLineImageCache::fill(Entry &entry, const QTextLine &line, const QPointF &position, const QRect &box) const
+void OvLineImageCache::fill(
+    Entry &entry, const QTextLine &line, const QPointF &position, const QRect &box, const Placement &at)
 {
     const QImage &device = *m_target.image;
     const QRect inDevice = m_target.toDevice(box);
-    entry.beneath = QImage(inDevice.size(), device.format());
+    entry.beneath = Buffers::take(m_buffers, inDevice.size(), device.format());
     const QRect copied = inDevice & device.rect();
     if (copied != inDevice)
         entry.beneath.fill(0);
@@ -461,11 +724,75 @@ void OvLineImageCache::fill(Entry &entry, const QTextLine &line, const QPointF &
             device.constScanLine(y) + copied.left() * bytes, size_t(copied.width()) * bytes);
     }
     entry.beneath.setDevicePixelRatio(m_target.ratio);
-    entry.image = entry.beneath.copy();
-    QPainter painter(&entry.image);
+    entry.image = Buffers::take(m_buffers, inDevice.size(), device.format());
+    restore(entry);
+    if (stamp(entry, line, position, box, at)) {
+        ++m_stamped;
+        return;
+    }
+    draw(entry.image, line, position, box);
+}
+
+void OvLineImageCache::restore(Entry &entry)
+{
+    std::memcpy(entry.image.bits(), entry.beneath.constBits(), size_t(entry.beneath.sizeInBytes()));
+    entry.image.setDevicePixelRatio(m_target.ratio);
+}
+
+void OvLineImageCache::draw(QImage &image, const QTextLine &line, const QPointF &position, const QRect &box) const
+{
+    QPainter painter(&image);
     painter.translate(-box.topLeft());
     painter.setPen(QColor::fromRgba(m_style.color));
     line.draw(&painter, position);
+}
+
+// Puts the line together from its glyphs' stamps where it stands over one plain colour with all its glyphs on the
+// baseline's row. The first lines of each character format, and one in every so many after them, are drawn as well
+// and compared; a format whose line does not come out the same is drawn from then on.
+bool OvLineImageCache::stamp(
+    Entry &entry, const QTextLine &line, const QPointF &position, const QRect &box, const Placement &at)
+{
+    constexpr int comparedFirst = 16;
+    constexpr int comparedEvery = 64;
+    int compared = m_stampChecks.value(entry.key.format, 0);
+    if (compared < 0 || !entry.key.byRow || !m_glyphsOnly || entry.beneath.depth() != 32)
+        return false;
+    const QImage &beneath = entry.beneath;
+    const quint32 colour = *reinterpret_cast<const quint32 *>(beneath.constBits());
+    for (int y = 0; y < beneath.height(); ++y) {
+        const auto *row = reinterpret_cast<const quint32 *>(beneath.constScanLine(y));
+        if (std::any_of(row, row + beneath.width(), [&](quint32 pixel) { return pixel != colour; }))
+            return false;
+    }
+    const OvGlyphStamps::Ground ground{beneath.format(), m_target.ratio, colour, m_style.color};
+    if (!(m_stamps.ground() == ground)) {
+        m_stamps.setGround(ground);
+        m_stampChecks.clear();
+        compared = 0;
+        renderKnownGlyphs();
+    }
+    const QPoint corner = box.topLeft() * m_target.ratio;
+    QList<std::pair<QRawFont, quint32>> missing;
+    if (!m_stamps.compose(entry.image, line.glyphRuns(), at.x, corner, at.deviceRow() - corner.y(), missing)) {
+        // Drawn this time; missing stamps are made while the view is idle.
+        for (const auto &[font, glyph] : missing)
+            fontGlyphs(font).pending.append(glyph);
+        queueGlyphs();
+        restore(entry);
+        return false;
+    }
+    if (compared < comparedFirst || m_stamped % comparedEvery == 0) {
+        QImage drawn = beneath.copy();
+        draw(drawn, line, position, box);
+        if (drawn != entry.image) {
+            m_stampChecks.insert(entry.key.format, -1);
+            restore(entry);
+            return false;
+        }
+        m_stampChecks.insert(entry.key.format, compared + 1);
+    }
+    return true;
 }
 
 // Draws the line directly and compares the pixels it got with its image where the painter could change them.
@@ -496,6 +823,13 @@ OvLineImageCache::Verdict OvLineImageCache::verify(
     return inked >= 16 ? Verdict::Alike : Verdict::Unknown;
 }
 
+// About four times the view's pixels: for the images kept, and again for the memory kept for the next ones.
+qsizetype OvLineImageCache::memoryLimit() const
+{
+    const QRect view = m_view->viewport()->rect();
+    return 4 * qsizetype(view.width() + 64) * (view.height() + 64) * 4 * m_style.pixelRatio * m_style.pixelRatio;
+}
+
 void OvLineImageCache::evict(const QRect &painted)
 {
     // An image stays while it is on screen: used by this paint, or in a place this paint did not cover.
@@ -503,10 +837,8 @@ void OvLineImageCache::evict(const QRect &painted)
     std::erase_if(m_entries, [&](const Entry &entry) {
         return entry.paint != m_paint && (entry.place.intersects(painted) || !entry.place.intersects(view));
     });
-    // Whatever else happens, no more than about four times the view's pixels, the images used longest ago going
-    // first.
-    const qsizetype limit
-        = 4 * qsizetype(view.width() + 64) * (view.height() + 64) * 4 * m_style.pixelRatio * m_style.pixelRatio;
+    // Whatever else happens, no more than the limit, the images used longest ago going first.
+    const qsizetype limit = memoryLimit();
     qsizetype bytes = byteCount();
     if (bytes <= limit)
         return;

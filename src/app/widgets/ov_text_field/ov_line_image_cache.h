@@ -1,20 +1,26 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPointF>
+#include <QRawFont>
 #include <QRect>
 #include <QRegion>
+#include <QSet>
 #include <QString>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextOption>
 #include <QTransform>
+
+#include "widgets/ov_text_field/ov_glyph_stamps.h"
 
 class QPainter;
 class QPlainTextEdit;
@@ -32,6 +38,11 @@ class QTextLine;
 // and the view's font, text colour, text options and pixel ratio. A line that only moved by whole rows (a paragraph
 // above gained a line, the view scrolled, the pitch changed) over a plain background is copied to its new place.
 //
+// A new image of a line over one plain colour is put together from stamps of its glyphs (OvGlyphStamps), which
+// copies what drawing its glyphs would blend; the first lines of each character format, and now and then one after,
+// are drawn as well and compared, and a format whose lines differ is drawn from then on. The stamps of the glyphs
+// seen are made while the view is idle; a line with a glyph not stamped yet is drawn.
+//
 // Drawn directly, as before: paragraphs that hold a selection, an input-method composition or more than one
 // character format, paragraphs with right-to-left text, lines wider than the view, every line at a pixel ratio
 // that is no whole number, and every line when the first line drawn both ways under a style does not come out the
@@ -39,6 +50,9 @@ class QTextLine;
 //
 // Only the images of lines on screen are kept: after each paint the images not used by it whose place it covered
 // are dropped, so the memory held is about twice that of the text on screen (each image and what lay beneath).
+// Their memory is kept for the lines drawn next: a keystroke that reflows the lines below it draws each of them
+// anew, and fresh memory for a screen of images comes as new pages from the system, each written for the first
+// time at a cost. After the first paint twice as much is made ready while the view is idle.
 class OvLineImageCache final : public QObject
 {
     Q_OBJECT
@@ -65,8 +79,16 @@ public:
 
     int lineCount() const { return int(m_entries.size()); }
     qsizetype byteCount() const;
-    // Lines drawn into a new image so far.
+    // Memory of images no longer shown, kept for the next lines drawn.
+    qsizetype spareByteCount() const;
+    // Lets the memory kept for the next images and the glyph stamps go (the view is out of sight); they are made
+    // ready again after the next paint.
+    void releaseSpares();
+    // Lines drawn into a new image so far, and how many of them were put together from glyph stamps.
     int renderedCount() const { return m_rendered; }
+    int stampedCount() const { return m_stamped; }
+    // Whether glyphs of the lines drawn are still to be rendered while the view is idle.
+    bool hasGlyphsToRender() const { return m_glyphsQueued; }
 
     // Draws the text of the frame with a painter on the view's viewport, in the order and with the clip the base
     // class uses. Returns false, having drawn nothing, when the view shows something only the base class draws
@@ -74,6 +96,7 @@ public:
     [[nodiscard]] bool paint(QPainter &painter, const Frame &frame);
 
 private:
+    class Buffers;
     // Everything shared by the lines of one paint that decides their pixels.
     struct Style
     {
@@ -157,13 +180,46 @@ private:
         const QRect &clip);
     bool liesOver(const Entry &entry, const QRect &box) const;
     Entry measure(
-        const QTextLine &line, LineKey key, const QPointF &position, const Placement &at, const Entry *sameLine) const;
-    void fill(Entry &entry, const QTextLine &line, const QPointF &position, const QRect &box) const;
+        const QTextLine &line, LineKey key, const QPointF &position, const Placement &at, const Entry *sameLine);
+    struct FontGlyphs;
+    FontGlyphs &fontGlyphs(const QRawFont &font);
+    void noteGlyphs(const QRawFont &font, const QList<quint32> &glyphs);
+    void queueGlyphs();
+    void renderGlyphs();
+    void renderKnownGlyphs();
+    void fill(Entry &entry, const QTextLine &line, const QPointF &position, const QRect &box, const Placement &at);
+    void restore(Entry &entry);
+    void draw(QImage &image, const QTextLine &line, const QPointF &position, const QRect &box) const;
+    bool stamp(Entry &entry, const QTextLine &line, const QPointF &position, const QRect &box, const Placement &at);
     Verdict verify(
         QPainter &painter, const QTextLine &line, const QPointF &position, const Entry &entry, const QRect &box);
     void evict(const QRect &painted);
+    qsizetype memoryLimit() const;
+    void prepareSpares();
 
     QPlainTextEdit *m_view;
+    // Shared with the images drawn from it, which give their memory back to it when they go.
+    std::shared_ptr<Buffers> m_buffers;
+    bool m_sparesPrepared = false;
+    // The glyphs of the lines drawn, and each font's glyphs still to be rendered at every place between two pixels
+    // the text layout puts a glyph at (as stamps, or into the glyph store lines are drawn from). A keystroke moves
+    // the glyphs of every line that flows on by a glyph's width, to places they may never have stood at, and a glyph
+    // rendered for the first time costs more than drawing a line of rendered ones: the view renders them while it
+    // is idle.
+    struct FontGlyphs
+    {
+        QRawFont font;
+        QSet<quint32> known;
+        QList<quint32> pending;
+    };
+    std::vector<FontGlyphs> m_glyphs;
+    bool m_glyphsQueued = false;
+    // The format of the image the last paint drew lines into (the image itself is gone by then).
+    QImage::Format m_paintedFormat = QImage::Format_ARGB32_Premultiplied;
+    QImage m_glyphCanvas;
+    OvGlyphStamps m_stamps;
+    // Per character format, how many lines put together from stamps came out as drawn; -1 once one did not.
+    QHash<int, int> m_stampChecks;
     bool m_enabled = true;
     Style m_style;
     bool m_styleKnown = false;
@@ -177,4 +233,5 @@ private:
     std::vector<Entry> m_entries;
     quint64 m_paint = 0;
     int m_rendered = 0;
+    int m_stamped = 0;
 };

@@ -488,6 +488,13 @@ void OvPlainTextEdit::showEvent(QShowEvent *event)
     alignCuts();
 }
 
+void OvPlainTextEdit::hideEvent(QHideEvent *event)
+{
+    QPlainTextEdit::hideEvent(event);
+    if (m_lineImages)
+        m_lineImages->releaseSpares();
+}
+
 void OvPlainTextEdit::scrollContentsBy(int dx, int dy)
 {
     QPlainTextEdit::scrollContentsBy(dx, dy);
