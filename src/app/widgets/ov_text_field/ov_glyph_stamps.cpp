@@ -162,10 +162,9 @@ bool OvGlyphStamps::compose(QImage &image, const QList<QGlyphRun> &runs, int ori
     missing.clear();
     if (!hasGround() || image.format() != m_ground.format)
         return false;
+    // Every stamp is found and placed before a pixel is written, so that a line that cannot be copied together is
+    // left as it was.
     const int ratio = m_ground.ratio;
-    const QRect bounds = image.rect();
-    uchar *const bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
     m_placed.clear();
     int right = INT_MIN;
     for (const QGlyphRun &run : runs) {
@@ -188,23 +187,30 @@ bool OvGlyphStamps::compose(QImage &image, const QList<QGlyphRun> &runs, int ori
             const QRect at = stamp.rect.translated(column, baseline);
             // Glyphs come left to right: one that starts past every earlier one's reach meets none of them.
             if (at.left() <= right) {
-                for (const QRect &earlier : m_placed) {
-                    if (earlier.intersects(at))
+                for (const Placed &earlier : m_placed) {
+                    if (earlier.rect.intersects(at))
                         return false;
                 }
             }
             right = std::max(right, at.right());
-            m_placed.push_back(at);
-            const QRect shown = at & bounds;
-            const int width = shown.width();
-            const quint32 *from
-                = stamp.pixels.data() + qsizetype(shown.top() - at.top()) * at.width() + (shown.left() - at.left());
-            for (int y = shown.top(); y <= shown.bottom(); ++y, from += at.width()) {
-                auto *to = reinterpret_cast<quint32 *>(bits + y * stride) + shown.left();
-                for (int k = 0; k < width; ++k)
-                    to[k] = from[k];
-            }
+            m_placed.push_back({at, &stamp});
         }
     }
-    return missing.isEmpty();
+    if (!missing.isEmpty())
+        return false;
+    const QRect bounds = image.rect();
+    uchar *const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (const auto &[at, stamp] : m_placed) {
+        const QRect shown = at & bounds;
+        const int width = shown.width();
+        const quint32 *from
+            = stamp->pixels.data() + qsizetype(shown.top() - at.top()) * at.width() + (shown.left() - at.left());
+        for (int y = shown.top(); y <= shown.bottom(); ++y, from += at.width()) {
+            auto *to = reinterpret_cast<quint32 *>(bits + y * stride) + shown.left();
+            for (int k = 0; k < width; ++k)
+                to[k] = from[k];
+        }
+    }
+    return true;
 }

@@ -45,7 +45,7 @@ public:
     // painter on it draws them: the runs' positions count from `originX` (viewport pixels in 1/64), the image's
     // top-left stands at `corner` (device pixels) and the glyphs on device row `baseline` of the image. False where
     // a copy does not give what drawing does, or where stamps are missing (their glyphs are listed in `missing`, to
-    // be prepared); the image then holds some of the glyphs.
+    // be prepared); the image is then left as it was.
     [[nodiscard]] bool compose(QImage &image, const QList<QGlyphRun> &runs, int originX, QPoint corner, int baseline,
         QList<std::pair<QRawFont, quint32>> &missing);
     // Makes the stamps of a glyph at each place between two pixels, unless it has them.
@@ -73,5 +73,11 @@ private:
     QHash<quint64, Stamps> m_stamps;
     QImage m_canvas;
     QImage m_probe;
-    std::vector<QRect> m_placed;
+    // The stamps of the line being put together and where they go; valid while it is.
+    struct Placed
+    {
+        QRect rect;
+        const Stamp *stamp = nullptr;
+    };
+    std::vector<Placed> m_placed;
 };

@@ -383,7 +383,7 @@ void OvLineImageCache::noteGlyphs(const QRawFont &font, const QList<quint32> &gl
     for (const quint32 glyph : glyphs) {
         if (!known.known.contains(glyph)) {
             known.known.insert(glyph);
-            known.pending.append(glyph);
+            known.pending.insert(glyph);
         }
     }
     queueGlyphs();
@@ -414,7 +414,9 @@ void OvLineImageCache::renderGlyphs()
     for (FontGlyphs &font : m_glyphs) {
         while (!font.pending.isEmpty()) {
             if (m_stamps.hasGround()) {
-                m_stamps.prepare(font.font, font.pending.takeLast());
+                const auto next = font.pending.begin();
+                m_stamps.prepare(font.font, *next);
+                font.pending.erase(next);
             } else {
                 if (!painter) {
                     if (m_glyphCanvas.format() != format || m_glyphCanvas.devicePixelRatio() != ratio) {
@@ -425,18 +427,16 @@ void OvLineImageCache::renderGlyphs()
                     painter.emplace(&m_glyphCanvas);
                     painter->setPen(QColor::fromRgba(m_style.color));
                 }
-                const qsizetype count = qMin(glyphsAtOnce, font.pending.size());
                 QList<quint32> glyphs;
                 QList<QPointF> positions;
-                glyphs.reserve(count * places);
-                positions.reserve(count * places);
-                for (qsizetype i = font.pending.size() - count; i < font.pending.size(); ++i) {
+                for (auto next = font.pending.begin();
+                     next != font.pending.end() && glyphs.size() < glyphsAtOnce * places;
+                     next = font.pending.erase(next)) {
                     for (int place = 0; place < places; ++place) {
-                        glyphs.append(font.pending.at(i));
+                        glyphs.append(*next);
                         positions.append(QPointF(8 + qreal(place) / places, 40));
                     }
                 }
-                font.pending.resize(font.pending.size() - count);
                 QGlyphRun run;
                 run.setRawFont(font.font);
                 run.setGlyphIndexes(glyphs);
@@ -455,7 +455,7 @@ void OvLineImageCache::renderGlyphs()
 void OvLineImageCache::renderKnownGlyphs()
 {
     for (FontGlyphs &font : m_glyphs)
-        font.pending = font.known.values();
+        font.pending = font.known;
     queueGlyphs();
 }
 
@@ -606,7 +606,9 @@ void OvLineImageCache::drawLine(QPainter &painter, const QTextLine &line, const 
         }
     }
     if (!hit) {
-        Entry made = measure(line, std::move(key), position, at, sameLine);
+        // The line's glyphs, when measuring it read them.
+        QList<QGlyphRun> runs;
+        Entry made = measure(line, std::move(key), position, at, sameLine, runs);
         const QRect box(anchorOf(made.key.byRow, at) + made.offset, made.size);
         // Nothing but spaces: kept with nothing to draw, so that it is not measured again.
         if (box.isEmpty()) {
@@ -618,7 +620,7 @@ void OvLineImageCache::drawLine(QPainter &painter, const QTextLine &line, const 
         // Nothing of it shows: the line above the first on screen, which the layout would draw.
         if ((m_target.toDevice(box) & m_target.clip).isEmpty())
             return;
-        fill(made, line, position, box, at);
+        fill(made, line, position, box, at, runs);
         if (m_verdict == Verdict::Unknown) {
             // The first lines under a style are drawn directly and compared with their images.
             m_verdict = verify(painter, line, position, made, box);
@@ -666,8 +668,8 @@ bool OvLineImageCache::liesOver(const Entry &entry, const QRect &box) const
 }
 
 // The line's box: where its pixels can fall, from its origin column and baseline row.
-OvLineImageCache::Entry OvLineImageCache::measure(
-    const QTextLine &line, LineKey key, const QPointF &position, const Placement &at, const Entry *sameLine)
+OvLineImageCache::Entry OvLineImageCache::measure(const QTextLine &line, LineKey key, const QPointF &position,
+    const Placement &at, const Entry *sameLine, QList<QGlyphRun> &runs)
 {
     Entry entry;
     entry.format = m_target.image->format();
@@ -683,7 +685,8 @@ OvLineImageCache::Entry OvLineImageCache::measure(
     QRectF ink = m_glyphsOnly ? QRectF() : line.naturalTextRect();
     const qreal baseline = line.y() + baseOf(line) / 64.0;
     bool rowsOnly = m_rowsOnly;
-    for (const QGlyphRun &run : line.glyphRuns()) {
+    runs = line.glyphRuns();
+    for (const QGlyphRun &run : std::as_const(runs)) {
         const QRawFont font = run.rawFont();
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> points = run.positions();
@@ -709,8 +712,8 @@ OvLineImageCache::Entry OvLineImageCache::measure(
 }
 
 // Copies what lies beneath the box and draws the line over the copy.
-void OvLineImageCache::fill(
-    Entry &entry, const QTextLine &line, const QPointF &position, const QRect &box, const Placement &at)
+void OvLineImageCache::fill(Entry &entry, const QTextLine &line, const QPointF &position, const QRect &box,
+    const Placement &at, const QList<QGlyphRun> &runs)
 {
     const QImage &device = *m_target.image;
     const QRect inDevice = m_target.toDevice(box);
@@ -726,7 +729,7 @@ void OvLineImageCache::fill(
     entry.beneath.setDevicePixelRatio(m_target.ratio);
     entry.image = Buffers::take(m_buffers, inDevice.size(), device.format());
     restore(entry);
-    if (stamp(entry, line, position, box, at)) {
+    if (stamp(entry, line, position, box, at, runs)) {
         ++m_stamped;
         return;
     }
@@ -750,8 +753,8 @@ void OvLineImageCache::draw(QImage &image, const QTextLine &line, const QPointF 
 // Puts the line together from its glyphs' stamps where it stands over one plain colour with all its glyphs on the
 // baseline's row. The first lines of each character format, and one in every so many after them, are drawn as well
 // and compared; a format whose line does not come out the same is drawn from then on.
-bool OvLineImageCache::stamp(
-    Entry &entry, const QTextLine &line, const QPointF &position, const QRect &box, const Placement &at)
+bool OvLineImageCache::stamp(Entry &entry, const QTextLine &line, const QPointF &position, const QRect &box,
+    const Placement &at, const QList<QGlyphRun> &runs)
 {
     constexpr int comparedFirst = 16;
     constexpr int comparedEvery = 64;
@@ -774,12 +777,13 @@ bool OvLineImageCache::stamp(
     }
     const QPoint corner = box.topLeft() * m_target.ratio;
     QList<std::pair<QRawFont, quint32>> missing;
-    if (!m_stamps.compose(entry.image, line.glyphRuns(), at.x, corner, at.deviceRow() - corner.y(), missing)) {
+    const int baseline = at.deviceRow() - corner.y();
+    if (!m_stamps.compose(entry.image, runs.isEmpty() ? line.glyphRuns() : runs, at.x, corner, baseline, missing)) {
         // Drawn this time; missing stamps are made while the view is idle.
         for (const auto &[font, glyph] : missing)
-            fontGlyphs(font).pending.append(glyph);
-        queueGlyphs();
-        restore(entry);
+            fontGlyphs(font).pending.insert(glyph);
+        if (!missing.isEmpty())
+            queueGlyphs();
         return false;
     }
     if (compared < comparedFirst || m_stamped % comparedEvery == 0) {

@@ -22,6 +22,7 @@
 
 #include "widgets/ov_text_field/ov_glyph_stamps.h"
 
+class QGlyphRun;
 class QPainter;
 class QPlainTextEdit;
 class QTextLine;
@@ -179,18 +180,20 @@ private:
     void drawLine(QPainter &painter, const QTextLine &line, const QString &text, int format, const QPointF &position,
         const QRect &clip);
     bool liesOver(const Entry &entry, const QRect &box) const;
-    Entry measure(
-        const QTextLine &line, LineKey key, const QPointF &position, const Placement &at, const Entry *sameLine);
+    Entry measure(const QTextLine &line, LineKey key, const QPointF &position, const Placement &at,
+        const Entry *sameLine, QList<QGlyphRun> &runs);
     struct FontGlyphs;
     FontGlyphs &fontGlyphs(const QRawFont &font);
     void noteGlyphs(const QRawFont &font, const QList<quint32> &glyphs);
     void queueGlyphs();
     void renderGlyphs();
     void renderKnownGlyphs();
-    void fill(Entry &entry, const QTextLine &line, const QPointF &position, const QRect &box, const Placement &at);
+    void fill(Entry &entry, const QTextLine &line, const QPointF &position, const QRect &box, const Placement &at,
+        const QList<QGlyphRun> &runs);
     void restore(Entry &entry);
     void draw(QImage &image, const QTextLine &line, const QPointF &position, const QRect &box) const;
-    bool stamp(Entry &entry, const QTextLine &line, const QPointF &position, const QRect &box, const Placement &at);
+    bool stamp(Entry &entry, const QTextLine &line, const QPointF &position, const QRect &box, const Placement &at,
+        const QList<QGlyphRun> &runs);
     Verdict verify(
         QPainter &painter, const QTextLine &line, const QPointF &position, const Entry &entry, const QRect &box);
     void evict(const QRect &painted);
@@ -210,7 +213,7 @@ private:
     {
         QRawFont font;
         QSet<quint32> known;
-        QList<quint32> pending;
+        QSet<quint32> pending;
     };
     std::vector<FontGlyphs> m_glyphs;
     bool m_glyphsQueued = false;
