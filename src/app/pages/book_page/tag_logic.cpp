@@ -38,7 +38,7 @@ bool sameText(const QString &a, const QString &b)
 }
 
 // Paragraphs longer than twice this are shown in pieces of about this length.
-constexpr int pieceLength = 1000;
+constexpr int pieceLength = 2000;
 
 } // namespace
 
