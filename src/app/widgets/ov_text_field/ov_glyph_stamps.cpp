@@ -26,11 +26,6 @@ qreal fractionAt(int place)
     return place < 4 ? place * 16 + 8 : 63.5;
 }
 
-int floorDiv(int a, int b)
-{
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
-
 quint32 pixelAt(const QImage &image, int x, int y)
 {
     return reinterpret_cast<const quint32 *>(image.constScanLine(y))[x];
@@ -178,8 +173,9 @@ bool OvGlyphStamps::compose(QImage &image, const QList<QGlyphRun> &runs, int ori
                 continue;
             }
             const int x = ratio * (originX + qRound(points[i].x() * 64)) - corner.x() * 64;
-            const int column = floorDiv(x, 64);
-            const Stamp &stamp = (*found)[size_t(placeOf(x - column * 64))];
+            // The column is the whole pixel at or before x (the shift rounds down), the fraction what lies past it.
+            const int column = x >> 6;
+            const Stamp &stamp = (*found)[size_t(placeOf(x & 63))];
             if (!stamp.valid)
                 return false;
             if (stamp.rect.isEmpty())

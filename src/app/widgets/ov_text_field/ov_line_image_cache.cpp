@@ -380,13 +380,16 @@ OvLineImageCache::FontGlyphs &OvLineImageCache::fontGlyphs(const QRawFont &font)
 void OvLineImageCache::noteGlyphs(const QRawFont &font, const QList<quint32> &glyphs)
 {
     FontGlyphs &known = fontGlyphs(font);
+    bool added = false;
     for (const quint32 glyph : glyphs) {
         if (!known.known.contains(glyph)) {
             known.known.insert(glyph);
             known.pending.insert(glyph);
+            added = true;
         }
     }
-    queueGlyphs();
+    if (added)
+        queueGlyphs();
 }
 
 void OvLineImageCache::queueGlyphs()
