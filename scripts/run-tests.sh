@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test through CTest, offscreen, with fresh folders and inside a private D-Bus session with an
 # unlocked gnome-keyring, so credential-store code runs for real and no real profile is touched.
+# Extra arguments go to ctest (e.g. `-R test_widgets_ov_text_field`); CTEST_JOBS sets its parallelism.
 set -euo pipefail
 build=${1:-build}
 root=$(mktemp -d)
@@ -12,4 +13,5 @@ export XDG_RUNTIME_DIR="$root/runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 exec dbus-run-session -- bash -c '
   printf "%s" "test-keyring" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || true
-  ctest --test-dir "$0" --output-on-failure -j "$(nproc)"' "$build"
+  build=$0; shift
+  ctest --test-dir "$build" --output-on-failure -j "${CTEST_JOBS:-$(nproc)}" "$@"' "$build" "${@:2}"
