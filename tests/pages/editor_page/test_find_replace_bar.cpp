@@ -132,6 +132,50 @@ void TestFindReplaceBar::searchHandOverShowsTheWordInTheBar()
     QTRY_COMPARE(counter(), QStringLiteral("1/1"));
 }
 
+void TestFindReplaceBar::counterFollowsTextTheProgramWrites_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    // The re-formatting drops the space inside the word, so it is found no more.
+    QTest::newRow("re-formatted") << "compose"
+                                  << "1/1"
+                                  << "0/0";
+    // The stored text replaced in the whole book, or come newer from the server, taken over by the tab.
+    QTest::newRow("taken over without the word") << "without"
+                                                 << "1/1"
+                                                 << "0/0";
+    QTest::newRow("taken over with the word twice") << "twice"
+                                                    << "1/1"
+                                                    << "1/2";
+}
+
+void TestFindReplaceBar::counterFollowsTextTheProgramWrites()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    const QString word = QStringLiteral("夜 雨");
+    TagLogic *tab = openWithText(QStringLiteral("　　窗外夜 雨未停。"));
+    m_f->logic()->findBarLogic()->show();
+    QTRY_VERIFY(bar()->isVisible() && bar()->findField());
+    m_f->logic()->findBarLogic()->findText().set(word);
+    QTRY_COMPARE(counter(), before);
+    const QString name = QStringLiteral("find_counter_%1_").arg(how);
+    m_f->savePicture(bar(), name + QStringLiteral("before.png"));
+
+    if (how == QLatin1String("compose")) {
+        tab->smartCompose();
+    } else {
+        Article row = tab->articleRow();
+        row.text = how == QLatin1String("twice") ? QStringLiteral("夜 雨，夜 雨。") : QStringLiteral("　　窗外晴了。");
+        tab->takeOver(row);
+    }
+    QTRY_COMPARE(counter(), after);
+    QCOMPARE(tab->findList().size(), qsizetype(after.section(u'/', 1).toInt()));
+    m_f->savePicture(bar(), name + QStringLiteral("after.png"));
+}
+
 void TestFindReplaceBar::screenshotsInLightAndDark()
 {
     const QString text

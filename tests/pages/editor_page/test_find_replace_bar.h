@@ -25,6 +25,8 @@ private slots:
     void replaceButtonsActOnTheCurrentTab();
     void closingEmptiesTheFieldsAndTheMarks();
     void searchHandOverShowsTheWordInTheBar();
+    void counterFollowsTextTheProgramWrites_data();
+    void counterFollowsTextTheProgramWrites();
     void screenshotsInLightAndDark();
 
 private:

@@ -316,6 +316,8 @@ void TagLogic::programWrite(Field field, const QString &text)
     s.programWrite = false;
     s.committed = s.controller->value();
     s.controller->markDiffBase();
+    // Not an edit of the writer's, but the counter follows the new text all the same.
+    refreshFindCount();
 }
 
 // ---- program-made edits ----
@@ -632,7 +634,13 @@ void TagLogic::setFindIndex(int index, bool isScroll)
 
 void TagLogic::refreshFindCount()
 {
-    QTimer::singleShot(findCountDelayMs, this, [this] { m_findCount.set(int(findList().size())); });
+    QTimer::singleShot(findCountDelayMs, this, [this] {
+        const int count = int(findList().size());
+        m_findCount.set(count);
+        // A current match the text no longer has: the first one is current, or none when none is left.
+        if (m_findIndex.value() >= count)
+            setFindIndex(count == 0 ? -1 : 0, false);
+    });
 }
 
 QList<FindBean> TagLogic::matchesNow(Field field, const QString &find) const

@@ -131,7 +131,8 @@ public:
     // The title's matches followed by the body's, for the fields' current find word.
     QList<FindBean> findList() const;
     int titleFindCount() const;
-    // findCountDelayMs later: findCount := the number of matches; the current match stays.
+    // findCountDelayMs later: findCount := the number of matches; the current match stays while the text still has
+    // it, else the first match becomes current (none when there are none).
     void refreshFindCount();
     // Replaces the current match, computed from the text as it is now, in one undo step; the next match after
     // the inserted text becomes current (after the last one, the first). False when nothing was replaced.
