@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 
 #include <QAbstractAnimation>
@@ -59,6 +60,7 @@ private slots:
     void barOpacityRoundTrip();
     void rowLinePanelRows();
     void rowLineWidthPositions();
+    void bottomSpaceStepsAreWholePercents();
     void themeTabSurvivesRebuildsOnly();
     void fontPanelLists();
     void boldToggle();
@@ -302,6 +304,29 @@ void TestEditorSettingPage::rowLineWidthPositions()
     }
     QCOMPARE(stored, (QList<qint64>{1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     QTRY_COMPARE(width->label(), QStringLiteral("10"));
+}
+
+// A click on each of the 81 places of the bottom-space slider stores that many hundredths, as the number itself.
+void TestEditorSettingPage::bottomSpaceStepsAreWholePercents()
+{
+    auto *panel = show(new EditorLayoutDesktop(nullptr));
+    DoubleSetting &bottom = SettingEditorLayoutBottomSafeDistance::setting();
+    auto *row = panel->findChild<OvItemSlider *>(bottom.key());
+    QVERIFY(row);
+    OvSlider *slider = row->slider();
+    QVERIFY(slider->trackRect().width() > 2 * 80);
+    QStringList wrong;
+    for (int k = 0; k <= 80; ++k) {
+        const QPoint at(int(std::lround(slider->thumbX(k / 100.0))), slider->height() / 2);
+        QTest::mouseClick(slider, Qt::LeftButton, {}, at);
+        QTRY_VERIFY(std::abs(bottom.getValue() - k / 100.0) < 1e-9);
+        const double stored = SpUtils::getDouble(bottom.key(), -1);
+        if (bottom.getValue() != k / 100.0 || stored != k / 100.0)
+            wrong << QStringLiteral("%1: %2").arg(k).arg(stored, 0, 'g', 17);
+        if (row->label() != QString::number(k) + u'%')
+            wrong << QStringLiteral("%1: label %2").arg(k).arg(row->label());
+    }
+    QCOMPARE(wrong, QStringList());
 }
 
 void TestEditorSettingPage::themeTabSurvivesRebuildsOnly()

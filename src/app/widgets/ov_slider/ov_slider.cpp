@@ -66,9 +66,23 @@ double OvSlider::valueAt(qreal x) const
     t = qBound(0.0, t, 1.0);
     if (layoutDirection() == Qt::RightToLeft)
         t = 1 - t;
-    if (m_divisions > 0)
-        t = std::round(t * m_divisions) / m_divisions;
-    return m_minimum + t * (m_maximum - m_minimum);
+    if (m_divisions <= 0)
+        return m_minimum + t * (m_maximum - m_minimum);
+    return stepValue(int(std::lround(t * m_divisions)));
+}
+
+double OvSlider::stepValue(int step) const
+{
+    const double span = m_maximum - m_minimum;
+    const double value = m_minimum + step * span / m_divisions;
+    // Steps of a decimal size (0.01, 0.5) give the decimal number itself: 7 steps of 0.01 are 0.07, where the
+    // product alone comes out as 0.06999999999999999.
+    for (double scale = 1; scale <= 1e6; scale *= 10) {
+        const double steps = span / m_divisions * scale;
+        if (std::abs(steps - std::round(steps)) < 1e-9 * scale)
+            return std::round(value * scale) / scale;
+    }
+    return value;
 }
 
 OvSliderThumbShape OvSlider::thumbShape() const

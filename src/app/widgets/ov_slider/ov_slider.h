@@ -29,6 +29,8 @@ public:
 
     // The value under a point of the widget, snapped to the steps.
     double valueAt(qreal x) const;
+    // The value of a step, 0 to divisions (with divisions > 0).
+    double stepValue(int step) const;
     // The horizontal centre of the thumb for a value.
     qreal thumbX(double value) const;
     QRectF trackRect() const;
