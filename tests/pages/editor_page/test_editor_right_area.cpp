@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -26,6 +28,7 @@
 #include "pages/editor_setting_page/editor_setting_view_desktop.h"
 #include "pages/history_page/history_page.h"
 #include "pages/history_page/history_page_logic.h"
+#include "widgets/drop_down_probe.h"
 #include "widgets/ov_drag/ov_drag.h"
 #include "widgets/ov_item/ov_item_slider.h"
 #include "widgets/ov_switch/ov_switch.h"
@@ -408,4 +411,51 @@ void TestEditorRightArea::marginsKeepTheTextUsable()
     // The title lines up with the body.
     QCOMPARE(editor->titleField()->edit()->geometry().left(), text.left());
     await(SettingEditorLayoutHorizontalPadding::setValue(4));
+}
+
+void TestEditorRightArea::fontPanelListsAreReadable_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// The open family and size lists of the font panel: the chosen entry and the one under the pointer stand out from
+// the others, and every text reads at a contrast of at least 4.5 to 1 with its ground.
+void TestEditorRightArea::fontPanelListsAreReadable()
+{
+    QFETCH(bool, dark);
+    await(SettingUtils::themeMode().setValue(dark ? ThemeMode::Dark : ThemeMode::Light));
+    await(SettingUtils::editorRightAreaType().setValue(EditorRightAreaType::Font));
+    openBook();
+    QVERIFY(openChapter(4));
+    QTRY_VERIFY(panel() && panel()->isVisible());
+    EditorFixture::settle();
+    const QString mode = dark ? QStringLiteral("dark") : QStringLiteral("light");
+    struct Case
+    {
+        QString name;
+        int hovered;
+        int other;
+    };
+    // The family list: the default, then the names the fixture's font list gives.
+    for (const Case &c : {Case{QStringLiteral("family"), 1, 2}, Case{QStringLiteral("size"), 26, 25}}) {
+        auto *box = panel()->findChild<QComboBox *>(c.name);
+        QVERIFY(box);
+        const DropDownProbe::Look look = DropDownProbe::open(box, c.hovered, qMax(0, c.other));
+        QVERIFY(!look.picture.isNull());
+        look.picture.save(QDir(TestEnv::outputDir(QStringLiteral("editor_page")))
+                              .filePath(QStringLiteral("font_list_%1_%2.png").arg(c.name, mode)));
+        const QString what = c.name + u' ' + mode;
+        QVERIFY2(
+            look.chosen.contrast >= 4.5, qPrintable(what + QStringLiteral(" chosen %1").arg(look.chosen.contrast)));
+        QVERIFY2(
+            look.hovered.contrast >= 4.5, qPrintable(what + QStringLiteral(" hovered %1").arg(look.hovered.contrast)));
+        QVERIFY2(look.chosen.marked, qPrintable(what));
+        if (c.other < 0)
+            continue;
+        QVERIFY2(look.other.contrast >= 4.5, qPrintable(what + QStringLiteral(" other %1").arg(look.other.contrast)));
+        QVERIFY2(look.hovered.ground != look.other.ground, qPrintable(what + QStringLiteral(" no hover")));
+        QVERIFY2(!look.other.marked && !look.hovered.marked, qPrintable(what));
+    }
 }

@@ -32,6 +32,8 @@ private slots:
     void openAtTheEnd();
     void marginsKeepTheTextUsable_data();
     void marginsKeepTheTextUsable();
+    void fontPanelListsAreReadable_data();
+    void fontPanelListsAreReadable();
 
 private:
     void openBook();

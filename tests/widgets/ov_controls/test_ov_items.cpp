@@ -6,6 +6,9 @@
 #include <QTest>
 
 #include "core/utils/observable.h"
+#include "widgets/drop_down_probe.h"
+#include "widgets/kit_test_utils.h"
+#include "widgets/ov_drop_down/ov_drop_down.h"
 #include "widgets/ov_item/ov_item.h"
 #include "widgets/ov_item/ov_item_arrow.h"
 #include "widgets/ov_item/ov_item_check_box.h"
@@ -13,6 +16,7 @@
 #include "widgets/ov_item/ov_item_tabs.h"
 #include "widgets/ov_slider/ov_slider.h"
 #include "widgets/ov_text/ov_text.h"
+#include "widgets/ov_theme/ov_theme_scope.h"
 #include "widgets/ov_theme/ov_theme_utils.h"
 
 Q_DECLARE_METATYPE(OvNumber)
@@ -282,4 +286,56 @@ void TestOvItems::tabsFollowTheirObservable()
     mode.set(1);
     QTRY_COMPARE(segment(1)->options().backgroundColor, std::optional<QColor>(theme.theme));
     QCOMPARE(segment(1)->options().color, std::optional<QColor>(theme.textFF));
+}
+
+void TestOvItems::dropDownListsInTheThemeColours_data()
+{
+    QTest::addColumn<bool>("boxed");
+    QTest::addColumn<QString>("theme");
+    for (const bool boxed : {true, false}) {
+        const QString look = boxed ? QStringLiteral("boxed") : QStringLiteral("plain");
+        // The first preset, the one with the lightest main colour, and the dark set.
+        QTest::addRow("%s, first preset", qPrintable(look)) << boxed << OvThemeUtils::themes().first().name;
+        QTest::addRow("%s, lightest preset", qPrintable(look)) << boxed << QStringLiteral("lightest");
+        QTest::addRow("%s, dark", qPrintable(look)) << boxed << QStringLiteral("dark");
+    }
+}
+
+// The open list: the chosen entry marked, the one under the pointer on a ground of its own, every text readable.
+void TestOvItems::dropDownListsInTheThemeColours()
+{
+    QFETCH(bool, boxed);
+    QFETCH(QString, theme);
+    OvBaseTheme colours = OvThemeUtils::themes().first();
+    if (theme == QLatin1String("dark")) {
+        colours = OvDarkTheme();
+    } else if (theme == QLatin1String("lightest")) {
+        for (const OvLightTheme &preset : OvThemeUtils::themes()) {
+            if (preset.theme.lightness() > colours.theme.lightness())
+                colours = preset;
+        }
+    }
+    OvThemeScope scope(colours);
+    scope.resize(300, 200);
+    auto *box = new OvDropDown(boxed ? OvDropDown::Look::Boxed : OvDropDown::Look::Plain, &scope);
+    box->setGeometry(10, 10, 200, 30);
+    for (const QString &entry : {QStringLiteral("默认字体"), QStringLiteral("宋体"), QStringLiteral("楷体"),
+             QStringLiteral("黑体"), QStringLiteral("仿宋"), QStringLiteral("隶书")})
+        box->addItem(entry);
+    box->setCurrentIndex(1);
+    scope.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&scope));
+
+    const DropDownProbe::Look look = DropDownProbe::open(box, 3, 4);
+    QVERIFY(!look.picture.isNull());
+    look.picture.save(
+        QDir(TestEnv::outputDir(QStringLiteral("ov_controls")))
+            .filePath(QStringLiteral("drop_down_%1.png").arg(QString::fromUtf8(QTest::currentDataTag()))));
+    for (const auto &[name, entry] :
+        {std::pair{"chosen", look.chosen}, std::pair{"hovered", look.hovered}, std::pair{"other", look.other}})
+        QVERIFY2(entry.contrast >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(name).arg(entry.contrast)));
+    QVERIFY(look.chosen.marked);
+    QVERIFY(!look.hovered.marked && !look.other.marked);
+    QVERIFY(look.hovered.ground != look.other.ground);
+    QCOMPARE(look.other.ground, colours.cardFF.rgb());
 }

@@ -19,4 +19,6 @@ private slots:
     void rowTitleTipAndTap();
     void arrowParts();
     void tabsFollowTheirObservable();
+    void dropDownListsInTheThemeColours_data();
+    void dropDownListsInTheThemeColours();
 };

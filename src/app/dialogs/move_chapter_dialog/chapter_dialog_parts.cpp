@@ -1,12 +1,12 @@
 #include "dialogs/move_chapter_dialog/chapter_dialog_parts.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "dialogs/move_chapter_dialog/volume_choice.h"
 #include "widgets/ov_dialog/ov_dialog_footer.h"
+#include "widgets/ov_drop_down/ov_drop_down.h"
 #include "widgets/ov_theme/ov_font_utils.h"
 #include "widgets/ov_view/ov_obx.h"
 
@@ -47,17 +47,9 @@ QWidget *volumeRow(const OvBaseTheme &colors, VolumeChoice *choice, const FontSp
         layout->setContentsMargins(20, 0, 20, 0);
         layout->setSpacing(20);
         QWidget *title = label(colors, QStringLiteral("选择分卷"), labelFont);
-        auto *dropdown = new QComboBox;
+        auto *dropdown = new OvDropDown(OvDropDown::Look::Plain);
         dropdown->setObjectName(QStringLiteral("volumeDropdown"));
-        dropdown->setFrame(false);
         dropdown->setFont(font(entryFont));
-        // A plain text with its arrow, no box around it.
-        dropdown->setStyleSheet(
-            QStringLiteral("QComboBox { border: none; background: transparent; color: %1; }"
-                           "QComboBox::drop-down { border: none; width: 24px; }"
-                           "QComboBox::down-arrow { image: url(:/assets/icons/ic_arrow_drop_down.svg);"
-                           " width: 24px; height: 24px; }")
-                .arg(colors.text33.name(QColor::HexArgb)));
         int current = 0;
         for (qsizetype i = 0; i < items.size(); ++i) {
             dropdown->addItem(items.at(i).name);

@@ -1,9 +1,6 @@
 #include "pages/editor_setting_page/editor_font_desktop.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QStyleOptionComboBox>
-#include <QStylePainter>
 #include <QVBoxLayout>
 
 #include "core/font/font_setting_utils.h"
@@ -15,6 +12,7 @@
 #include "pages/editor_setting_page/editor_color_dialog.h"
 #include "pages/editor_setting_page/editor_setting_controls.h"
 #include "widgets/ov_container/ov_container.h"
+#include "widgets/ov_drop_down/ov_drop_down.h"
 #include "widgets/ov_navigator/ov_navigator.h"
 #include "widgets/ov_svg/ov_svg.h"
 #include "widgets/ov_theme/ov_font_utils.h"
@@ -34,29 +32,16 @@ void flip(BoolSetting &setting)
     TaskUtils::fireAndForget(setting.setValue(!setting.getValue()), QStringLiteral("font"));
 }
 
+// A drop-down of the font panel; choosing from its list leaves the keyboard focus in the chapter.
+OvDropDown *panelDropDown(const QString &name)
+{
+    auto *box = new OvDropDown(OvDropDown::Look::Boxed);
+    box->setObjectName(name);
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
 } // namespace
-
-EditorDropDown::EditorDropDown(QWidget *parent)
-    : QComboBox(parent)
-{
-    // Choosing from the list leaves the keyboard focus in the chapter.
-    setFocusPolicy(Qt::NoFocus);
-    setFixedHeight(30);
-    setStyleSheet(QStringLiteral(
-        "QComboBox { border: 0.5px solid #DDDDDD; border-radius: 4px; padding: 0 8px; background: transparent; }"
-        "QComboBox::drop-down { border: none; width: 18px; }"));
-}
-
-void EditorDropDown::paintEvent(QPaintEvent *)
-{
-    QStylePainter painter(this);
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    if (closedText)
-        option.currentText = currentIndex() >= 0 ? closedText(currentIndex()) : QString();
-    painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
-}
 
 EditorFontDesktop::EditorFontDesktop(BookLogic *logic, QWidget *parent)
     : EditorBaseDialog(parent)
@@ -108,8 +93,7 @@ QWidget *EditorFontDesktop::buildWidgets()
         layout->setContentsMargins(15, 5, 15, 10);
         layout->setSpacing(12);
 
-        auto *familyBox = new EditorDropDown;
-        familyBox->setObjectName(QStringLiteral("family"));
+        OvDropDown *familyBox = panelDropDown(QStringLiteral("family"));
         for (const QString &entry : families)
             familyBox->addItem(familyEntryText(entry), entry);
         // A stored family that is not listed (a font file stored by the picker) leaves no entry chosen.
@@ -120,8 +104,7 @@ QWidget *EditorFontDesktop::buildWidgets()
         });
         layout->addWidget(familyBox);
 
-        auto *sizeBox = new EditorDropDown;
-        sizeBox->setObjectName(QStringLiteral("size"));
+        OvDropDown *sizeBox = panelDropDown(QStringLiteral("size"));
         const QList<double> sizes = getFontSizeList();
         for (const double s : sizes)
             sizeBox->addItem(sizeEntryText(s), s);

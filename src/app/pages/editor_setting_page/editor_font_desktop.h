@@ -1,28 +1,11 @@
 #pragma once
 
-#include <QComboBox>
 #include <QList>
 #include <QPointer>
 
 #include "pages/editor_setting_page/editor_base_dialog.h"
 
 class BookLogic;
-
-// A drop-down of the font panel: a thin light-grey border, corners of 4, and the closed box showing
-// closedText(index) (the size list shows the number without its "默认").
-class EditorDropDown final : public QComboBox
-{
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(EditorDropDown)
-
-public:
-    explicit EditorDropDown(QWidget *parent = nullptr);
-
-    std::function<QString(int)> closedText;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-};
 
 // The desktop font panel "字体": the family drop-down (the open book's font list), the size drop-down with the
 // text-colour swatch, and the bold, italic and underline toggles. The body rebuilds on any change of what it shows.

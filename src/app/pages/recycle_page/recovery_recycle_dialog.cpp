@@ -1,6 +1,5 @@
 #include "pages/recycle_page/recovery_recycle_dialog.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -14,6 +13,7 @@
 #include "widgets/ov_dialog/dialog_utils.h"
 #include "widgets/ov_dialog/ov_dialog.h"
 #include "widgets/ov_dialog/ov_dialog_footer.h"
+#include "widgets/ov_drop_down/ov_drop_down.h"
 #include "widgets/ov_item/ov_item_check_box.h"
 #include "widgets/ov_text/ov_text.h"
 #include "widgets/ov_theme/ov_font_utils.h"
@@ -142,13 +142,10 @@ QWidget *RecoveryRecycleDialog::buildBody()
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(20);
         layout->addWidget(plainText(QStringLiteral("作品"), 14, c.text33));
-        auto *dropdown = new QComboBox;
+        auto *dropdown = new OvDropDown(OvDropDown::Look::Plain);
         dropdown->setObjectName(QStringLiteral("recoveryBookDropdown"));
-        dropdown->setFrame(false);
         dropdown->setFont(OvFontUtils::scaled(14));
         dropdown->setPlaceholderText(QStringLiteral("请选择"));
-        dropdown->setStyleSheet(QStringLiteral("QComboBox { border: none; background: transparent; color: %1; }")
-                                    .arg(c.text33.name(QColor::HexArgb)));
         int current = -1;
         for (qsizetype i = 0; i < books.size(); ++i) {
             dropdown->addItem(QStringLiteral("《") + books.at(i).name + QStringLiteral("》"));
