@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QHash>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "core/font/font_setting_utils.h"
 #include "core/setting/setting_editor_layout.h"
 #include "core/setting/setting_utils.h"
 #include "core/setting/sp_utils.h"
@@ -53,6 +56,30 @@ void compose(QWidget *target, const QString &preedit, const QString &commit = QS
     QApplication::sendEvent(target, &event);
 }
 
+// How much darker than the page the pixels of the picture are, summed: the ink of dark text on a light page.
+qint64 inkOf(const QImage &picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[row[x]];
+    }
+    QRgb page = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > counts.value(page))
+            page = it.key();
+    }
+    qint64 ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            ink += qMax(0, qGray(page) - qGray(row[x]));
+    }
+    return ink;
+}
+
 } // namespace
 
 TestEditorPageDesktop::TestEditorPageDesktop() = default;
@@ -69,6 +96,9 @@ void TestEditorPageDesktop::cleanup()
     await(SettingEditorBar::setLeftAreaWidth(SettingEditorBar::defAreaWidth));
     await(SettingEditorBar::setRightAreaWidth(SettingEditorBar::defAreaWidth));
     await(SettingUtils::editorRightAreaType().setValue(EditorRightAreaType::Hide));
+    await(SettingUtils::ovFontWeight().setValue(OvFontWeight::Normal));
+    await(SettingUtils::editorFontFamily().setValue(QString()));
+    await(FontSettingUtils::initEditorFontFamily());
 }
 
 void TestEditorPageDesktop::openBook()
@@ -440,4 +470,55 @@ void TestEditorPageDesktop::shelfCommandLeavesAndReleasesTheBook()
     EditorFixture::settle();
     QTRY_VERIFY(!m_f->page());
     QTRY_VERIFY(!logic);
+}
+
+void TestEditorPageDesktop::weightStepsDrawMoreInk_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::newRow("default font") << QString();
+    // Regular and bold faces only, like the default.
+    QTest::newRow("serif") << QStringLiteral("Noto Serif CJK SC");
+    // One face for every weight.
+    QTest::newRow("single face") << QStringLiteral("WenQuanYi Zen Hei");
+}
+
+// Each of the four weight steps, "略细" to "粗体", puts more ink on the page than the step before it, by a share
+// the eye sees, with the default font and with families of other faces.
+void TestEditorPageDesktop::weightStepsDrawMoreInk()
+{
+    QFETCH(QString, family);
+    if (!family.isEmpty() && !QFontDatabase::families().contains(family))
+        QSKIP("the family is not installed");
+    await(SettingUtils::editorFontFamily().setValue(family));
+    await(FontSettingUtils::initEditorFontFamily());
+    const Article chapter = m_f->small.chapters[4];
+    await(ArticleHelper::updateText(chapter.id,
+        QStringLiteral("　　夜雨落在青石板上，檐下的灯笼被风吹得摇晃。她推开木门，看见院子里的梅花已经开了，"
+                       "香气混着潮湿的泥土味，一阵一阵地飘进屋里。\n　　远处传来更鼓声，城里的人大多睡了。")));
+    openBook();
+    m_f->logic()->openTabPage(*EditorFixture::stored<Article>(chapter.id), false);
+    EditorFixture::settle();
+    auto *edit = qobject_cast<OvPlainTextEdit *>(bodyEdit(chapter.id));
+    QVERIFY(edit);
+
+    const QList<OvFontWeight> steps{
+        OvFontWeight::SlightlyThin, OvFontWeight::Normal, OvFontWeight::SlightlyBold, OvFontWeight::Bold};
+    QList<qint64> inks;
+    for (const OvFontWeight step : steps) {
+        await(SettingUtils::ovFontWeight().setValue(step));
+        EditorFixture::settle();
+        const QImage picture = edit->viewport()->grab().toImage();
+        m_f->savePicture(edit->viewport(),
+            QStringLiteral("weight_%1_%2.png")
+                .arg(family.isEmpty() ? QStringLiteral("default") : family.section(u' ', 0, 0).toLower())
+                .arg(int(step)));
+        inks << inkOf(picture);
+    }
+    QStringList shown;
+    for (const qint64 ink : inks)
+        shown << QString::number(ink);
+    for (qsizetype i = 1; i < inks.size(); ++i) {
+        // At least 4 % more than the step before.
+        QVERIFY2(inks[i] * 100 > inks[i - 1] * 104, qPrintable(shown.join(u' ')));
+    }
 }

@@ -33,6 +33,8 @@ private slots:
     void narrowWindowKeepsAUsableCentre();
     void sideHandlesClampAndReset();
     void shelfCommandLeavesAndReleasesTheBook();
+    void weightStepsDrawMoreInk_data();
+    void weightStepsDrawMoreInk();
 
 private:
     void openBook();

@@ -274,6 +274,14 @@ void TestOvLineImageCache::linesLookAsDrawnDirectly_data()
     decorated.style.underline = true;
     decorated.style.letterSpacing = 1.3;
     QTest::newRow("bold italic underlined, spaced") << decorated << QString();
+    // The looks of the weight steps: a hairline shadow, and the inner blur of the thin step.
+    Look shadowed;
+    shadowed.style.shadows = {OvTextShadow{QColor(0xFF222222), QPointF(0.4, 0.1), 0}};
+    QTest::newRow("shadowed") << shadowed << QString();
+    Look thinned;
+    thinned.style.color.reset();
+    thinned.style.foreground = OvTextForeground{QColor(0xFF222222), 0.16};
+    QTest::newRow("thinned") << thinned << QString();
     QTest::newRow("other scripts") << light
                                    << QStringLiteral(
                                           "Café crème, naïve ĉ̌ x̃ — a\tb\tc 12.5%\nภาษาไทย ทดสอบ हिन्दी परीक्षण 한국어 😀🌙"
@@ -474,6 +482,10 @@ void TestOvLineImageCache::plainLinesAreCopiedFromGlyphStamps_data()
     spaced.style.fontSize = 19;
     spaced.alignment = Qt::AlignRight;
     QTest::newRow("spaced, right aligned") << plainLook(spaced) << false;
+    // A shadowed look is drawn, never stamped, and looks the same after typing.
+    Look shadowed;
+    shadowed.style.shadows = {OvTextShadow{QColor(0xFF222222), QPointF(0.4, 0.1), 0}};
+    QTest::newRow("shadowed") << plainLook(shadowed) << false;
 }
 
 void TestOvLineImageCache::plainLinesAreCopiedFromGlyphStamps()

@@ -209,7 +209,7 @@ void OvEditor::restyle()
     OvTextStyle body = commonStyle();
     body.fontSize = size;
     body.height = SettingUtils::editorLayoutRowSpacing().getValue() / 25.0 + 1;
-    body = FontWeightUtils::applyOvFontWeight(body);
+    body = FontWeightUtils::applyOvFontWeightToFace(body, SettingUtils::ovFontWeight().getValue());
     m_text->setTextStyle(body);
     OvInputDecoration decoration;
     decoration.hintText = QStringLiteral("正文");

@@ -1,5 +1,9 @@
 #include "widgets/ov_text/ov_text_style.h"
 
+#include <algorithm>
+
+#include <QFontDatabase>
+
 #include "core/setting/setting_utils.h"
 #include "widgets/ov_theme/ov_font_utils.h"
 
@@ -30,11 +34,18 @@ QColor OvTextStyle::paintColor() const
     return color.value_or(QColor(Qt::black));
 }
 
+namespace {
+
+bool isDefaultFace(const QString &family)
+{
+    return family.isEmpty() || family.contains(QStringLiteral("苹方")) || family.contains(QStringLiteral("PingFang"));
+}
+
+} // namespace
+
 OvTextStyle FontWeightUtils::applySytOptimization(OvTextStyle style)
 {
-    const bool defaultFace = style.fontFamily.isEmpty() || style.fontFamily.contains(QStringLiteral("苹方"))
-        || style.fontFamily.contains(QStringLiteral("PingFang"));
-    if (defaultFace) {
+    if (isDefaultFace(style.fontFamily)) {
         const qreal size = style.fontSize.value_or(16);
         const QColor base = style.paintColor();
         auto shadow = [&](qreal share) {
@@ -79,4 +90,27 @@ OvTextStyle FontWeightUtils::applyOvFontWeight(OvTextStyle style, OvFontWeight w
         break;
     }
     return applySytOptimization(std::move(style));
+}
+
+OvTextStyle FontWeightUtils::applyOvFontWeightToFace(OvTextStyle style, OvFontWeight weight)
+{
+    OvTextStyle rendered = applyOvFontWeight(style, weight);
+    const bool lightened
+        = (weight == OvFontWeight::Normal || weight == OvFontWeight::Bold) && isDefaultFace(style.fontFamily);
+    if (lightened && !hasLightFace(style.fontFamily)) {
+        rendered.fontWeight = weight == OvFontWeight::Bold ? std::optional<int>(QFont::Bold) : style.fontWeight;
+        rendered.shadows = style.shadows;
+    }
+    if (weight == OvFontWeight::Bold && rendered.fontWeight == QFont::Bold)
+        rendered.shadows = applyOvFontWeight(style, OvFontWeight::SlightlyBold).shadows;
+    return rendered;
+}
+
+bool FontWeightUtils::hasLightFace(const QString &family)
+{
+    const QString name = family.isEmpty() ? QFont().family() : family;
+    const QStringList styles = QFontDatabase::styles(name);
+    return std::any_of(styles.cbegin(), styles.cend(), [&name](const QString &face) {
+        return !QFontDatabase::italic(name, face) && QFontDatabase::weight(name, face) < QFont::Normal;
+    });
 }

@@ -79,6 +79,16 @@ public:
     static OvTextStyle applyOvFontWeight(OvTextStyle style);
     static OvTextStyle applyOvFontWeight(OvTextStyle style, OvFontWeight weight);
 
+    // applyOvFontWeight as the installed faces can show it. The lightened weights of the default face (300 for the
+    // regular step, 400 for bold) and their shadows assume a face with a light weight. A face without one shows
+    // weight 300 in its regular face, and the bold step would come out as that face with a faint shadow, no heavier
+    // than the slightly bold one. On such a face the regular and bold steps keep their own weight (the regular and
+    // the bold face) without that shadow. The slightly bold step's hairline shadow can make a regular face look as
+    // heavy as its bold face; the bold step in a bold face carries that shadow too, so it stays the heaviest.
+    static OvTextStyle applyOvFontWeightToFace(OvTextStyle style, OvFontWeight weight);
+    // Whether the family (the interface family when empty) has a face lighter than its regular one.
+    static bool hasLightFace(const QString &family);
+
 private:
     FontWeightUtils() = delete;
 };

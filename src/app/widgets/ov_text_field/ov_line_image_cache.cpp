@@ -292,7 +292,8 @@ bool OvLineImageCache::paint(QPainter &painter, const Frame &frame)
     if (m_target.image)
         m_paintedFormat = m_target.image->format();
     useStyle({document->defaultFont(), textColor.rgba(), m_target.ratio, option.alignment(), option.flags(),
-        option.tabStopDistance(), option.tabs(), option.textDirection(), option.wrapMode(), option.useDesignMetrics()});
+        option.tabStopDistance(), option.tabs(), option.textDirection(), option.wrapMode(), option.useDesignMetrics(),
+        m_look});
     m_buffers->setLimit(memoryLimit());
     ++m_paint;
 
@@ -482,7 +483,7 @@ void OvLineImageCache::useStyle(const Style &style)
         && !(style.flags
             & (QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators
                 | QTextOption::ShowDocumentTerminator));
-    m_margin = 2 + (pixelSize + 7) / 8;
+    m_margin = 2 + (pixelSize + 7) / 8 + int(std::ceil(style.look.reach() * style.pixelRatio));
 }
 
 void OvLineImageCache::aimAt(QPainter &painter, const QRect &clip)
@@ -517,7 +518,7 @@ void OvLineImageCache::drawBlock(QPainter &painter, const QTextBlock &block, con
     const int format = cacheable ? singleFormat(block) : -1;
     const QString text = format >= 0 ? block.text() : QString();
     if (format < 0 || hasRightToLeft(text)) {
-        layout->draw(&painter, offset, selections, clip);
+        m_style.look.draw(painter, *layout, offset, selections, clip);
         return;
     }
     // The lines the layout itself draws for this clip: from the last one wholly above it to the first one wholly
@@ -569,7 +570,7 @@ void OvLineImageCache::drawLine(QPainter &painter, const QTextLine &line, const 
     if (line.textLength() == 0)
         return;
     if (m_verdict == Verdict::Different) {
-        line.draw(&painter, position);
+        m_style.look.draw(painter, line, position);
         return;
     }
     const QRectF natural = line.naturalTextRect();
@@ -579,7 +580,7 @@ void OvLineImageCache::drawLine(QPainter &painter, const QTextLine &line, const 
     if (!bounds.adjusted(-reach, -reach, reach, reach).intersects(clip))
         return;
     if (bounds.left() < -m_margin || bounds.right() > m_view->viewport()->width() + m_margin) {
-        line.draw(&painter, position);
+        m_style.look.draw(painter, line, position);
         return;
     }
     const Placement at{toFixed(position.x()), toFixed(position.y()) + toFixed(line.y()) + baseOf(line), m_target.ratio};
@@ -750,7 +751,7 @@ void OvLineImageCache::draw(QImage &image, const QTextLine &line, const QPointF 
     QPainter painter(&image);
     painter.translate(-box.topLeft());
     painter.setPen(QColor::fromRgba(m_style.color));
-    line.draw(&painter, position);
+    m_style.look.draw(painter, line, position);
 }
 
 // Puts the line together from its glyphs' stamps where it stands over one plain colour with all its glyphs on the
@@ -762,7 +763,7 @@ bool OvLineImageCache::stamp(Entry &entry, const QTextLine &line, const QPointF 
     constexpr int comparedFirst = 16;
     constexpr int comparedEvery = 64;
     int compared = m_stampChecks.value(entry.key.format, 0);
-    if (compared < 0 || !entry.key.byRow || !m_glyphsOnly || entry.beneath.depth() != 32)
+    if (compared < 0 || !entry.key.byRow || !m_glyphsOnly || !m_style.look.isPlain() || entry.beneath.depth() != 32)
         return false;
     const QImage &beneath = entry.beneath;
     const quint32 colour = *reinterpret_cast<const quint32 *>(beneath.constBits());
@@ -807,7 +808,7 @@ bool OvLineImageCache::stamp(Entry &entry, const QTextLine &line, const QPointF 
 OvLineImageCache::Verdict OvLineImageCache::verify(
     QPainter &painter, const QTextLine &line, const QPointF &position, const Entry &entry, const QRect &box)
 {
-    line.draw(&painter, position);
+    m_style.look.draw(painter, line, position);
     const QImage &device = *m_target.image;
     const QRect inDevice = m_target.toDevice(box);
     const int bytes = device.depth() / 8;

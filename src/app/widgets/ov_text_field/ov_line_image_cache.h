@@ -21,6 +21,7 @@
 #include <QTransform>
 
 #include "widgets/ov_text_field/ov_glyph_stamps.h"
+#include "widgets/ov_text_field/ov_text_look.h"
 
 class QGlyphRun;
 class QPainter;
@@ -43,6 +44,9 @@ class QTextLine;
 // copies what drawing its glyphs would blend; the first lines of each character format, and now and then one after,
 // are drawn as well and compared, and a format whose lines differ is drawn from then on. The stamps of the glyphs
 // seen are made while the view is idle; a line with a glyph not stamped yet is drawn.
+//
+// Lines of a look with shadows or a thinning blur (OvTextLook) are drawn with it, into images and directly alike, and
+// never from stamps.
 //
 // Drawn directly, as before: paragraphs that hold a selection, an input-method composition or more than one
 // character format, paragraphs with right-to-left text, lines wider than the view, every line at a pixel ratio
@@ -73,6 +77,10 @@ public:
     // Paints for `view`, which owns it.
     explicit OvLineImageCache(QPlainTextEdit *view);
     ~OvLineImageCache() override;
+
+    // How the glyphs are drawn beyond their font and colour. Lines of a look that is not plain are drawn into their
+    // images with it and never put together from glyph stamps.
+    void setLook(const OvTextLook &look) { m_look = look; }
 
     bool isEnabled() const { return m_enabled; }
     // Off, every line is drawn directly and no image is kept.
@@ -111,6 +119,7 @@ private:
         Qt::LayoutDirection direction = Qt::LayoutDirectionAuto;
         QTextOption::WrapMode wrap = QTextOption::WordWrap;
         bool designMetrics = false;
+        OvTextLook look;
         bool operator==(const Style &) const = default;
     };
     enum class Verdict
@@ -224,6 +233,7 @@ private:
     // Per character format, how many lines put together from stamps came out as drawn; -1 once one did not.
     QHash<int, int> m_stampChecks;
     bool m_enabled = true;
+    OvTextLook m_look;
     Style m_style;
     bool m_styleKnown = false;
     Verdict m_verdict = Verdict::Unknown;

@@ -12,9 +12,9 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QTimer>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 
 #include "widgets/ov_text_field/ov_line_height_layout.h"
 #include "widgets/ov_text_field/ov_line_image_cache.h"
@@ -155,6 +155,16 @@ void OvPlainTextEdit::setTextColor(const QColor &color)
 {
     m_textColor = color;
     applyPalette();
+    viewport()->update();
+}
+
+void OvPlainTextEdit::setTextLook(const OvTextLook &look)
+{
+    if (look == m_look)
+        return;
+    m_look = look;
+    if (m_lineImages)
+        m_lineImages->setLook(look);
     viewport()->update();
 }
 
@@ -357,7 +367,8 @@ bool OvPlainTextEdit::moveByWord(const QKeyEvent *event)
 {
     if (!m_controller || m_controller->displayCuts().isEmpty())
         return false;
-    const bool select = event->matches(QKeySequence::SelectNextWord) || event->matches(QKeySequence::SelectPreviousWord);
+    const bool select
+        = event->matches(QKeySequence::SelectNextWord) || event->matches(QKeySequence::SelectPreviousWord);
     const bool forward = event->matches(QKeySequence::MoveToNextWord) || event->matches(QKeySequence::SelectNextWord);
     if (!select && !forward && !event->matches(QKeySequence::MoveToPreviousWord))
         return false;
@@ -643,8 +654,10 @@ void OvPlainTextEdit::paintEvent(QPaintEvent *event)
         paintSelection(painter, event->rect());
         paintMarkBackgrounds(painter, event->rect());
     }
-    if (!m_lineImages)
+    if (!m_lineImages) {
         m_lineImages = new OvLineImageCache(this);
+        m_lineImages->setLook(m_look);
+    }
     const bool drawn = [&] {
         QPainter painter(viewport());
         return m_lineImages->paint(painter, {firstVisibleBlock(), contentOffset(), getPaintContext(), event->rect()});

@@ -7,6 +7,7 @@
 #include <QTextOption>
 
 #include "widgets/ov_text_field/ov_text_editing_controller.h"
+#include "widgets/ov_text_field/ov_text_look.h"
 
 class OvLineImageCache;
 
@@ -33,6 +34,9 @@ public:
     void setTabInsertsIndent(bool on) { m_tabInsertsIndent = on; }
 
     void setTextColor(const QColor &color);
+    // Shadows and thinning of the glyphs (the look of a font weight).
+    void setTextLook(const OvTextLook &look);
+    const OvTextLook &textLook() const { return m_look; }
     void setCaretHeight(qreal pixels);
     void setSelectionColor(const QColor &color);
     void setHint(const QString &text, const QFont &font, const QColor &color);
@@ -114,6 +118,7 @@ private:
     bool m_singleLine = false;
     bool m_tabInsertsIndent = false;
     QColor m_textColor = Qt::black;
+    OvTextLook m_look;
     qreal m_caretHeight = 0;
     QColor m_selectionColor;
     QString m_hint;

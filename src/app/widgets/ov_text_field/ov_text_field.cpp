@@ -30,6 +30,17 @@ void presentInPopup(OvTextField *field, const QPoint &globalPosition, QList<OvTe
     PopupUtils::showList(field, items, navigator->mapFromGlobal(globalPosition));
 }
 
+// The shadows and the inner blur of the style, at the field's interface scale as its font size is.
+OvTextLook lookOf(const OvTextStyle &style)
+{
+    OvTextLook look;
+    for (const OvTextShadow &shadow : style.shadows)
+        look.shadows.append({shadow.color, shadow.offset * OvFontUtils::autoScale(1)});
+    if (style.foreground)
+        look.innerBlur = OvFontUtils::autoScale(style.foreground->innerBlurSigma);
+    return look;
+}
+
 OvTextField::MenuPresenter &menuPresenter()
 {
     static OvTextField::MenuPresenter presenter = presentInPopup;
@@ -184,7 +195,8 @@ void OvTextField::applyStyle()
     m_edit->document()->setDefaultFont(font);
     if (m_controller)
         m_controller->layout()->setLineHeight(style.linePitch(m_fontSize));
-    m_edit->setTextColor(style.color.value_or(palette().color(QPalette::Text)));
+    m_edit->setTextColor(style.color || style.foreground ? style.paintColor() : palette().color(QPalette::Text));
+    m_edit->setTextLook(lookOf(style));
     m_edit->setCaretHeight(1.2 * m_fontSize);
 
     const OvTextStyle hintStyle = m_decoration.hintStyle.value_or(OvTextStyle{});
