@@ -11,7 +11,7 @@ packages=(
   qt6-l10n-tools qt6-tools-dev-tools
   qcoro-qt6-dev qtkeychain-qt6-dev libquazip1-qt6-dev libicu-dev zlib1g-dev
   libbenchmark-dev libgl-dev
-  fonts-noto-cjk dbus dbus-x11 gnome-keyring libsecret-tools sqlite3 python3
+  fonts-noto-cjk fonts-wqy-zenhei dbus dbus-x11 gnome-keyring libsecret-tools sqlite3 python3
 )
 
 missing=()
