@@ -17,6 +17,8 @@
 #include "dialogs/move_chapter_dialog/volume_choice.h"
 #include "pages/catalog_view/catalog_logic.h"
 #include "pages/catalog_view/catalog_text.h"
+#include "support/test_env.h"
+#include "widgets/drop_down_probe.h"
 #include "widgets/ov_text_field/ov_text_editing_controller.h"
 #include "widgets/ov_text_field/ov_text_field.h"
 
@@ -109,6 +111,26 @@ void TestChapterDialogs::addProposesTheNextNumberOfTheVolume()
     QVERIFY(dropdown);
     QCOMPARE(dropdown->itemText(0), QStringLiteral("未分卷"));
     QCOMPARE(dropdown->currentText(), logic->volumes()->selectItem().value().name);
+}
+
+// The open list of "选择分卷": the chosen volume marked, the one under the pointer tinted, every name readable.
+void TestChapterDialogs::volumeListShowsTheChosenAndTheHovered()
+{
+    m_f->book->logic->selectVolumeId().set(m_f->book->small.volumes[0].id);
+    AddChapterDialog *dialog = openAdd();
+    QVERIFY(dialog);
+    auto *dropdown = dialog->findChild<QComboBox *>(QStringLiteral("volumeDropdown"));
+    QVERIFY(dropdown);
+    QTRY_VERIFY(dropdown->count() >= 3);
+    QCOMPARE(dropdown->currentIndex(), 1);
+    const DropDownProbe::Look look = DropDownProbe::open(dropdown, 2, 0);
+    QVERIFY(!look.picture.isNull());
+    look.picture.save(
+        QDir(TestEnv::outputDir(QStringLiteral("move_chapter_dialog"))).filePath(QStringLiteral("volume_list.png")));
+    QVERIFY(look.chosen.marked && !look.hovered.marked && !look.other.marked);
+    QVERIFY(look.hovered.ground != look.other.ground);
+    for (const double contrast : {look.chosen.contrast, look.hovered.contrast, look.other.contrast})
+        QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
 }
 
 void TestChapterDialogs::addKeepsANameTheWriterTyped()

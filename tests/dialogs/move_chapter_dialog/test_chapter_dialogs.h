@@ -22,6 +22,7 @@ private slots:
     void addProposesTheNextNumberOfTheVolume_data();
     void addProposesTheNextNumberOfTheVolume();
     void addKeepsANameTheWriterTyped();
+    void volumeListShowsTheChosenAndTheHovered();
     void addStoresLastAndRemembersTheVolume();
     void addRefusesAnEmptyNameAndDoubleClicks();
     void moveTakesTheChapterLastAndRemembersTheVolume();
