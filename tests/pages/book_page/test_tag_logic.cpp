@@ -7,6 +7,7 @@
 #include "core/setting/setting_utils.h"
 #include "core/utils/undo_utils.h"
 #include "tab_fixture.h"
+#include "widgets/ov_text_field/ov_line_height_layout.h"
 
 namespace {
 
@@ -365,4 +366,34 @@ void TestTagLogic::insertSymbolGoesToTheFocusedField()
     await(SettingUtils::isTwinSymbol().setValue(false));
     QTRY_COMPARE_WITH_TIMEOUT(f.storedText(), QStringLiteral("正“”……　　”文"), TabFixture::slowWait);
     QTRY_COMPARE_WITH_TIMEOUT(f.storedName(), QStringLiteral("《》第一章"), TabFixture::slowWait);
+}
+
+// A chapter of one paragraph of 100,000 characters opens in pieces, and a replacement that makes it more than three
+// times as long goes into the document in pieces too: Qt lays out only what is near the view. Opened as one block, it
+// was laid out whole, then again for each piece cut from it.
+void TestTagLogic::aLongParagraphIsLaidOutOnlyNearTheView()
+{
+    QString text = QStringLiteral("　　");
+    while (text.size() < 100'000)
+        text += QStringLiteral("夜色沉沉，江面上只剩一盏孤灯，随波起伏。");
+    TabFixture f(text);
+    BookFixture::settle();
+    f.body()->viewport()->repaint();
+    const OvLineHeightLayout *layout = f.tab->textController()->layout();
+    // A screen of the body holds about 500 characters.
+    constexpr qint64 nearTheView = 20'000;
+    QVERIFY2(layout->laidOutCharacters() < nearTheView, qPrintable(QString::number(layout->laidOutCharacters())));
+
+    const qint64 before = layout->laidOutCharacters();
+    const QString stretch = QStringLiteral("，风从江上吹来，吹过长堤与渡口，吹过沉睡的村庄");
+    QVERIFY(f.tab->replaceArticle(QStringLiteral("，"), stretch));
+    BookFixture::settle();
+    f.body()->viewport()->repaint();
+    QString expected = text;
+    expected.replace(QStringLiteral("，"), stretch);
+    QVERIFY(expected.size() > 300'000);
+    QCOMPARE(f.tab->textController()->text(), expected);
+    const qint64 replaced = layout->laidOutCharacters() - before;
+    QVERIFY2(replaced < nearTheView, qPrintable(QString::number(replaced)));
+    QTRY_COMPARE_WITH_TIMEOUT(f.storedText(), expected, TabFixture::slowWait);
 }

@@ -25,4 +25,5 @@ private slots:
     void wordLimitWarnsOnce();
     void selectionIsCountedAfterItSettles();
     void insertSymbolGoesToTheFocusedField();
+    void aLongParagraphIsLaidOutOnlyNearTheView();
 };

@@ -383,3 +383,52 @@ void TestOvDisplayCuts::copyAcrossAPieceBoundaryHasNoBreak()
     QCOMPARE(QApplication::clipboard()->text(), text.mid(at - 5, 10));
     QCOMPARE(f.controller->text(), text.left(at - 5) + text.mid(at + 5));
 }
+
+// A long paragraph written by the program, pasted or made by a replacement goes into the document in pieces at once:
+// Qt lays out only the pieces near the view, however long the paragraph. Written as one block, it was laid out whole
+// for the edit, again for the caret, and once more for every cut made in it afterwards.
+void TestOvDisplayCuts::longParagraphsAreLaidOutOnlyNearTheView()
+{
+    // A screen of the field holds about 200 characters; the bound is twenty of them, a few times what one look at
+    // the view lays out, and the same for each size.
+    constexpr qint64 nearTheView = 4000;
+    for (const int length : {20'000, 60'000}) {
+        Field f(QString(), true);
+        f.edit->setFocus();
+        const OvLineHeightLayout *layout = f.controller->layout();
+        const auto laidOutBy = [&](const auto &step) {
+            const qint64 before = layout->laidOutCharacters();
+            step();
+            f.settle();
+            f.edit->viewport()->repaint();
+            return layout->laidOutCharacters() - before;
+        };
+        const QString size = QString::number(length);
+
+        // Opened as a chapter is: the program writes the text.
+        const QString paragraph = prose(length, 21);
+        qint64 laidOut = laidOutBy([&] { f.controller->setText(paragraph); });
+        QVERIFY2(laidOut <= nearTheView, qPrintable(size + QStringLiteral(" written: ") + QString::number(laidOut)));
+        QCOMPARE(f.controller->text(), paragraph);
+
+        // Pasted into the middle, the caret after it.
+        const QString pasted = prose(length, 22);
+        QApplication::clipboard()->setText(pasted);
+        f.controller->setSelection(length / 2, length / 2 + 10);
+        laidOut = laidOutBy([&] { QTest::keyClick(f.edit.get(), Qt::Key_V, Qt::ControlModifier); });
+        QVERIFY2(laidOut <= nearTheView, qPrintable(size + QStringLiteral(" pasted: ") + QString::number(laidOut)));
+        QString expected = paragraph;
+        expected.replace(length / 2, 10, pasted);
+        QCOMPARE(f.controller->text(), expected);
+        QCOMPARE(f.controller->value().start(), length / 2 + length);
+
+        // A replacement of every "，" by a long stretch, as the user's edit.
+        expected.replace(QStringLiteral("，"), prose(50, 23));
+        laidOut = laidOutBy([&] { f.controller->setText(expected, OvTextEditingController::Origin::User); });
+        QVERIFY2(laidOut <= nearTheView, qPrintable(size + QStringLiteral(" replaced: ") + QString::number(laidOut)));
+        QCOMPARE(f.controller->text(), expected);
+        QCOMPARE(shownText(*f.controller), expected);
+        QVERIFY(cutsFit(*f.controller));
+        QVERIFY(f.controller->displayCuts().size() >= expected.size() / (3 * pieceLength));
+    }
+}

@@ -13,4 +13,5 @@ private slots:
     void editsThroughTheViewMatchAFieldWithoutPieces();
     void piecesLookLikeTheWholeParagraph();
     void copyAcrossAPieceBoundaryHasNoBreak();
+    void longParagraphsAreLaidOutOnlyNearTheView();
 };

@@ -88,12 +88,17 @@ TagLogic::TagLogic(const Article &article, BookLogic *bookLogic)
     , m_bookLogic(bookLogic)
     , m_article(article)
     , m_titleController(new OvTextEditingController(article.name, this))
-    , m_textController(new OvTextEditingController(article.text, this))
+    , m_textController(new OvTextEditingController(QString(), this))
     , m_titleFocusNode(new OvFocusNode(false, this))
     , m_textFocusNode(new OvFocusNode(true, this))
     , m_title(std::make_unique<FieldState>(FieldState{Field::Title, m_titleController, m_titleFocusNode}))
     , m_text(std::make_unique<FieldState>(FieldState{Field::Text, m_textController, m_textFocusNode}))
 {
+    // A paragraph of many thousands of characters is shown in pieces, so that a keystroke lays out its own piece;
+    // set before the text, the chapter goes into the document in pieces at once.
+    m_textController->document()->setUndoRedoEnabled(false);
+    m_textController->setPieceLength(pieceLength);
+    m_textController->setText(article.text);
     for (FieldState *s : {m_title.get(), m_text.get()}) {
         // Undo and redo are this tab's steps; the document keeps none of its own.
         s->controller->document()->setUndoRedoEnabled(false);
@@ -102,8 +107,6 @@ TagLogic::TagLogic(const Article &article, BookLogic *bookLogic)
         const Field field = s->field;
         connect(s->controller, &OvTextEditingController::valueChanged, this, [this, field] { onValueChanged(field); });
     }
-    // A paragraph of many thousands of characters is shown in pieces, so that a keystroke lays out its own piece.
-    m_textController->setPieceLength(pieceLength);
     m_textFocusNode->setTabHandler([this] { insertSymbol(EditorUtils::indent); });
     connect(m_textController, &OvTextEditingController::valueChanged, this, &TagLogic::onTextSelectionChanged);
     connect(m_textFocusNode, &OvFocusNode::focusChanged, this, &TagLogic::onTextSelectionChanged);

@@ -128,6 +128,32 @@ void OvDisplayCuts::insert(int textPosition)
         m_aligned[at - 1] = false;
 }
 
+QString OvDisplayCuts::withCuts(QStringView text, int offset, const QList<int> &cuts)
+{
+    QString out;
+    out.reserve(text.size() + cuts.size());
+    qsizetype from = 0;
+    for (const int cut : cuts) {
+        out.append(text.sliced(from, cut - offset - from));
+        out.append(QChar::ParagraphSeparator);
+        from = cut - offset;
+    }
+    out.append(text.sliced(from));
+    return out;
+}
+
+void OvDisplayCuts::insertAll(const QList<int> &textPositions)
+{
+    if (textPositions.isEmpty())
+        return;
+    const qsizetype at = lowerBound(textPositions.first());
+    m_cuts.insert(at, textPositions.size(), 0);
+    std::copy(textPositions.cbegin(), textPositions.cend(), m_cuts.begin() + at);
+    m_aligned.insert(at, textPositions.size(), false);
+    if (at > 0)
+        m_aligned[at - 1] = false;
+}
+
 void OvDisplayCuts::removeAt(qsizetype index)
 {
     m_cuts.removeAt(index);

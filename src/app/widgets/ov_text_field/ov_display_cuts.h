@@ -52,8 +52,13 @@ public:
     // The document's text for [from, from + length) of the document, from the field's text (line breaks as "\n")
     // and the cuts, with every paragraph separator as U+2029.
     QString documentText(const QString &text, int from, int length) const;
+    // The document's text for `text` standing at text position `offset`, with a paragraph separator before each of
+    // `cuts` (ascending text positions inside it).
+    static QString withCuts(QStringView text, int offset, const QList<int> &cuts);
 
     void insert(int textPosition);
+    // Adds cuts (ascending, each between two cuts there are and at none) in one pass.
+    void insertAll(const QList<int> &textPositions);
     void removeAt(qsizetype index);
     void clear();
 

@@ -30,6 +30,9 @@ qreal OvLineHeightLayout::linePitch(const QTextBlock &block) const
 
 QRectF OvLineHeightLayout::blockBoundingRect(const QTextBlock &block) const
 {
+    // The base class lays out a block that has no lines yet.
+    if (block.isValid() && block.layout()->lineCount() == 0)
+        m_laidOut += block.length();
     const QRectF natural = QPlainTextDocumentLayout::blockBoundingRect(block);
     if (m_lineHeight <= 0 || !block.isValid() || !block.isVisible())
         return natural;
@@ -80,6 +83,7 @@ void OvLineHeightLayout::documentChanged(int from, int charsRemoved, int charsAd
         // The line count the block was last laid out with (its layout may have been cleared by the change, as a
         // composition does; a block the change made counts one line).
         const int before = block.lineCount();
+        m_laidOut += block.length();
         {
             const QSignalBlocker quiet(this);
             QPlainTextDocumentLayout::documentChanged(block.position(), 0, 1);

@@ -24,6 +24,10 @@ public:
 
     QRectF blockBoundingRect(const QTextBlock &block) const override;
 
+    // Characters of the blocks laid out so far: what Qt has shaped and broken into lines for this document, the
+    // work a change or a look at the text cost (read by tests and benchmarks).
+    qint64 laidOutCharacters() const { return m_laidOut; }
+
 Q_SIGNALS:
     // An edit inside the paragraph changed its number of lines: it and everything below it moved on screen,
     // nothing above it did.
@@ -35,4 +39,5 @@ protected:
 private:
     qreal m_lineHeight = 0;
     int m_blockCount = 1;
+    mutable qint64 m_laidOut = 0;
 };

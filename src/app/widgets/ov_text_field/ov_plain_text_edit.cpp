@@ -43,6 +43,10 @@ bool isInputEvent(QEvent::Type type)
 
 constexpr qreal caretWidth = 1.2;
 
+// How far below the fitted pieces of a paragraph a view may go and still have every piece on the way fitted from the
+// paragraph's start (some tens of milliseconds of layout): beyond that it is fitted from above.
+constexpr int fittedFromTheStart = 16'000;
+
 // The characters a word ends at when the caret moves or deletes by words (besides white space).
 bool isWordSeparator(QChar c)
 {
@@ -109,6 +113,9 @@ OvPlainTextEdit::OvPlainTextEdit(QWidget *parent)
     : QPlainTextEdit(parent)
 {
     setFrameShape(QFrame::NoFrame);
+    // Lines wrap at the view's width (a single line scrolls along with the caret): Qt's bar would only show a width
+    // it remembers from before the view got narrower.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The caret is painted here (1.2 px wide, its own height); Qt's would stand beside it.
     setCursorWidth(0);
     setTabChangesFocus(true);
@@ -429,6 +436,22 @@ QMimeData *OvPlainTextEdit::createMimeDataFromSelection() const
     return data;
 }
 
+// A paste longer than a few pieces is written by the controller, which puts the cuts of its paragraphs into the
+// document with it: pasted as one block, millions of characters would be laid out whole, once for the edit and
+// again for the caret.
+void OvPlainTextEdit::insertFromMimeData(const QMimeData *source)
+{
+    const int piece = m_controller ? m_controller->pieceLength() : 0;
+    if (piece <= 0 || isReadOnly() || !source || !source->hasText() || source->text().size() <= 2 * piece) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QTextCursor c = textCursor();
+    m_controller->insertText(c, source->text());
+    setTextCursor(c);
+    ensureCursorVisible();
+}
+
 void OvPlainTextEdit::focusInEvent(QFocusEvent *event)
 {
     QPlainTextEdit::focusInEvent(event);
@@ -519,6 +542,11 @@ void OvPlainTextEdit::scrollContentsBy(int dx, int dy)
 // down to the bottom of the view, so each line breaks where the whole paragraph's line would; a fitted cut stays
 // fitted until an edit beside it or a change of width or font. Moving a cut changes the piece after it, which is
 // the text that reflows below an edit anyway, and pieces below the view are fitted when they come into view.
+//
+// Fitting from the paragraph's start lays out every piece on the way, a second or more for a view in the middle of
+// a paragraph of a million characters. Where the view shows a piece with unfitted cuts above it (the view jumped
+// there, or the width changed), its own cut is fitted from above instead: the cut before it moves, out of sight,
+// so the lines on screen stay as they are and only the pieces near the view are laid out.
 void OvPlainTextEdit::alignCuts(int through)
 {
     OvTextEditingController *controller = m_controller;
@@ -550,19 +578,41 @@ void OvPlainTextEdit::alignCuts(int through)
         }
         return target >= 0;
     };
+    // The first cut of the paragraph not fitted before cut `end`, or `end`.
+    const auto firstUnaligned = [&](qsizetype start, qsizetype end) {
+        while (start < end && cuts.isAligned(start))
+            ++start;
+        return start;
+    };
     qsizetype index = cuts.lowerBound(paragraph + 1);
     if (through >= 0) {
-        // Up to the cut after the position: its line then breaks as it will show.
+        // Up to the cut after the position: its line then breaks as it will show. The piece holding the position
+        // starts at cut `own`; far below the fitted pieces, that cut is fitted from above.
+        const qsizetype own = cuts.lowerBound(through + 1) - 1;
+        if (own > index) {
+            const qsizetype unaligned = firstUnaligned(index, own);
+            if (unaligned < own && cuts.position(own) - cuts.position(unaligned) > fittedFromTheStart) {
+                if (!cuts.isAligned(own))
+                    fitCutFromAbove(own, width);
+                index = own + 1;
+            }
+        }
         while (index < cuts.size() && (index == 0 || cuts.position(index - 1) <= through)) {
             if (fit(index))
                 ++index;
         }
         return;
     }
-    // Above the view only the marks are read; on screen the pieces are placed until the view's bottom.
-    while (index < cuts.size() && cuts.separatorAt(index) < firstVisibleBlock().position()) {
-        if (fit(index))
-            ++index;
+    // The cut the view's first block starts at, if it starts a piece.
+    const qsizetype top = cuts.separatorIndex(first.position() - 1);
+    if (top >= index) {
+        if (!cuts.isAligned(top)) {
+            if (firstUnaligned(index, top) < top)
+                fitCutFromAbove(top, width);
+            else
+                fit(top);
+        }
+        index = top + 1;
     }
     const qreal bottom = viewport()->height();
     while (index < cuts.size()) {
@@ -573,6 +623,32 @@ void OvPlainTextEdit::alignCuts(int through)
         if (fit(index))
             ++index;
     }
+}
+
+// Fits cut `index` by moving the cut before it: the piece between them then ends with a full line at the cut, and
+// the piece after it keeps its lines. The piece between is moved back by what its last line lacks, which fills that
+// line exactly where characters are of one width, and tried again a few times where they are not; the cut before
+// is left unfitted (its piece is above the view).
+void OvPlainTextEdit::fitCutFromAbove(qsizetype index, qreal width)
+{
+    OvTextEditingController *controller = m_controller;
+    const OvDisplayCuts &cuts = controller->displayCuts();
+    const QString &text = controller->text();
+    const int paragraph = OvDisplayCuts::paragraphStart(text, cuts.position(index));
+    for (int attempt = 0; attempt < 3 && index > 0 && cuts.position(index - 1) > paragraph; ++attempt) {
+        const int at = cuts.position(index);
+        const int target = alignedCutPosition(document()->findBlock(cuts.separatorAt(index) + 1), width);
+        if (target == at || target < 0)
+            break;
+        const int low = index > 1 ? cuts.position(index - 2) : paragraph;
+        int place = cuts.position(index - 1) - (target - at);
+        while (place > low && !OvDisplayCuts::fits(text, place))
+            --place;
+        if (place <= low || !controller->moveCut(index - 1, place))
+            break;
+        controller->setCutAligned(index - 1, false);
+    }
+    controller->setCutAligned(index);
 }
 
 // Where the cut before `after` must stand for the line before it to end there: the piece before's last line is

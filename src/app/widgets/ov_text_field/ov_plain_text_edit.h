@@ -92,6 +92,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     QMimeData *createMimeDataFromSelection() const override;
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
     template <typename Handler> void forwardSnapped(QMouseEvent *event, Handler handler);
@@ -109,6 +110,7 @@ private:
     // Fits the cuts of the paragraphs on screen, or with a text position those of its paragraph up to it.
     void alignCuts(int through = -1);
     int alignedCutPosition(const QTextBlock &after, qreal width) const;
+    void fitCutFromAbove(qsizetype index, qreal width);
     bool hasUnalignedCutOnScreen() const;
     FindMark documentMark(const FindMark &mark) const;
     qreal pitchOf(const QTextBlock &block) const;

@@ -245,7 +245,7 @@ void OvTextEditingController::onViewCursorChanged()
 
 void OvTextEditingController::onContentsChange(int position, int removed, int added)
 {
-    if (m_cutWrites > 0)
+    if (m_cutWrites > 0 || m_cutTextWrites > 0)
         return;
     const int newLength = m_document->characterCount() - 1;
     const int oldLength = int(m_text.size() + m_cuts.size());
@@ -272,11 +272,16 @@ void OvTextEditingController::onContentsChange(int position, int removed, int ad
     const int gone = cut - int(prefix + suffix);
     QString inserted = after.mid(prefix, put - prefix - suffix);
     const OvDisplayCuts::TextEdit edit = m_cuts.applyDocumentEdit(at, gone, int(inserted.size()));
+    inserted.replace(QChar::ParagraphSeparator, u'\n');
+    noteTextEdit(edit, inserted);
+}
+
+void OvTextEditingController::noteTextEdit(const OvDisplayCuts::TextEdit &edit, const QString &inserted)
+{
     notePieceChange(edit.position, edit.removed, edit.added);
     // Only cut separators went (the user deleted one): the text is as it was.
     if (edit.removed == 0 && edit.added == 0)
         return;
-    inserted.replace(QChar::ParagraphSeparator, u'\n');
     applyTextEdit(edit.position, edit.removed, inserted);
     touchValue();
     if (m_programWrite || m_correcting)
@@ -380,22 +385,81 @@ void OvTextEditingController::write(const QString &text, bool joinPrevious)
     if (prefix == m_text.size() && prefix == text.size())
         return;
     const qsizetype suffix = OvTextDiff::commonSuffix(m_text, text, qMin(m_text.size(), text.size()) - prefix);
-    const int start = int(prefix);
-    const int end = int(m_text.size() - suffix);
     QTextCursor c(m_document);
+    replaceRange(
+        c, int(prefix), int(m_text.size() - suffix), text.mid(prefix, text.size() - prefix - suffix), joinPrevious);
+}
+
+void OvTextEditingController::insertText(QTextCursor &cursor, const QString &text)
+{
+    replaceRange(cursor, m_cuts.toText(cursor.selectionStart()), m_cuts.toText(cursor.selectionEnd()),
+        normalizedBreaks(text), false);
+}
+
+void OvTextEditingController::replaceRange(QTextCursor &c, int start, int end, const QString &middle, bool joinPrevious)
+{
+    // A cut at either end of the range stays outside it.
+    const int documentStart = m_cuts.toDocument(start);
+    const int documentEnd = end > start ? m_cuts.toDocumentBefore(end) : documentStart;
+    const QList<int> cuts = cutsForWrite(start, end, middle);
+    // A stretch of a long paragraph is written with its cuts in it; the text's side of the edit is noted here,
+    // since the document's report would count those cuts as line breaks.
+    const QScopedValueRollback cutText(m_cutTextWrites, m_cutTextWrites + (cuts.isEmpty() ? 0 : 1));
     if (joinPrevious)
         c.joinPreviousEditBlock();
     else
         c.beginEditBlock();
-    // A cut at either end of the range stays outside it.
-    c.setPosition(m_cuts.toDocument(start));
-    c.setPosition(end > start ? m_cuts.toDocumentBefore(end) : m_cuts.toDocument(start), QTextCursor::KeepAnchor);
-    const QString middle = text.mid(prefix, text.size() - prefix - suffix);
+    c.setPosition(documentStart);
+    c.setPosition(documentEnd, QTextCursor::KeepAnchor);
     if (middle.isEmpty())
         c.removeSelectedText();
     else
-        c.insertText(middle);
+        c.insertText(cuts.isEmpty() ? middle : OvDisplayCuts::withCuts(middle, start, cuts));
     c.endEditBlock();
+    if (cuts.isEmpty())
+        return;
+    const OvDisplayCuts::TextEdit edit
+        = m_cuts.applyDocumentEdit(documentStart, documentEnd - documentStart, int(middle.size()));
+    m_cuts.insertAll(cuts);
+    noteTextEdit(edit, middle);
+}
+
+// Where a text written over [start, end) is cut as it goes into the document: every stretch of it inside a paragraph
+// longer than twice the piece length gets a cut after each piece length, so no block of the whole paragraph is ever
+// made (Qt lays a changed block out at once, and the caret's block whenever the caret moves). repiece() evens out
+// the pieces at the stretch's ends afterwards.
+QList<int> OvTextEditingController::cutsForWrite(int start, int end, const QString &middle) const
+{
+    QList<int> cuts;
+    const int piece = m_pieceLength;
+    const int length = int(middle.size());
+    // Qt makes a block of these too; such a text is written as it is.
+    if (piece <= 0 || length <= 2 * piece || middle.contains(QChar(0xFDD0)) || middle.contains(QChar(0xFDD1)))
+        return cuts;
+    // What the paragraphs at either end of the stretch hold of the text before and after it.
+    const int before = start - OvDisplayCuts::paragraphStart(m_text, start);
+    const qsizetype next = m_text.indexOf(u'\n', end);
+    const int after = int(next < 0 ? m_text.size() : next) - end;
+    for (int from = 0; from <= length;) {
+        qsizetype stop = middle.indexOf(u'\n', from);
+        const bool last = stop < 0;
+        if (last)
+            stop = length;
+        const int paragraph = int(stop) - from + (from == 0 ? before : 0) + (last ? after : 0);
+        for (int at = from + piece; paragraph > 2 * piece && at < stop - piece / 2; at += piece) {
+            int place = at;
+            while (place < stop && !OvDisplayCuts::fits(middle, place))
+                ++place;
+            if (place >= stop)
+                break;
+            cuts.append(start + place);
+            at = place;
+        }
+        if (last)
+            break;
+        from = int(stop) + 1;
+    }
+    return cuts;
 }
 
 void OvTextEditingController::setPieceLength(int characters)
@@ -478,18 +542,24 @@ void OvTextEditingController::repieceParagraph(int start, int end)
     if (last >= 0 && m_cuts.position(last) > start && end - m_cuts.position(last) < piece / 4)
         removeCut(last);
     int pieceStart = start;
+    QList<int> places;
     for (qsizetype i = m_cuts.lowerBound(start + 1);; ++i) {
         const int pieceEnd = i < m_cuts.size() && m_cuts.position(i) < end ? m_cuts.position(i) : end;
+        places.clear();
         for (int at = pieceStart + piece; pieceEnd - pieceStart > 2 * piece && at < pieceEnd - piece / 2; at += piece) {
             int place = at;
             while (place < pieceEnd && !OvDisplayCuts::fits(m_text, place))
                 ++place;
             if (place >= pieceEnd)
                 break;
-            insertCut(place);
-            ++i;
+            places.append(place);
             at = place;
         }
+        // From the piece's end back: each cut then splits off a short block, and the long rest before it is
+        // not laid out again for the view's scroll range or a caret after it at every cut.
+        for (auto place = places.crbegin(); place != places.crend(); ++place)
+            insertCut(*place);
+        i += places.size();
         if (pieceEnd >= end)
             break;
         pieceStart = pieceEnd;

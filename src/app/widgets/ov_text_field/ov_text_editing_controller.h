@@ -69,7 +69,7 @@ public:
     // For the view: moves cut `index` to the text position (removes it with -1) and marks it aligned; the text
     // stays as it is. Refused (false) where a cut may not stand.
     bool moveCut(qsizetype index, int textPosition);
-    void setCutAligned(qsizetype index) { m_cuts.setAligned(index, true); }
+    void setCutAligned(qsizetype index, bool aligned = true) { m_cuts.setAligned(index, aligned); }
     void clearCutAlignment() { m_cuts.clearAligned(); }
     OvLineHeightLayout *layout() const { return m_layout; }
 
@@ -88,6 +88,9 @@ public:
     void setText(const QString &text, Origin origin = Origin::Program);
     void setValue(const OvTextValue &value, Origin origin = Origin::Program);
     void setSelection(int base, int extent);
+    // The user's edit of the document at a cursor of it: its selection replaced by the text (line breaks as in
+    // setText), the cursor after it. A long paragraph in it goes into the document in pieces at once.
+    void insertText(QTextCursor &cursor, const QString &text);
 
     const QString &findText() const { return m_findText; }
     int findIndex() const { return m_findIndex; }
@@ -133,6 +136,9 @@ private:
     void noteChangeForMatches(int position, int removed, int added);
     QString documentText(int position, int length) const;
     void applyTextEdit(int position, int removed, const QString &inserted);
+    void noteTextEdit(const OvDisplayCuts::TextEdit &edit, const QString &inserted);
+    void replaceRange(QTextCursor &cursor, int start, int end, const QString &middle, bool joinPrevious);
+    QList<int> cutsForWrite(int start, int end, const QString &middle) const;
     QString spareBuffer(qsizetype size);
     void prepareSpareTexts();
     void notePieceChange(int position, int removed, int added);
@@ -150,6 +156,8 @@ private:
     int m_pieceLength = 0;
     // Cuts being written into the document: their changes leave the text as it is.
     int m_cutWrites = 0;
+    // Texts being written into the document with their cuts: the writer notes the edit itself.
+    int m_cutTextWrites = 0;
     // Where paragraphs may need cutting again (text positions), once no composition is open.
     std::optional<std::pair<int, int>> m_piecesDirty;
     bool m_repieceQueued = false;
