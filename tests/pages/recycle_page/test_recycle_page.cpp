@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QScrollBar>
 #include <QTest>
 
 #include "core/database/app_db.h"
@@ -24,8 +25,12 @@
 #include "support/test_window.h"
 #include "widgets/kit_test_utils.h"
 #include "widgets/ov_dialog/dialog_utils.h"
+#include "widgets/ov_dialog/ov_confirm_dialog.h"
 #include "widgets/ov_navigator/ov_navigator.h"
 #include "widgets/ov_text/ov_text.h"
+#include "widgets/ov_text_field/ov_line_height_layout.h"
+#include "widgets/ov_text_field/ov_plain_text_edit.h"
+#include "widgets/ov_text_field/ov_text_field.h"
 
 namespace {
 
@@ -65,6 +70,7 @@ private slots:
     void restoreChecksItsChoices();
     void deleteAndEmptyTheBin();
     void pageShowsTheTable();
+    void previewScrollsThroughALongText();
 
 private:
     // A row deleted at the given time (the clock is put back afterwards).
@@ -353,6 +359,56 @@ void TestRecyclePage::pageShowsTheTable()
     TestWindow::settle();
     KitTest::grab(m_window->window(), QStringLiteral("recycle_page"), QStringLiteral("recycle_dark"));
     await(SettingUtils::themeMode().setValue(ThemeMode::Light));
+}
+
+// The preview of a deleted chapter of 300,000 characters in one paragraph shows it in the editor's read-only field:
+// only the lines near the view are laid out, and it scrolls to the text's last characters. The whole text laid out
+// in one dialog paragraph took seconds, and a 50 MB row never opened.
+void TestRecyclePage::previewScrollsThroughALongText()
+{
+    QString text = QStringLiteral("　　");
+    while (text.size() < 300'000)
+        text += QStringLiteral("江面上只剩一盏孤灯，随波起伏。");
+    text += QStringLiteral("全文完");
+    Recycle row = binRow(QStringLiteral("长章"), start() - 3000);
+    row.text = text;
+    m_page->logic()->showPreviewDialog(row);
+    TestWindow::settle();
+    auto *dialog = m_window->window()->findChild<OvConfirmDialog *>();
+    QVERIFY(dialog);
+    auto *field = dialog->findChild<OvTextField *>();
+    QVERIFY(field);
+    OvPlainTextEdit *edit = field->edit();
+    QCOMPARE(field->controller()->text(), text);
+    QVERIFY(edit->isReadOnly());
+    QVERIFY(edit->height() > 100);
+    const OvLineHeightLayout *layout = field->controller()->layout();
+    QVERIFY2(layout->laidOutCharacters() < 20'000, qPrintable(QString::number(layout->laidOutCharacters())));
+    KitTest::grab(m_window->window(), QStringLiteral("recycle_page"), QStringLiteral("preview_long_top"));
+
+    // Down to the end: the range grows as the pieces on the way are laid out, so the bar is pulled down again
+    // until the last characters show.
+    QScrollBar *bar = edit->verticalScrollBar();
+    QTRY_VERIFY([&] {
+        bar->setValue(bar->maximum());
+        TestWindow::settle();
+        return edit->visibleRange().second == text.size();
+    }());
+    QVERIFY2(layout->laidOutCharacters() < 40'000, qPrintable(QString::number(layout->laidOutCharacters())));
+    KitTest::grab(m_window->window(), QStringLiteral("recycle_page"), QStringLiteral("preview_long_end"));
+
+    // A short text gives a dialog as tall as its lines.
+    const QPointer<OvConfirmDialog> closed = dialog;
+    DialogUtils::close(dialog);
+    QTRY_VERIFY(!closed);
+    row.text = QStringLiteral("　　短短一句。");
+    m_page->logic()->showPreviewDialog(row);
+    TestWindow::settle();
+    dialog = m_window->window()->findChild<OvConfirmDialog *>();
+    QVERIFY(dialog);
+    auto *message = dialog->findChild<QWidget *>(QStringLiteral("ovConfirmMessage"));
+    QCOMPARE(message->height(), qCeil(dialog->findChild<OvTextField *>()->linePitch()));
+    KitTest::grab(m_window->window(), QStringLiteral("recycle_page"), QStringLiteral("preview_short"));
 }
 
 QTEST_MAIN(TestRecyclePage)

@@ -140,6 +140,8 @@ void RecyclePageLogic::showPreviewDialog(const Recycle &row)
     const QString text = row.text;
     OvConfirmDialog::Options options;
     options.confirmButton = QStringLiteral("复制全文");
+    // A deleted chapter may hold a million characters.
+    options.isLongText = true;
     auto *dialog = new OvConfirmDialog(
         QStringLiteral("预览"), text,
         [text](OvConfirmDialog *d) {

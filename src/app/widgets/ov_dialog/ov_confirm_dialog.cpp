@@ -30,14 +30,25 @@ void OvConfirmDialog::close(const QVariant &result)
     DialogUtils::close(this, result);
 }
 
+namespace {
+
+// The tallest a long message stands; the dialog gives it less where the window is lower.
+constexpr int longTextHeight = 440;
+
+} // namespace
+
 QWidget *OvConfirmDialog::buildMsg()
 {
     const OvBaseTheme c = colors();
     auto *box = new QWidget;
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(20, 15, 20, 20);
-    auto *text = new OvDialogParagraph(
-        m_message, OvFontUtils::scaled(15.5), c.text66, 1.5, Qt::AlignLeft, m_options.isSelectable);
+    QWidget *text = nullptr;
+    if (m_options.isLongText)
+        text = new OvDialogLongText(m_message, 15.5, c.text66, 1.5, longTextHeight);
+    else
+        text = new OvDialogParagraph(
+            m_message, OvFontUtils::scaled(15.5), c.text66, 1.5, Qt::AlignLeft, m_options.isSelectable);
     text->setObjectName(QStringLiteral("ovConfirmMessage"));
     layout->addWidget(text);
     // No scroll view of its own: the dialog's body scrolls once the dialog would be taller than the window, so a

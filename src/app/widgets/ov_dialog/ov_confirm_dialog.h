@@ -15,6 +15,9 @@ struct OvConfirmDialogOptions
     bool isDanger = false;
     // The message can be selected and copied.
     bool isSelectable = false;
+    // The message may be a whole chapter: it is shown in a read-only text field that scrolls through it and lays
+    // out only what it shows (never selectable).
+    bool isLongText = false;
 };
 
 // A question with "取消" and a confirm button. The confirm button does not close the dialog: the handler gets

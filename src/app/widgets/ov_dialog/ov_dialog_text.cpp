@@ -3,11 +3,25 @@
 #include <memory>
 
 #include <QLabel>
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QVBoxLayout>
 
+#include "widgets/ov_text_field/ov_line_height_layout.h"
+#include "widgets/ov_text_field/ov_plain_text_edit.h"
+#include "widgets/ov_text_field/ov_text_editing_controller.h"
+#include "widgets/ov_text_field/ov_text_field.h"
 #include "widgets/ov_theme/ov_font_utils.h"
+
+namespace {
+
+// Paragraphs longer than twice this are shown in pieces of about this many characters, as in the editor.
+constexpr int longTextPiece = 2000;
+
+} // namespace
 
 QLabel *OvDialogText::label(
     const QString &text, const QFont &font, QColor color, Qt::Alignment alignment, bool wrap, QWidget *parent)
@@ -83,4 +97,50 @@ void OvDialogParagraph::resizeEvent(QResizeEvent *event)
 {
     QTextEdit::resizeEvent(event);
     document()->setTextWidth(viewport()->width());
+}
+
+OvDialogLongText::OvDialogLongText(
+    const QString &text, qreal fontSize, QColor color, qreal lineHeight, int maxHeight, QWidget *parent)
+    : QWidget(parent)
+    , m_controller(new OvTextEditingController(QString(), this))
+    , m_maxHeight(maxHeight)
+{
+    m_controller->document()->setUndoRedoEnabled(false);
+    m_controller->setPieceLength(longTextPiece);
+    m_controller->setText(text);
+    m_field = new OvTextField(m_controller, this);
+    OvTextStyle style;
+    style.fontSize = fontSize;
+    style.color = color;
+    style.height = lineHeight;
+    m_field->setTextStyle(style);
+    OvPlainTextEdit *edit = m_field->edit();
+    edit->setReadOnly(true);
+    edit->setTextInteractionFlags(Qt::NoTextInteraction);
+    edit->setFocusPolicy(Qt::NoFocus);
+    edit->setContextMenuPolicy(Qt::NoContextMenu);
+    edit->viewport()->setCursor(Qt::ArrowCursor);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_field);
+}
+
+QSize OvDialogLongText::sizeHint() const
+{
+    const int width = std::max(this->width(), 100);
+    const QString &text = m_controller->text();
+    // A short text is measured; a long one takes the whole height it may have, without laying it out for that.
+    if (text.size() > 2 * longTextPiece)
+        return {width, m_maxHeight};
+    const QMargins margins = m_field->layout()->contentsMargins();
+    QTextDocument measure;
+    measure.setDocumentMargin(0);
+    measure.setDefaultFont(m_field->edit()->font());
+    measure.setPlainText(text);
+    measure.setTextWidth(std::max(1, width - margins.left() - margins.right()));
+    int lines = 0;
+    for (QTextBlock block = measure.firstBlock(); block.isValid(); block = block.next())
+        lines += std::max(1, block.layout()->lineCount());
+    const int height = qCeil(lines * m_field->linePitch()) + margins.top() + margins.bottom();
+    return {width, std::min(height, m_maxHeight)};
 }

@@ -28,6 +28,33 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 };
 
+class OvTextEditingController;
+class OvTextField;
+
+// A text of any length shown read-only in the editor's text field, which scrolls through it and lays out only the
+// lines it shows (a paragraph of many thousands of characters in pieces): opens at once for a whole chapter, where
+// a paragraph laid out whole would take seconds. As tall as its lines up to `maxHeight`, lower where the dialog has
+// less room.
+class OvDialogLongText final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(OvDialogLongText)
+
+public:
+    OvDialogLongText(
+        const QString &text, qreal fontSize, QColor color, qreal lineHeight, int maxHeight, QWidget *parent = nullptr);
+
+    OvTextField *field() const { return m_field; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return {0, 0}; }
+
+private:
+    OvTextEditingController *m_controller = nullptr;
+    OvTextField *m_field = nullptr;
+    int m_maxHeight = 0;
+};
+
 // Texts of the dialog parts: always plain text, since titles and messages may come from the user or the server.
 class OvDialogText final
 {
