@@ -1,18 +1,20 @@
 // The editing screen as the writer uses it: EditorPageDesktop at 1280 by 800 with a chapter of generated prose
 // open in a tab. One character committed through the input method with the viewport painted and the save queued
 // (caret at the start, middle and end; also with every find mark of "的" and of "，" on), opening a chapter until
-// its first frame, opening ten restored tabs, a keystroke in one 100,000-character paragraph, and the time from a
-// keystroke until its text is stored.
+// its first frame, opening ten restored tabs, a keystroke in one paragraph of 100,000 and of 1,000,000 characters,
+// opening that paragraph and pasting one of 5,000,000, and the time from a keystroke until its text is stored.
 #include <algorithm>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -29,6 +31,7 @@
 #include "pages/editor_page/ov_editor.h"
 #include "widgets/ov_navigator/ov_navigator.h"
 #include "widgets/ov_navigator/root_navigator.h"
+#include "widgets/ov_text_field/ov_line_height_layout.h"
 #include "widgets/ov_text_field/ov_plain_text_edit.h"
 #include "widgets/ov_text_field/ov_text_editing_controller.h"
 #include "widgets/ov_text_field/ov_text_field.h"
@@ -301,6 +304,97 @@ void BM_OpenChapter(benchmark::State &state)
     closeScreen();
 }
 
+// A chapter of one paragraph of a million characters (the prose without its line breaks), as pasted together from
+// many web pages: from opening the tab until its first frame, then moving the caret to its middle and its end until
+// the frame that shows it; the characters Qt laid out for each.
+void BM_OpenOneParagraph(benchmark::State &state)
+{
+    QString text = readProse(int(state.range(0)));
+    if (text.isEmpty()) {
+        state.SkipWithError("set PLUMEO_BENCH_TEXTS");
+        return;
+    }
+    text.remove(QLatin1Char('\n'));
+    const Book book = newBook();
+    const Article chapter = newChapter(book, text);
+    BookLogic *logic = openScreen(book);
+    qint64 longestJump = 0;
+    double laidOutOpen = 0;
+    double laidOutJumps = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        logic->openTabPage(chapter, false);
+        QCoreApplication::sendPostedEvents();
+        screen().window->repaint();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        TagLogic *tab = logic->curTagLogic().value();
+        const OvLineHeightLayout *layout = tab->textController()->layout();
+        laidOutOpen = double(layout->laidOutCharacters());
+        OvPlainTextEdit *edit = bodyOf(chapter);
+        edit->setFocus();
+        for (const qsizetype at : {text.size() / 2, text.size()}) {
+            clock.start();
+            tab->textController()->setSelection(int(at), int(at));
+            edit->ensureCursorVisible();
+            QCoreApplication::sendPostedEvents();
+            paintPending();
+            longestJump = std::max(longestJump, clock.nsecsElapsed());
+        }
+        laidOutJumps = double(layout->laidOutCharacters()) - laidOutOpen;
+        logic->closeAllTabPage();
+        settle();
+    }
+    state.counters["jump_ms"] = double(longestJump) / 1e6;
+    state.counters["laid_out_open"] = laidOutOpen;
+    state.counters["laid_out_jumps"] = laidOutJumps;
+    closeScreen();
+}
+
+// A paste of millions of characters without a line break into a short chapter, until the frame that shows its end;
+// the chapter is emptied again between pastes.
+void BM_PasteOneParagraph(benchmark::State &state)
+{
+    QString prose = readProse(1'000'000);
+    if (prose.isEmpty()) {
+        state.SkipWithError("set PLUMEO_BENCH_TEXTS");
+        return;
+    }
+    prose.remove(QLatin1Char('\n'));
+    QString pasted;
+    while (pasted.size() < state.range(0))
+        pasted += prose;
+    pasted.truncate(state.range(0));
+    const Book book = newBook();
+    const Article chapter = newChapter(book, QStringLiteral("　　开头。"));
+    BookLogic *logic = openScreen(book);
+    logic->openTabPage(chapter, false);
+    settle();
+    OvPlainTextEdit *edit = bodyOf(chapter);
+    TagLogic *tab = logic->curTagLogic().value();
+    edit->setFocus();
+    QApplication::clipboard()->setText(pasted);
+    for (auto _ : state) {
+        tab->textController()->setSelection(5, 5);
+        settle();
+        QElapsedTimer clock;
+        clock.start();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QApplication::sendEvent(edit, &press);
+        QCoreApplication::sendPostedEvents();
+        paintPending();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        if (tab->textController()->text().size() < pasted.size())
+            state.SkipWithError("the paste did not arrive");
+        runToEnd(ArticleHelper::flushPendingSaves());
+        tab->setText(OvTextValue{QStringLiteral("　　开头。")});
+        runToEnd(ArticleHelper::flushPendingSaves());
+        settle();
+    }
+    state.counters["chars"] = double(pasted.size());
+    closeScreen();
+}
+
 // Ten stored tabs of 100,000 characters each, reopened with the screen, until the current one is painted.
 void BM_OpenTenRestoredTabs(benchmark::State &state)
 {
@@ -401,9 +495,12 @@ BENCHMARK(BM_CommitMiddleMarksComma)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CommitOneParagraph)
     ->Arg(100'000)
+    ->Arg(1'000'000)
     ->Iterations(keystrokes(100))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenOneParagraph)->Arg(1'000'000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteOneParagraph)->Arg(5'000'000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenTenRestoredTabs)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeToStored)
     ->Arg(10'000)
