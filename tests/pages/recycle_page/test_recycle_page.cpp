@@ -407,7 +407,9 @@ void TestRecyclePage::previewScrollsThroughALongText()
     dialog = m_window->window()->findChild<OvConfirmDialog *>();
     QVERIFY(dialog);
     auto *message = dialog->findChild<QWidget *>(QStringLiteral("ovConfirmMessage"));
-    QCOMPARE(message->height(), qCeil(dialog->findChild<OvTextField *>()->linePitch()));
+    const qreal pitch = dialog->findChild<OvTextField *>()->linePitch();
+    QVERIFY(message->height() >= pitch && message->height() < 2 * pitch);
+    QVERIFY(!dialog->findChild<OvTextField *>()->edit()->verticalScrollBar()->isVisible());
     KitTest::grab(m_window->window(), QStringLiteral("recycle_page"), QStringLiteral("preview_short"));
 }
 

@@ -141,6 +141,7 @@ QSize OvDialogLongText::sizeHint() const
     int lines = 0;
     for (QTextBlock block = measure.firstBlock(); block.isValid(); block = block.next())
         lines += std::max(1, block.layout()->lineCount());
-    const int height = qCeil(lines * m_field->linePitch()) + margins.top() + margins.bottom();
+    // A pixel more than the lines: the field shows its bar for a last line that reaches its bottom edge.
+    const int height = qCeil(lines * m_field->linePitch()) + 1 + margins.top() + margins.bottom();
     return {width, std::min(height, m_maxHeight)};
 }
