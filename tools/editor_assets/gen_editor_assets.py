@@ -3,8 +3,11 @@
 built-in background pictures, the effect pictures and the effect preview icons.
 
 Everything is drawn from a fixed seed, so running it again gives the same files. Vector scenes are written as SVG
-(served under their ".png" names by the asset lookup); the paper textures, which are noise, as small PNGs that the
-background stretches to the window. Names are ASCII on disk; assets/CMakeLists.txt gives each its "assets/..." name.
+(served under their ".png" names by the asset lookup); the paper textures, which are noise, as indexed PNGs at full
+window size (1600 x 1000, or 1000 x 1600 upright), so they stay sharp on a large screen.
+
+The pictures are drawn for the text over them: where a theme's text colour or an effect's white text lies over a
+picture, every shape of it stays light enough (or dark enough) for that text to read at 4.5 to 1 or better. Names are ASCII on disk; assets/CMakeLists.txt gives each its "assets/..." name.
 
     python3 tools/editor_assets/gen_editor_assets.py [assets folder]
 """
@@ -44,67 +47,79 @@ THUMB = (96, 96)
 
 # ---------------------------------------------------------------------------------------------- PNG and noise
 
-def write_png(path, width, height, rows):
-    """rows: list of bytes objects, RGB, 3 bytes per pixel. Each row is filtered with Sub."""
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+
+def filtered(rows):
+    """Each row of palette indices filtered with None, Sub or Up, whichever leaves the smallest residuals."""
     raw = bytearray()
+    prev = bytes(len(rows[0]))
     for row in rows:
-        raw.append(1)
-        prev = [0, 0, 0]
-        for i in range(0, len(row), 3):
-            for c in range(3):
-                v = row[i + c]
-                raw.append((v - prev[c]) & 0xFF)
-                prev[c] = v
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+        sub = bytes((row[i] - (row[i - 1] if i else 0)) & 0xFF for i in range(len(row)))
+        up = bytes((a - b) & 0xFF for a, b in zip(row, prev))
+        best = min(((0, row), (1, sub), (2, up)), key=lambda c: sum(v if v < 128 else 256 - v for v in c[1]))
+        raw.append(best[0])
+        raw += best[1]
+        prev = row
+    return bytes(raw)
+
+
+def write_png(path, width, height, palette, rows):
+    """An indexed PNG: palette is a list of (r, g, b), rows lists of indices into it."""
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 3, 0, 0, 0))
+    png += chunk(b"PLTE", b"".join(bytes(c) for c in palette))
+    png += chunk(b"IDAT", zlib.compress(filtered([bytes(r) for r in rows]), 9)) + chunk(b"IEND", b"")
     with open(path, "wb") as f:
         f.write(png)
 
 
-class Noise:
-    """Smooth value noise on a lattice, several octaves."""
-
-    def __init__(self, rng, size=64):
-        self.size = size
-        self.values = [rng.random() for _ in range(size * size)]
-
-    def at(self, x, y):
-        s = self.size
-        x0, y0 = int(math.floor(x)), int(math.floor(y))
-        fx, fy = x - x0, y - y0
-        fx, fy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
-        v = self.values
-        a = v[(y0 % s) * s + x0 % s]
-        b = v[(y0 % s) * s + (x0 + 1) % s]
-        c = v[((y0 + 1) % s) * s + x0 % s]
-        d = v[((y0 + 1) % s) * s + (x0 + 1) % s]
-        return (a * (1 - fx) + b * fx) * (1 - fy) + (c * (1 - fx) + d * fx) * fy
-
-    def fractal(self, x, y, octaves=4):
-        total, amp, norm = 0.0, 1.0, 0.0
-        for _ in range(octaves):
-            total += self.at(x, y) * amp
-            norm += amp
-            x, y, amp = x * 2.03, y * 2.03, amp * 0.5
-        return total / norm
+def field(w, h, rng, period, octaves, step):
+    """Fractal value noise in [0, 1] with features of about `period` pixels, sampled every `step` pixels and
+    interpolated between: a list of rows."""
+    size = 64
+    vals = [rng.random() for _ in range(size * size)]
+    gw, gh = w // step + 2, h // step + 2
+    grid = []
+    for gy in range(gh):
+        row = []
+        for gx in range(gw):
+            x, y = gx * step / period, gy * step / period
+            total, amp, norm = 0.0, 1.0, 0.0
+            for _ in range(octaves):
+                x0, y0 = int(math.floor(x)), int(math.floor(y))
+                fx, fy = x - x0, y - y0
+                fx, fy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
+                i0, i1 = (y0 % size) * size, ((y0 + 1) % size) * size
+                a, b = vals[i0 + x0 % size], vals[i0 + (x0 + 1) % size]
+                c, d = vals[i1 + x0 % size], vals[i1 + (x0 + 1) % size]
+                total += ((a * (1 - fx) + b * fx) * (1 - fy) + (c * (1 - fx) + d * fx) * fy) * amp
+                norm += amp
+                x, y, amp = x * 2.03 + 17.1, y * 2.03 + 9.7, amp * 0.5
+            row.append(total / norm)
+        grid.append(row)
+    out = []
+    for y in range(h):
+        gy, fy = divmod(y, step)
+        fy /= step
+        r0, r1 = grid[gy], grid[gy + 1]
+        line = [r0[i] * (1 - fy) + r1[i] * fy for i in range(gw)]
+        out.append([line[x // step] + (line[x // step + 1] - line[x // step]) * ((x % step) / step) for x in range(w)])
+    return out
 
 
 def clamp(v):
     return max(0, min(255, int(round(v))))
 
 
-def texture(path, width, height, rng, shade, scale):
-    noise = Noise(rng)
-    rows = []
-    for y in range(height):
-        row = bytearray()
-        for x in range(width):
-            r, g, b = shade(noise, x / scale, y / scale, x / width, y / height)
-            row += bytes((clamp(r), clamp(g), clamp(b)))
-        rows.append(bytes(row))
-    write_png(path, width, height, rows)
+def texture(path, width, height, rng, shade):
+    """shade(width, height, rng) -> (rows of a tone in [0, 1], colour of a tone, steps). The tone is kept in as many
+    steps as its colours have distinct values, the colours in the palette, so the picture stays small at full window
+    size."""
+    tones, colour, steps = shade(width, height, rng)
+    palette = [tuple(clamp(c) for c in colour(i / (steps - 1))) for i in range(steps)]
+    rows = [[max(0, min(steps - 1, int(t * (steps - 1) + 0.5))) for t in row] for row in tones]
+    write_png(path, width, height, palette, rows)
 
 
 def vignette(u, v):
@@ -112,37 +127,64 @@ def vignette(u, v):
     return d * d
 
 
-def stone(noise, x, y, u, v):
-    n = noise.fractal(x, y, 5)
-    vein = abs(math.sin((x * 0.9 + y * 0.4 + n * 6.0)))
-    vein = vein ** 12
-    base = (232, 214, 170)
-    k = 0.86 + 0.22 * n - 0.18 * vein
-    return base[0] * k, base[1] * k, base[2] * (k - 0.05)
+def stone(w, h, rng):
+    # Yellow stone: broad clouds down to a few pixels, and veins running across them.
+    n = field(w, h, rng, 190.0, 6, 2)
+    tones = []
+    for y in range(h):
+        tones.append([0.7 + 0.55 * (nv - 0.5) - 0.45 * abs(math.sin(x * 0.0095 + y * 0.0042 + nv * 6.0)) ** 12
+                      for x, nv in enumerate(n[y])])
+    def colour(t):
+        k = 0.68 + 0.4 * t
+        return 232 * k, 214 * k, 170 * (k - 0.05)
+    return [[min(1.0, max(0.0, t)) for t in row] for row in tones], colour, 96
 
 
 def parchment(tint):
-    def shade(noise, x, y, u, v):
-        n = noise.fractal(x, y, 5)
-        edge = vignette(u, v)
-        k = 0.93 + 0.12 * n - 0.22 * edge
-        return tint[0] * k, tint[1] * k, tint[2] * k
+    def shade(w, h, rng):
+        n = field(w, h, rng, 260.0, 7, 2)
+        tones = []
+        for y in range(h):
+            v = y / h
+            tones.append([min(1.0, max(0.0, 0.75 + 0.6 * (nv - 0.5) - 0.5 * vignette(x / w, v)))
+                          for x, nv in enumerate(n[y])])
+        def colour(t):
+            k = 0.7 + 0.32 * t
+            return tint[0] * k, tint[1] * k, tint[2] * k
+        return tones, colour, 80
     return shade
+
+
+GRAIN_TILE = 400
 
 
 def grain(base, depth):
-    def shade(noise, x, y, u, v):
-        n = noise.fractal(x * 3.1, y * 3.1, 3) - 0.5
-        k = 1 + depth * n
-        return base[0] * k + 3 * n, base[1] * k + 3 * n, base[2] * k + 3 * n
+    # Frosted: specks of about two pixels. They repeat every GRAIN_TILE pixels across, which no eye finds in a grain
+    # and which keeps the file small.
+    def shade(w, h, rng):
+        speck = field(GRAIN_TILE, h, rng, 2.6, 2, 2)
+        tones = [[min(1.0, max(0.0, 0.5 + 1.4 * (speck[y][x % GRAIN_TILE] - 0.5))) for x in range(w)]
+                 for y in range(h)]
+        def colour(t):
+            k = 1 + depth * (t - 0.5)
+            return base[0] * k, base[1] * k, base[2] * k
+        return tones, colour, max(2, int(base[0] * depth) + 1)
     return shade
 
 
-def vein(noise, x, y, u, v):
-    n = noise.fractal(x, y, 5)
-    fibre = abs(math.sin(x * 2.2 + n * 9.0)) ** 40
-    k = 242 + 12 * n - 26 * fibre
-    return k, k * 0.99, k * 0.97
+def vein(w, h, rng):
+    # The paper that the paper texture multiplies the picture with: dark enough that white text stays readable
+    # over the lightest picture, with pale fibres along the isolines of a slow noise.
+    n = field(w, h, rng, 240.0, 6, 2)
+    strands = field(w, h, rng, 150.0, 4, 2)
+    tones = []
+    for y in range(h):
+        tones.append([min(1.0, max(0.0, 0.5 + 0.6 * (nv - 0.5) + 0.4 * max(0.0, 1 - abs(sv - 0.5) * 45)))
+                      for nv, sv in zip(n[y], strands[y])])
+    def colour(t):
+        k = 84 + 32 * t
+        return k, k * 0.95, k * 0.86
+    return tones, colour, 33
 
 
 # ---------------------------------------------------------------------------------------------- SVG scenes
@@ -213,9 +255,13 @@ def flake(x, y, rng):
         x, y, rng.uniform(1.2, 3.6), rng.uniform(0.5, 0.95))
 
 
-def star(x, y, rng):
-    return '<circle cx="%.1f" cy="%.1f" r="%.2f" fill="#FFFFFF" fill-opacity="%.2f"/>' % (
-        x, y, rng.uniform(0.4, 1.6), rng.uniform(0.3, 0.95))
+def star(x, y, rng, bright):
+    if bright:
+        return '<circle cx="%.1f" cy="%.1f" r="%.2f" fill="#FFFFFF" fill-opacity="%.2f"/>' % (
+            x, y, rng.uniform(0.4, 1.6), rng.uniform(0.3, 0.95))
+    # Where text may lie: faint, so the light grey text stays readable over them.
+    return '<circle cx="%.1f" cy="%.1f" r="%.2f" fill="#A9BCFF" fill-opacity="%.2f"/>' % (
+        x, y, rng.uniform(0.4, 1.3), rng.uniform(0.05, 0.1))
 
 
 def leaf(x, y, s, angle, color, opacity=0.85):
@@ -226,7 +272,7 @@ def leaf(x, y, s, angle, color, opacity=0.85):
 
 
 def boat(x, y, s):
-    return ('<g fill="#3D4A55" fill-opacity="0.8"><path d="M%.1f,%.1f L%.1f,%.1f Q%.1f,%.1f %.1f,%.1f Z"/>'
+    return ('<g fill="#8497A2" fill-opacity="0.85"><path d="M%.1f,%.1f L%.1f,%.1f Q%.1f,%.1f %.1f,%.1f Z"/>'
             '<path d="M%.1f,%.1f L%.1f,%.1f L%.1f,%.1f Z" fill-opacity="0.55"/></g>'
             % (x - s, y, x + s, y, x, y + s * 0.45, x - s, y, x, y - s * 1.3, x, y - s * 0.05, x + s * 0.7,
                y - s * 0.1))
@@ -241,7 +287,10 @@ def scene(name, w, h, rng):
         return bg, body
     if name == "xingkonglan":
         bg = vertical(w, h, "g", [(0, "#0B1233", 1), (0.6, "#17265A", 1), (1, "#243A78", 1)])
-        body = scatter(w, h, rng, int(w * h / 900), star)
+        # Bright stars only along the left edge, beside the text; the rest of the
+        # sky, behind the text, has faint ones.
+        body = scatter(w, h, rng, int(w * h / 900),
+                       lambda x, y, g: star(x, y, g, x < w * 0.12))
         body += '<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="#6F8BD8" fill-opacity="0.12"/>' % (
             w * 0.6, h * 0.35, w * 0.6, h * 0.12)
         return bg, body
@@ -256,17 +305,18 @@ def scene(name, w, h, rng):
         return bg, body
     if name == "yijiangnan":
         bg = vertical(w, h, "g", [(0, "#EEF0E6", 1), (1, "#DDE3D2", 1)])
-        body = mountains(w, h, rng, ["#BCC7B4", "#9FAF98", "#7F9179"], 0.5)
+        body = mountains(w, h, rng, ["#C4CEBC", "#AEBCA7", "#9DAE97"], 0.5)
         for i in range(9):
             x = w * (0.08 + i * 0.035)
-            body += '<path d="M%.1f,0 Q%.1f,%.1f %.1f,%.1f" stroke="#6F8A5E" stroke-opacity="0.45" fill="none" stroke-width="1.2"/>' % (
+            body += '<path d="M%.1f,0 Q%.1f,%.1f %.1f,%.1f" stroke="#7F9A6E" stroke-opacity="0.45" fill="none" stroke-width="1.2"/>' % (
                 x, x + m * 0.05, h * 0.2, x - m * 0.02, h * (0.28 + 0.02 * i))
         return bg, body
     if name == "xiake":
         bg = vertical(w, h, "g", [(0, "#F1ECE2", 1), (1, "#E2D8C6", 1)])
-        body = mountains(w, h, rng, ["#CFC4B1", "#A89C89", "#7C715F"], 0.55)
-        x, y, s = w * 0.3, h * 0.58, m * 0.05
-        body += ('<g fill="#3B342C" fill-opacity="0.85"><circle cx="%.1f" cy="%.1f" r="%.1f"/>'
+        # Ink-wash in pale tones: the swordsman stands on the near ridge in a grey light enough for the text.
+        body = mountains(w, h, rng, ["#D6CCBA", "#C0B4A0", "#B3A793"], 0.55)
+        x, y, s = w * 0.3, h * 0.58, m * 0.07
+        body += ('<g fill="#968B7A" fill-opacity="0.9"><circle cx="%.1f" cy="%.1f" r="%.1f"/>'
                  '<path d="M%.1f,%.1f L%.1f,%.1f L%.1f,%.1f Z"/><rect x="%.1f" y="%.1f" width="%.1f" height="1.5" transform="rotate(-35 %.1f %.1f)"/></g>'
                  % (x, y - s * 1.2, s * 0.35, x - s * 0.6, y + s, x + s * 0.6, y + s, x, y - s * 0.9, x, y - s * 0.5,
                     s * 2.2, x, y - s * 0.5))
@@ -274,14 +324,14 @@ def scene(name, w, h, rng):
         return bg, body
     if name == "youzhisan":
         bg = vertical(w, h, "g", [(0, "#F6E9E6", 1), (1, "#EBD3CE", 1)])
-        cx, cy, r = w * 0.7, h * 0.3, m * 0.28
+        cx, cy, r = w * 0.7, h * 0.45, m * 0.28
         body = '<path d="M%.1f,%.1f A%.1f,%.1f 0 0 1 %.1f,%.1f Z" fill="#C8553D" fill-opacity="0.55"/>' % (
             cx - r, cy, r, r * 0.8, cx + r, cy)
         for i in range(1, 8):
             a = math.pi * i / 8
-            body += '<line x1="%.1f" y1="%.1f" x2="%.1f" y2="%.1f" stroke="#8E3A28" stroke-opacity="0.4"/>' % (
+            body += '<line x1="%.1f" y1="%.1f" x2="%.1f" y2="%.1f" stroke="#B47462" stroke-opacity="0.4"/>' % (
                 cx, cy - r * 0.8, cx - r * math.cos(a), cy - r * 0.8 * math.sin(a) * 0 + 0)
-        body += '<line x1="%.1f" y1="%.1f" x2="%.1f" y2="%.1f" stroke="#6B3A2A" stroke-width="2" stroke-opacity="0.6"/>' % (
+        body += '<line x1="%.1f" y1="%.1f" x2="%.1f" y2="%.1f" stroke="#A87462" stroke-width="2" stroke-opacity="0.6"/>' % (
             cx, cy - r * 0.8, cx, cy + r * 1.1)
         body += scatter(w, h, rng, 20, lambda x, y, g: petal(x, y, g, "#E58C8A"))
         return bg, body
@@ -310,7 +360,7 @@ def scene(name, w, h, rng):
     if name == "conglin":
         bg = vertical(w, h, "g", [(0, "#E4EFE0", 1), (1, "#C5DDBF", 1)])
         body = "".join(leaf(rng.uniform(0, w), h + rng.uniform(-m * 0.1, m * 0.05), rng.uniform(m * 0.2, m * 0.45),
-                            rng.uniform(140, 220), rng.choice(["#5E8C4F", "#79A865", "#4A7340"]), 0.7)
+                            rng.uniform(140, 220), rng.choice(["#8DB87E", "#A3C893", "#80AB72"]), 0.65)
                        for _ in range(24))
         return bg, body
     if name == "zhiwu":
@@ -322,7 +372,8 @@ def scene(name, w, h, rng):
     if name == "maomi":
         bg = filled(w, h, "#FBF4EA")
         x, y, s = w * 0.78, h * 0.86, m * 0.12
-        body = ('<g fill="#7A6A5C" fill-opacity="0.6"><ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f"/>'
+        # One flat grey-brown for the whole cat, so where its parts overlap it gets no darker than the text allows.
+        body = ('<g fill="#AEA195"><ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f"/>'
                 '<circle cx="%.1f" cy="%.1f" r="%.1f"/><path d="M%.1f,%.1f l%.1f,%.1f l%.1f,%.1f Z"/>'
                 '<path d="M%.1f,%.1f l%.1f,%.1f l%.1f,%.1f Z"/></g>'
                 % (x, y, s, s * 0.6, x - s * 0.9, y - s * 0.5, s * 0.45, x - s * 1.25, y - s * 0.75, s * 0.15,
@@ -339,7 +390,7 @@ def scene(name, w, h, rng):
             x, y, s = rng.uniform(0.1, 0.9) * w, rng.uniform(0.15, 0.9) * h, rng.uniform(m * 0.06, m * 0.11)
             c = rng.choice(["#9ED9B5", "#B7C8F2", "#F5C6A5"])
             body += ('<g><circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s" fill-opacity="0.8"/>'
-                     '<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#FFFFFF"/><circle cx="%.1f" cy="%.1f" r="%.1f" fill="#444444"/></g>'
+                     '<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#FFFFFF"/><circle cx="%.1f" cy="%.1f" r="%.1f" fill="#8E8E8E"/></g>'
                      % (x, y, s, c, x, y - s * 0.2, s * 0.35, x, y - s * 0.15, s * 0.15))
         return bg, body
     if name == "yuanshan":
@@ -429,13 +480,16 @@ def inner(index, w, h, rng):
 # ---------------------------------------------------------------------------------------------- effects
 
 def water(w, h, rng):
-    parts = [radial("drop", [(0, "#FFFFFF", 0.02), (0.75, "#FFFFFF", 0.08), (0.93, "#FFFFFF", 0.3), (1, "#FFFFFF", 0.0)])]
+    # Drops on a darkened pane: the pane keeps white text readable over the lightest picture; each drop is a faint
+    # dark lens with a pale rim and a small glint, none of them light enough to swallow the text.
+    parts = [radial("drop", [(0, "#000000", 0.0), (0.7, "#000000", 0.1), (0.9, "#FFFFFF", 0.13), (1, "#FFFFFF", 0.0)]),
+             '<rect width="%d" height="%d" fill="#0B1620" fill-opacity="0.68"/>' % (w, h)]
     m = min(w, h)
     for _ in range(int(w * h / 700)):
         x, y = rng.uniform(0, w), rng.uniform(0, h)
         r = rng.uniform(m * 0.003, m * 0.012) if rng.random() < 0.9 else rng.uniform(m * 0.012, m * 0.025)
         parts.append('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="url(#drop)"/>' % (x, y, r, r * 1.1))
-        parts.append('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#FFFFFF" fill-opacity="0.45"/>' % (
+        parts.append('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#FFFFFF" fill-opacity="0.15"/>' % (
             x - r * 0.35, y - r * 0.4, max(0.4, r * 0.16)))
     return svg(w, h, "".join(parts), "")
 
@@ -456,17 +510,19 @@ def effect_icon(index):
     elif index == 2:
         over = '<rect width="62" height="62" fill="#DBE0EA" fill-opacity="0.6"/>'
     elif index == 3:
-        over = '<rect width="62" height="62" fill="#1E2228" fill-opacity="0.45"/>' + "".join(
+        over = '<rect width="62" height="62" fill="#15181C" fill-opacity="0.72"/>' + "".join(
             '<rect y="%d" width="62" height="1" fill="#FFFFFF" fill-opacity="0.08"/>' % y for y in range(2, 62, 4))
     elif index == 4:
         over = '<rect width="62" height="62" fill="#FFFFFF" fill-opacity="0.5"/>' + "".join(
             '<rect y="%d" width="62" height="1" fill="#FFFFFF" fill-opacity="0.2"/>' % y for y in range(2, 62, 4))
     elif index == 5:
-        over = "".join('<path d="M%d,0 Q%d,31 %d,62" stroke="#8C7B61" stroke-opacity="0.25" fill="none"/>' % (x, x + 6, x - 4)
-                       for x in range(4, 62, 9))
+        over = '<rect width="62" height="62" fill="#4A4034" fill-opacity="0.62"/>' + "".join(
+            '<path d="M%d,0 Q%d,31 %d,62" stroke="#B5A78F" stroke-opacity="0.3" fill="none"/>' % (x, x + 6, x - 4)
+            for x in range(4, 62, 9))
     elif index == 6:
-        over = "".join('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#FFFFFF" fill-opacity="0.45"/>'
-                       % (rng.uniform(0, 62), rng.uniform(0, 62), rng.uniform(1, 3.5)) for _ in range(26))
+        over = '<rect width="62" height="62" fill="#0B1620" fill-opacity="0.6"/>' + "".join(
+            '<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#FFFFFF" fill-opacity="0.35"/>'
+            % (rng.uniform(0, 62), rng.uniform(0, 62), rng.uniform(1, 3.5)) for _ in range(26))
     return svg(s, s, sky + body + over, bg)
 
 
@@ -479,12 +535,16 @@ def write(path, text):
 
 
 TEXTURES = {
-    "huangshiwen": (stone, 28.0),
-    "yangpizhi": (parchment((240, 226, 196)), 40.0),
-    "yangpizhi2": (parchment((226, 206, 168)), 30.0),
-    "moshahei": (grain((44, 44, 47), 0.35), 6.0),
-    "moshabai": (grain((236, 236, 234), 0.06), 6.0),
+    "huangshiwen": stone,
+    "yangpizhi": parchment((240, 226, 196)),
+    "yangpizhi2": parchment((226, 206, 168)),
+    "moshahei": grain((44, 44, 47), 0.5),
+    "moshabai": grain((236, 236, 234), 0.07),
 }
+
+# Noise pictures are made at full window size, so that they stay sharp where a window shows them 1:1.
+TEXTURE_PORTRAIT = (1000, 1600)
+TEXTURE_LANDSCAPE = (1600, 1000)
 
 
 def main():
@@ -501,10 +561,8 @@ def main():
             sizes.append(("_thumb", THUMB))
         for suffix, (w, h) in sizes:
             if stem in TEXTURES:
-                shade, scale = TEXTURES[stem]
-                # Noise pictures are kept small: the background stretches them smoothly.
-                tw, th = (max(24, w // 3), max(24, h // 3)) if suffix != "_thumb" else (48, 48)
-                texture(os.path.join(papers, stem + suffix + ".png"), tw, th, rng, shade, scale / 3)
+                tw, th = {"": TEXTURE_PORTRAIT, "_landscape": TEXTURE_LANDSCAPE}.get(suffix, (w, h))
+                texture(os.path.join(papers, stem + suffix + ".png"), tw, th, rng, TEXTURES[stem])
             else:
                 bg, body = scene(stem, w, h, rng)
                 write(os.path.join(papers, stem + suffix + ".svg"), svg(w, h, body, bg))
@@ -514,12 +572,13 @@ def main():
         bg, body = inner(i, 240, 240, random.Random(SEED + 100 + i))
         write(os.path.join(papers, "inner", "%02d.svg" % (i + 1)), svg(240, 240, body, bg))
 
-    write(os.path.join(images, "img_effects_mask_glass_dark.svg"), glass("#15181C", 0.42, 0.55))
-    write(os.path.join(images, "img_effects_mask_glass_light.svg"), glass("#FFFFFF", 0.5, 0.38))
+    write(os.path.join(images, "img_effects_mask_glass_dark.svg"), glass("#15181C", 0.7, 0.78))
+    write(os.path.join(images, "img_effects_mask_glass_light.svg"), glass("#FFFFFF", 0.56, 0.46))
     write(os.path.join(images, "img_effects_glass_water.svg"), water(*PORTRAIT, random.Random(SEED + 2)))
     write(os.path.join(images, "img_effects_glass_water_landscape.svg"), water(*LANDSCAPE, random.Random(SEED + 3)))
-    texture(os.path.join(images, "img_effects_paper_vein.png"), 120, 213, random.Random(SEED + 4), vein, 9.0)
-    texture(os.path.join(images, "img_effects_paper_vein_landscape.png"), 213, 120, random.Random(SEED + 5), vein, 9.0)
+    texture(os.path.join(images, "img_effects_paper_vein.png"), *TEXTURE_PORTRAIT, random.Random(SEED + 4), vein)
+    texture(os.path.join(images, "img_effects_paper_vein_landscape.png"), *TEXTURE_LANDSCAPE, random.Random(SEED + 5),
+            vein)
     for i in range(7):
         write(os.path.join(icons, "ic_effects_item_%d.svg" % i), effect_icon(i))
 

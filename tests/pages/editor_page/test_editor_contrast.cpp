@@ -1,0 +1,263 @@
+#include "test_editor_contrast.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QSet>
+#include <QTest>
+
+#include "core/services/orientation_utils.h"
+#include "core/setting/setting_editor_layout.h"
+#include "core/setting/setting_utils.h"
+#include "core/utils/editor_theme_utils.h"
+#include "editor_fixture.h"
+#include "pages/book_page/book_page.h"
+#include "pages/book_page/tag_logic.h"
+#include "pages/editor_page/editor_bg.h"
+#include "pages/editor_page/editor_bg_effects.h"
+#include "pages/editor_page/ov_editor.h"
+#include "widgets/ov_text_field/ov_text_field.h"
+#include "widgets/ov_theme/ov_theme_utils.h"
+
+namespace {
+
+// WCAG: normal text needs 4.5 to 1; a sliver of the box (anti-aliased edges of a picture's shapes) may fall short.
+constexpr double wantedRatio = 4.5;
+constexpr double allowedShare = 0.001;
+
+const QString prose = QStringLiteral(
+    "　　雨是从傍晚开始下的，先是疏疏落落几点，打在青石板上，留下铜钱大小的印子；后来便连成了线，把整条街都罩进一片灰白"
+    "里。"
+    "客栈的伙计早早上了门板，只留一扇小窗，透出一点昏黄的灯光。\n"
+    "　　沈先生坐在窗边，面前一壶冷茶，一本翻了一半的旧书。他不看书，只看窗外的雨，看雨水顺着屋檐淌下来，在檐下积成一汪"
+    "一汪的水洼。"
+    "有人撑着伞从街那头走过来，脚步很轻，像是怕踩碎了水里的灯影。\n"
+    "　　“先生还不歇息？”伙计端着一盏油灯过来，替他添了茶。\n"
+    "　　“再等一等。”沈先生说，“今夜有客。”\n"
+    "　　伙计不敢多问，退到柜台后面打盹去了。雨声渐渐大了，远处的河上传来船家的号子，一声长，一声短，被风吹得七零八落。"
+    "沈先生把书合上，用指节轻轻叩着桌面，一下，两下，三下，正合着那号子的拍子。\n"
+    "　　约莫过了一炷香的工夫，门外果然响起了叩门声。");
+
+// Relative luminance of each sRGB channel value.
+const std::array<double, 256> &linear()
+{
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> t{};
+        for (int i = 0; i < 256; ++i) {
+            const double c = i / 255.0;
+            t[size_t(i)] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return t;
+    }();
+    return table;
+}
+
+double luminance(QRgb rgb)
+{
+    const auto &l = linear();
+    return 0.2126 * l[size_t(qRed(rgb))] + 0.7152 * l[size_t(qGreen(rgb))] + 0.0722 * l[size_t(qBlue(rgb))];
+}
+
+struct Contrast
+{
+    double lowest = 0;
+    double median = 0;
+    double shareBelow = 0;
+};
+
+Contrast measure(const QImage &ground, const QRect &box, QColor text)
+{
+    const double lt = luminance(text.rgb());
+    std::vector<float> ratios;
+    ratios.reserve(size_t(box.width()) * size_t(box.height()));
+    qsizetype below = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(ground.constScanLine(y));
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const double lb = luminance(row[x]);
+            const double ratio = (std::max(lt, lb) + 0.05) / (std::min(lt, lb) + 0.05);
+            ratios.push_back(float(ratio));
+            if (ratio < wantedRatio)
+                ++below;
+        }
+    }
+    Contrast c;
+    if (ratios.empty())
+        return c;
+    auto middle = ratios.begin() + qsizetype(ratios.size() / 2);
+    std::nth_element(ratios.begin(), middle, ratios.end());
+    c.median = *middle;
+    c.lowest = *std::min_element(ratios.begin(), ratios.end());
+    c.shareBelow = double(below) / double(ratios.size());
+    return c;
+}
+
+// Until the background view has the frame of what it shows now, composed on the worker pool.
+void waitForFrame(EditorBg *background)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!background->isFrameReady() && waited.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+}
+
+// Pictures made here keep a tenth of the window's pixels: enough to see the text and the picture under it.
+QImage small(const QImage &shot)
+{
+    return shot.scaled(shot.size() / 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// Side by side, with the case written under each.
+QImage sheet(const QList<std::pair<QString, QImage>> &tiles, int columns)
+{
+    if (tiles.isEmpty())
+        return {};
+    const QSize tile = tiles.first().second.size() + QSize(8, 24);
+    const int rows = int((tiles.size() + columns - 1) / columns);
+    QImage out(QSize(tile.width() * columns, tile.height() * rows), QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    for (int i = 0; i < tiles.size(); ++i) {
+        const QPoint at(tile.width() * (i % columns) + 4, tile.height() * (i / columns) + 4);
+        p.drawImage(at, tiles.at(i).second);
+        p.setPen(Qt::black);
+        p.drawText(QRect(at.x(), at.y() + tiles.at(i).second.height(), tile.width() - 8, 18), Qt::AlignCenter,
+            tiles.at(i).first);
+    }
+    return out;
+}
+
+} // namespace
+
+TestEditorContrast::TestEditorContrast() = default;
+TestEditorContrast::~TestEditorContrast() = default;
+
+void TestEditorContrast::init()
+{
+    OvThemeUtils::install();
+    m_f = std::make_unique<EditorFixture>();
+}
+
+void TestEditorContrast::cleanup()
+{
+    m_f.reset();
+}
+
+void TestEditorContrast::textIsReadableOverEveryBackground_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1050x720") << QSize(1050, 720);
+    QTest::newRow("1600x1000") << QSize(1600, 1000);
+    // Higher than wide: the portrait pictures.
+    QTest::newRow("640x900") << QSize(640, 900);
+}
+
+void TestEditorContrast::textIsReadableOverEveryBackground()
+{
+    QFETCH(QSize, size);
+
+    Article chapter = m_f->small.chapters[0];
+    await(ArticleHelper::updateText(chapter.id, prose));
+    chapter.text = prose;
+    m_f->window->window()->resize(size);
+    OrientationUtils::updateFromSize(QSizeF(size));
+    await(BookPage::start(m_f->small.book.id));
+    QTRY_VERIFY(m_f->page());
+    QTRY_VERIFY(m_f->logic());
+    m_f->logic()->openTabPage(chapter, true);
+    EditorPageDesktop *page = m_f->page();
+    const auto editorShown = [&] {
+        auto *e = page->findChild<OvEditor *>(QStringLiteral("ovEditor_") + chapter.id);
+        return e && e->isVisible() && e->textField() ? e : nullptr;
+    };
+    QTRY_VERIFY(editorShown());
+    OvEditor *editor = editorShown();
+    auto *background = page->findChild<EditorBg *>(QStringLiteral("editorBg"));
+    QVERIFY(background);
+    QCOMPARE(page->size(), size);
+
+    const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    const QDir out(TestEnv::outputDir(QStringLiteral("editor_contrast")));
+    QFile log(out.filePath(name + QStringLiteral(".txt")));
+    QVERIFY(log.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QStringList failures;
+
+    // Light themes first, so the mode changes twice at most.
+    QList<EditorTheme> themes = EditorThemeUtils::editorThemes();
+    std::stable_partition(themes.begin(), themes.end(), [](const EditorTheme &t) { return !t.isDark; });
+    QHash<QString, QList<std::pair<QString, QImage>>> sheets;
+    QSet<bool> checkedModes;
+    for (const EditorTheme &theme : std::as_const(themes)) {
+        await(EditorThemeUtils::setTheme(theme));
+        const bool picture = EditorBgValue::parse(theme.background).isPicture();
+        // The effects grouped by the text colour they write, so the text is restyled as seldom as it can be.
+        QList<EffectsBean> effects = EditorBgEffects::effects(theme.fontColor);
+        std::stable_sort(effects.begin() + 1, effects.end(),
+            [](const EffectsBean &a, const EffectsBean &b) { return a.fontColor < b.fontColor; });
+        for (const EffectsBean &effect : std::as_const(effects)) {
+            const bool original = effect.name == QString::fromUtf8(EditorBgEffects::original);
+            // A colour is drawn alike under every effect.
+            if (!picture && !original)
+                break;
+            if (EditorThemeUtils::getEditorFontColor() != effect.fontColor)
+                await(EditorThemeUtils::setEditorFontColor(effect.fontColor));
+            await(SettingUtils::editorBgEffects().setValue(effect.name));
+            waitForFrame(background);
+            QVERIFY2(background->isFrameReady(), qPrintable(theme.name + effect.name));
+            EditorFixture::settle();
+
+            // The text box: the column under the title and the body, between the margins the editor keeps.
+            const QWidget *column = editor->findChild<QWidget *>(QStringLiteral("ovEditorColumn"));
+            QVERIFY(column);
+            OvTextField *body = editor->textField();
+            const auto [left, right] = SettingEditorLayoutHorizontalPadding::getMargins(size.width(), body->width());
+            const QPoint origin = column->mapTo(page, QPoint(0, 0));
+            const QRect box(body->mapTo(page, QPoint(int(std::lround(left)), 0)).x(), origin.y(),
+                body->width() - int(std::lround(left)) - int(std::lround(right)), column->height());
+            QVERIFY2(box.width() > size.width() / 4 && box.height() > size.height() / 2,
+                qPrintable(QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
+
+            const QImage shot = page->grab().toImage();
+            // The ground under the text is the background view's picture: checked in each mode against the screen
+            // itself with both fields hidden, so nothing else may lie between the two.
+            const QImage ground = background->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            if (original && !checkedModes.contains(theme.isDark)) {
+                checkedModes.insert(theme.isDark);
+                if (editor->titleField())
+                    editor->titleField()->hide();
+                body->hide();
+                const QImage bare = page->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                if (editor->titleField())
+                    editor->titleField()->show();
+                body->show();
+                QVERIFY2(bare.copy(box) == ground.copy(box), qPrintable(theme.name));
+            }
+
+            const QString label = theme.name + QStringLiteral(" · ") + effect.name;
+            const Contrast c = measure(ground, box, EditorThemeUtils::editorFontColor());
+            const QString line = QStringLiteral("%1: lowest %2, median %3, below %4 in %5 %")
+                                     .arg(label)
+                                     .arg(c.lowest, 0, 'f', 2)
+                                     .arg(c.median, 0, 'f', 2)
+                                     .arg(wantedRatio)
+                                     .arg(c.shareBelow * 100, 0, 'f', 3);
+            log.write((line + QLatin1Char('\n')).toUtf8());
+            if (c.shareBelow > allowedShare)
+                failures << line;
+            if (effect.name == QString::fromUtf8(EditorBgEffects::original))
+                shot.save(out.filePath(QStringLiteral("%1_%2.png").arg(name, theme.name)));
+            if (picture)
+                sheets[effect.name].append({theme.name, small(shot)});
+        }
+    }
+    for (auto it = sheets.cbegin(); it != sheets.cend(); ++it)
+        sheet(it.value(), 6).save(out.filePath(QStringLiteral("%1_effect_%2.png").arg(name, it.key())));
+    QVERIFY2(failures.isEmpty(), qPrintable(QLatin1Char('\n') + failures.join(QLatin1Char('\n'))));
+}
