@@ -438,6 +438,36 @@ void TestEditorLook::pictureDecodedAtShownSize()
     QVERIFY(EditorBgEffects::decodeStretched(EditorBgValue::parse(text), QSize(10, 10)).isNull());
 }
 
+void TestEditorLook::builtInPicturesKeepTheirAspect()
+{
+    const auto sameImage = [](const QImage &a, const QImage &b) {
+        if (a.size() != b.size())
+            return false;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                if (std::abs(qRed(p) - qRed(q)) > 8 || std::abs(qGreen(p) - qGreen(q)) > 8
+                    || std::abs(qBlue(p) - qBlue(q)) > 8)
+                    return false;
+            }
+        }
+        return true;
+    };
+    const auto decode = [](const QString &path, QSize size) {
+        return EditorBgEffects::decodeStretched(EditorBgValue::parse(path), size).convertToFormat(QImage::Format_RGB32);
+    };
+    // A wide or a tall window shows the middle of the square picture at its own scale: its circles stay round.
+    for (const QString &path : EditorBgInnerDialog::pictures().mid(1, 3)) {
+        const QImage square = decode(path, QSize(200, 200));
+        QVERIFY2(sameImage(decode(path, QSize(200, 100)), square.copy(0, 50, 200, 100)), qPrintable(path));
+        QVERIFY2(sameImage(decode(path, QSize(100, 200)), square.copy(50, 0, 100, 200)), qPrintable(path));
+    }
+    // A theme's picture is made for the window's orientation and fills it whole.
+    const QString theme = QStringLiteral("assets/papers/远山_landscape.png");
+    const QImage square = decode(theme, QSize(200, 200));
+    QVERIFY(!sameImage(decode(theme, QSize(200, 100)), square.copy(0, 50, 200, 100)));
+}
+
 void TestEditorLook::assetPathsOnlyFromResources()
 {
     // A file at the same relative path in the working folder must never be read.

@@ -33,6 +33,7 @@ private slots:
     void backgroundFramesAreCached();
     void lateFrameNeverReplacesNewerBackground();
     void pictureDecodedAtShownSize();
+    void builtInPicturesKeepTheirAspect();
     void assetPathsOnlyFromResources();
     void everyNamedPictureIsCompiledIn();
     void blurSpreadsEvenly();

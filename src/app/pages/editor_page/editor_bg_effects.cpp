@@ -34,6 +34,18 @@ QImage decodeFile(const QString &path, QSize size)
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+// The largest part of the box with the aspect of the size, about the box's centre.
+QRectF centredCrop(const QRectF &box, QSize size)
+{
+    if (box.isEmpty() || size.isEmpty())
+        return box;
+    const double aspect = double(size.width()) / size.height();
+    QSizeF part(box.width(), box.width() / aspect);
+    if (part.height() > box.height())
+        part = QSizeF(box.height() * aspect, box.height());
+    return QRectF(box.center() - QPointF(part.width() / 2, part.height() / 2), part);
+}
+
 // Widths of three box blurs whose sum approximates a Gaussian of the given sigma.
 std::array<int, 3> boxRadii(qreal sigma)
 {
@@ -104,7 +116,8 @@ void boxColumns(QImage &image, int r)
     const int h = image.height();
     const int window = 2 * r + 1;
     const quint32 mul = multiplierOf(window);
-    const auto line = [&](int y) { return reinterpret_cast<const quint32 *>(image.constScanLine(qBound(0, y, h - 1))); };
+    const auto line
+        = [&](int y) { return reinterpret_cast<const quint32 *>(image.constScanLine(qBound(0, y, h - 1))); };
     std::vector<quint32> sums(static_cast<size_t>(w) * 4, 0);
     for (int i = -r; i <= r; ++i) {
         const quint32 *src = line(i);
@@ -216,6 +229,8 @@ QImage EditorBgEffects::decodeStretched(const EditorBgValue &value, QSize pixelS
         if (!renderer.isValid())
             return {};
         renderer.setAspectRatioMode(Qt::IgnoreAspectRatio);
+        if (keepsAspect(value))
+            renderer.setViewBox(centredCrop(renderer.viewBoxF(), pixelSize));
         QImage image(pixelSize, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter p(&image);
@@ -227,6 +242,12 @@ QImage EditorBgEffects::decodeStretched(const EditorBgValue &value, QSize pixelS
     if (!info.isFile() || info.size() > maxPictureBytes)
         return {};
     return decodeFile(value.path, pixelSize);
+}
+
+bool EditorBgEffects::keepsAspect(const EditorBgValue &value)
+{
+    return value.kind == EditorBgValue::Kind::Asset
+        && (value.path.startsWith(text(innerPictureFolder)) || value.path == text(cloudsPicture));
 }
 
 void EditorBgEffects::gaussianBlur(QImage &image, qreal sigma)

@@ -60,10 +60,17 @@ public:
     // The whole frame. A picture that cannot be read gives the placeholder box, except with the paper texture,
     // which then draws nothing (a transparent frame). A colour value fills the frame and ignores the effect.
     static QImage compose(const EditorBgRequest &request);
-    // A picture value decoded once, straight at the given device size (stretched, ignoring its aspect ratio):
+    // A picture value decoded once, straight at the given device size (stretched, ignoring its aspect ratio, but
+    // see keepsAspect):
     // "assets/..." paths only from the compiled-in resources, other paths from their file. Files above
     // maxPictureBytes are refused. Null when there is no such picture or it does not decode.
     static QImage decodeStretched(const EditorBgValue &value, QSize pixelSize);
+    // The built-in pictures that belong to no theme ("内置图片") are drawn for windows of any shape: they keep
+    // their aspect, cropped about their centre to the window's, where a theme's picture is stretched.
+    static bool keepsAspect(const EditorBgValue &value);
+    // Where those pictures are: the auspicious clouds and a folder of numbered ones.
+    static constexpr const char *cloudsPicture = "assets/papers/祥云_landscape.png";
+    static constexpr const char *innerPictureFolder = "assets/papers/inner/";
     static constexpr qint64 maxPictureBytes = 64 * 1024 * 1024;
     // A Gaussian blur of the given sigma (device pixels) approximated by three box blurs, edges clamped.
     static void gaussianBlur(QImage &image, qreal sigma);

@@ -4,6 +4,7 @@
 
 #include "core/utils/editor_theme_utils.h"
 #include "core/utils/task_utils.h"
+#include "pages/editor_page/editor_bg_effects.h"
 #include "pages/editor_setting_page/editor_setting_controls.h"
 #include "pages/editor_setting_page/editor_sheet_title.h"
 #include "widgets/ov_container/ov_container.h"
@@ -17,9 +18,10 @@ EditorBgInnerDialog::EditorBgInnerDialog(QWidget *parent)
 
 QStringList EditorBgInnerDialog::pictures()
 {
-    QStringList list{QStringLiteral("assets/papers/祥云_landscape.png")};
+    QStringList list{QString::fromUtf8(EditorBgEffects::cloudsPicture)};
     for (int i = 1; i <= 18; ++i)
-        list.append(QStringLiteral("assets/papers/inner/%1.png").arg(i, 2, 10, QLatin1Char('0')));
+        list.append(QString::fromUtf8(EditorBgEffects::innerPictureFolder)
+            + QStringLiteral("%1.png").arg(i, 2, 10, QLatin1Char('0')));
     return list;
 }
 
