@@ -13,5 +13,5 @@ export XDG_RUNTIME_DIR="$root/runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 exec dbus-run-session -- bash -c '
   printf "%s" "test-keyring" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || true
-  build=$0; shift
+  build=$0
   ctest --test-dir "$build" --output-on-failure -j "${CTEST_JOBS:-$(nproc)}" "$@"' "$build" "${@:2}"
