@@ -52,9 +52,8 @@ void paintText(QPainter &p, const QRectF &box, QColor color, const OvRowLinePain
         while (n < rest.size() && rest.at(n - 1) != QLatin1Char('\n') && fm.horizontalAdvance(rest.left(n + 1)) < width)
             ++n;
         const QString line = rest.left(n).trimmed().isEmpty() ? QString() : rest.left(n);
-        // The glyphs sit on the lower part of the pitch, above the rule.
-        p.drawText(QPointF(box.left() + 16, y + pitch - (pitch - fm.height()) / 2 - fm.descent() + rules.offset() - 2),
-            QString(line).remove(QLatin1Char('\n')));
+        // The glyphs sit at the bottom of the pitch, as the editor's lines do; the rule lies under them.
+        p.drawText(QPointF(box.left() + 16, y + pitch - fm.descent()), QString(line).remove(QLatin1Char('\n')));
         rest = rest.mid(n);
         y += pitch;
     }

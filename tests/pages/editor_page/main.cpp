@@ -8,6 +8,7 @@
 #include "test_editor_sync_button.h"
 #include "test_editor_tab_bar.h"
 #include "test_editor_title_bar.h"
+#include "test_editor_view_layout.h"
 #include "test_find_replace_bar.h"
 #include "test_quick_input_bar.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char *argv[])
     status |= run<TestEditorSyncButton>(argc, argv);
     status |= run<TestEditorTabBar>(argc, argv);
     status |= run<TestEditorTitleBar>(argc, argv);
+    status |= run<TestEditorViewLayout>(argc, argv);
     status |= run<TestFindReplaceBar>(argc, argv);
     status |= run<TestQuickInputBar>(argc, argv);
     return status;

@@ -78,20 +78,20 @@ void TestEditorLook::rowLineGeometry_data()
     QTest::addColumn<double>("pitch");
     QTest::addColumn<QList<double>>("rules");
 
-    // The defaults: a = 15.2, 0.95 x 1.72 x 15.2 = 24.8368 -> 25; b = 15.2 x 0.684 x 0.2 = 2.07936.
-    QTest::newRow("defaults") << 16.0 << qint64(18) << true << 80.0 << 25.0
-                              << QList<double>{20.82936, 45.82936, 70.82936};
-    QTest::newRow("no spacing, centred") << 16.0 << qint64(0) << true << 30.0 << 14.0 << QList<double>{10.5, 24.5};
-    QTest::newRow("no spacing") << 16.0 << qint64(0) << false << 30.0 << 14.0 << QList<double>{10.5, 24.5};
+    // Without the ink of the lines, characters one font size tall at the bottom of each line: the defaults give
+    // a = 15.2, a pitch of 15.2 x 1.72 = 26.144, a blank of 10.944 between two lines, the rule in its middle.
+    QTest::newRow("defaults") << 16.0 << qint64(18) << true << 80.0 << 26.144 << QList<double>{31.616, 57.76};
+    QTest::newRow("no spacing, centred") << 16.0 << qint64(0) << true << 30.0 << 15.2 << QList<double>{15.2};
+    QTest::newRow("no spacing") << 16.0 << qint64(0) << false << 30.0 << 15.2 << QList<double>{15.2};
     QTest::newRow("widest spacing, centred")
-        << 16.0 << qint64(50) << true << 90.0 << 43.0 << QList<double>{38.026, 81.026};
-    QTest::newRow("short box") << 16.0 << qint64(18) << false << 30.0 << 25.0 << QList<double>{18.75};
-    QTest::newRow("box above the first rule") << 16.0 << qint64(18) << false << 18.0 << 25.0 << QList<double>{};
+        << 16.0 << qint64(50) << true << 120.0 << 45.6 << QList<double>{60.8, 106.4};
+    QTest::newRow("short box") << 16.0 << qint64(18) << false << 30.0 << 26.144 << QList<double>{28.88};
+    QTest::newRow("box above the first rule") << 16.0 << qint64(18) << false << 28.0 << 26.144 << QList<double>{};
     // Damaged or foreign preferences: a pitch below one pixel draws nothing instead of looping.
     QTest::newRow("size zero") << 0.0 << qint64(18) << true << 1000.0 << 0.0 << QList<double>{};
-    QTest::newRow("negative size") << -16.0 << qint64(18) << true << 1000.0 << -25.0 << QList<double>{};
+    QTest::newRow("negative size") << -16.0 << qint64(18) << true << 1000.0 << -26.144 << QList<double>{};
     QTest::newRow("negative spacing") << 16.0 << qint64(-25) << false << 1000.0 << 0.0 << QList<double>{};
-    QTest::newRow("tiny size") << 0.5 << qint64(0) << false << 1000.0 << 0.0 << QList<double>{};
+    QTest::newRow("tiny size") << 0.5 << qint64(0) << false << 1000.0 << 0.475 << QList<double>{};
     QTest::newRow("not a number") << std::nan("") << qint64(18) << true << 1000.0 << 0.0 << QList<double>{};
 }
 
@@ -105,7 +105,8 @@ void TestEditorLook::rowLineGeometry()
     QFETCH(QList<double>, rules);
 
     const OvRowLinePainter p = painterOf(fontSize, rowSpacing, centred);
-    QCOMPARE(p.pitch(), pitch);
+    QVERIFY2(
+        std::abs(p.pitch() - pitch) < 1e-9 || (p.pitch() == 0 && pitch == 0), qPrintable(QString::number(p.pitch())));
     const QList<double> got = p.rulesWithin(boxHeight, 0, boxHeight);
     QCOMPARE(got.size(), rules.size());
     for (int i = 0; i < rules.size(); ++i)
@@ -118,6 +119,7 @@ void TestEditorLook::rowLineGeometry()
     OvRowLinePainter solid = p;
     solid.opacity = 1;
     solid.strokeWidth = 1;
+    solid.inset = 16;
     solid.paint(painter, QSizeF(100, boxHeight));
     painter.end();
     for (const double y : rules)
@@ -126,7 +128,7 @@ void TestEditorLook::rowLineGeometry()
         for (int y = 0; y < image.height(); ++y)
             QCOMPARE(qAlpha(image.pixel(50, y)), 0);
     }
-    // Rules run from 16 to width - 16.
+    // Rules run from the inset to width - inset.
     if (!rules.isEmpty()) {
         const int y = int(std::round(rules.first()));
         QCOMPARE(qAlpha(image.pixel(10, y)) + qAlpha(image.pixel(10, y - 1)), 0);
@@ -137,11 +139,12 @@ void TestEditorLook::rowLineGeometry()
 void TestEditorLook::rowLineDrawsOnlyWhatIsVisible()
 {
     const OvRowLinePainter p = painterOf(16, 18, true);
-    // A chapter of a million lines: only the four rules inside a 100-px window come back.
-    const QList<double> rules = p.rulesWithin(25e6, 12.5e6, 12.5e6 + 100);
-    QCOMPARE(rules.size(), 4);
+    // A chapter of a million lines: only the three or four rules inside a 100-px window come back.
+    const QList<double> rules = p.rulesWithin(26e6, 12.5e6, 12.5e6 + 100);
+    QVERIFY(rules.size() == 3 || rules.size() == 4);
     QVERIFY(rules.first() >= 12.5e6 && rules.last() <= 12.5e6 + 100);
-    QCOMPARE(std::fmod(rules.first() - p.firstRule(), 25.0), 0.0);
+    const double steps = (rules.first() - p.firstRule()) / p.pitch();
+    QVERIFY(std::abs(steps - std::round(steps)) < 1e-6);
 
     // Dashes: 5 drawn, 3 left out, starting at 16.
     QImage image(60, 30, QImage::Format_ARGB32_Premultiplied);
@@ -151,9 +154,10 @@ void TestEditorLook::rowLineDrawsOnlyWhatIsVisible()
     dashed.dashed = true;
     dashed.opacity = 1;
     dashed.strokeWidth = 2;
+    dashed.inset = 16;
     dashed.paint(painter, QSizeF(60, 30));
     painter.end();
-    const int y = 19; // rule at 18.75, 2 px wide
+    const int y = 29; // rule at 28.88, 2 px wide
     QVERIFY(qAlpha(image.pixel(17, y)) > 0);
     QCOMPARE(qAlpha(image.pixel(22, y)), 0);
     QVERIFY(qAlpha(image.pixel(25, y)) > 0);
@@ -199,8 +203,8 @@ void TestEditorLook::rowLineOffLeavesTheViewAlone()
     const QImage lined = view->grab().toImage();
     KitTest::grab(view, QStringLiteral("editor_page"), QStringLiteral("row_line"));
     QVERIFY(lined != plain);
-    // The first rule of the defaults, 20.83 down, in black at alpha 0.3 over white.
-    const int grey = qRed(lined.pixel(150, 21)) + qRed(lined.pixel(150, 20));
+    // The first rule of the defaults, 31.6 down, in black at alpha 0.3 over white.
+    const int grey = qRed(lined.pixel(150, 31)) + qRed(lined.pixel(150, 32));
     QVERIFY2(grey < 2 * 255, qPrintable(QString::number(grey)));
     QCOMPARE(lined.pixel(150, 10), plain.pixel(150, 10));
 }

@@ -6,7 +6,9 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -135,15 +137,14 @@ QWidget *OvEditor::onBuild()
     m_scrollBar = new QScrollBar(Qt::Vertical, m_column);
     m_scrollBar->setObjectName(QStringLiteral("ovEditorScrollBar"));
     connect(m_scrollBar, &QScrollBar::valueChanged, this, &OvEditor::onScrollBarMoved);
+    connect(m_scrollBar, &QScrollBar::sliderReleased, this, &OvEditor::syncScrollBarFromBody);
     QScrollBar *bodyBar = m_text->edit()->verticalScrollBar();
     connect(bodyBar, &QScrollBar::rangeChanged, this, &OvEditor::syncScrollBarFromBody);
-    connect(bodyBar, &QScrollBar::valueChanged, this, [this](int value) {
-        // The caret or a jump moved the body down: the title has gone out of view above it.
-        if (value > 0 && !m_syncing)
-            setTitleShift(titleHeight());
-        syncScrollBarFromBody();
-    });
+    // The body moves through its bar, and by itself for the caret and the page keys, without a word from its bar.
+    connect(bodyBar, &QScrollBar::valueChanged, this, &OvEditor::followBody);
+    connect(m_text->edit(), &OvPlainTextEdit::viewChanged, this, &OvEditor::followBody);
     m_titleShift = 0;
+    m_bodyValue = 0;
     restyle();
     return m_column;
 }
@@ -173,15 +174,17 @@ QWidget *OvEditor::buildTextEditor()
     field->edit()->installEventFilter(this);
     field->installEventFilter(this);
     // The rules follow the lines of the text: the box starts at the top of the first paragraph on screen (lines
-    // keep one pitch across paragraphs) and reaches past the bottom of the view.
+    // keep one pitch across paragraphs), reaches past the bottom of the view and spans the text column.
     const QPointer<OvTextField> text = field;
-    new OvRowLine(field->edit()->viewport(), [text]() -> QRectF {
+    new OvRowLine(field->edit()->viewport(), [text]() -> OvRowLineBox {
         if (!text)
-            return QRectF();
+            return {};
         OvPlainTextEdit *edit = text->edit();
         const QRectF first = edit->lineRect(edit->visibleRange().first);
         const qreal top = first.isNull() ? 0 : first.top();
-        return QRectF(0, top, edit->viewport()->width(), edit->viewport()->height() - top + text->linePitch());
+        const auto [inkTop, inkBottom] = edit->lineInk();
+        return {QRectF(0, top, edit->viewport()->width(), edit->viewport()->height() - top + text->linePitch()),
+            text->linePitch(), inkTop, inkBottom, edit->document()->documentMargin()};
     });
     return field;
 }
@@ -249,9 +252,25 @@ void OvEditor::relayout()
         m_titleShift = 0;
     }
     const int top = titleHeight() - m_titleShift;
-    m_text->setBoxPadding(QMargins(left, 0, right, qMin(bottom, qMax(0, height - top) / 2)));
+    // The text reaches the bottom of the view; the blank space lies under its end.
+    m_text->setBoxPadding(QMargins(left, 0, right, 0));
+    m_text->edit()->setBottomSpace(bottom);
     m_text->setGeometry(0, top, fieldWidth, qMax(0, height - top));
     m_scrollBar->setGeometry(width - scrollBarWidth, 0, scrollBarWidth, height);
+    syncScrollBarFromBody();
+}
+
+void OvEditor::followBody()
+{
+    if (!m_text)
+        return;
+    const int value = m_text->edit()->verticalScrollBar()->value();
+    if (value == m_bodyValue)
+        return;
+    m_bodyValue = value;
+    // The body moved down: the title has gone out of view above it.
+    if (value > 0 && !m_syncing)
+        setTitleShift(titleHeight());
     syncScrollBarFromBody();
 }
 
@@ -264,35 +283,45 @@ void OvEditor::setTitleShift(int shift)
     relayout();
 }
 
-// The outer bar: 0 stands for the title in view over the top of the body; each further step is one step of the
-// body's own bar with the title scrolled away.
+// The outer bar stands for the whole page. Its first steps are the pixels of the title scrolling away; each further
+// step is one character of the body: the value is the title's height plus the position of the first character on
+// screen, the thumb as long as the characters on screen. Characters need no layout, so the thumb of a long chapter
+// stands where the view is in its text, though most of its paragraphs have never been laid out.
 void OvEditor::syncScrollBarFromBody()
 {
     if (!m_text || !m_scrollBar)
         return;
-    const QScrollBar *body = m_text->edit()->verticalScrollBar();
-    const int extra = m_title ? 1 : 0;
-    const bool titleAway = m_title && m_titleShift >= titleHeight();
-    m_syncing = true;
-    m_scrollBar->setRange(0, body->maximum() + extra);
-    m_scrollBar->setPageStep(body->pageStep());
-    m_scrollBar->setValue(body->value() + ((titleAway || body->value() > 0) ? extra : 0));
+    const OvPlainTextEdit *edit = m_text->edit();
+    const QScrollBar *body = edit->verticalScrollBar();
+    const int span = m_title ? titleHeight() : 0;
+    const int first = body->value() > 0 ? edit->lineStartPosition(body->value()) : 0;
+    const int shown = edit->lineStartPosition(body->value() + body->pageStep()) - first;
+    const QSignalBlocker quiet(m_scrollBar);
+    m_scrollBar->setRange(0, span + edit->lineStartPosition(body->maximum()));
+    m_scrollBar->setPageStep(qMax(1, shown));
+    m_scrollBar->setSingleStep(qMax(1, shown / qMax(1, body->pageStep())));
+    // While the thumb is dragged it stays under the pointer.
+    if (!m_scrollBar->isSliderDown())
+        m_scrollBar->setValue(body->value() > 0 ? span + first : m_titleShift);
     m_scrollBar->setVisible(body->maximum() > 0);
-    m_syncing = false;
+    m_scrollBar->update();
 }
 
 void OvEditor::onScrollBarMoved(int value)
 {
-    if (m_syncing || !m_text)
+    if (!m_text)
         return;
-    m_syncing = true;
-    if (m_title) {
-        setTitleShift(value > 0 ? titleHeight() : 0);
-        m_text->edit()->verticalScrollBar()->setValue(qMax(0, value - 1));
-    } else {
-        m_text->edit()->verticalScrollBar()->setValue(value);
+    {
+        const QScopedValueRollback guard(m_syncing, true);
+        const int span = m_title ? titleHeight() : 0;
+        if (value <= span) {
+            m_text->edit()->verticalScrollBar()->setValue(0);
+            setTitleShift(value);
+        } else {
+            setTitleShift(span);
+            m_text->edit()->revealPosition(value - span, 0);
+        }
     }
-    m_syncing = false;
     syncScrollBarFromBody();
 }
 
@@ -308,18 +337,19 @@ void OvEditor::scrollToBottom()
 bool OvEditor::handleWheel(QObject *watched, QWheelEvent *event)
 {
     Q_UNUSED(watched);
-    if (!m_text)
+    if (!m_text || !m_title)
         return false;
-    const int notches = event->angleDelta().y() / 120;
-    if (notches == 0)
+    const int delta = event->angleDelta().y();
+    if (delta == 0)
         return false;
-    QScrollBar *body = m_text->edit()->verticalScrollBar();
-    const int pixels = int(std::lround(std::abs(notches) * wheelLines * m_text->linePitch()));
-    if (notches < 0 && m_title && m_titleShift < titleHeight()) {
+    // The title scrolls by the pixels the body would have moved, a fine wheel's small steps included.
+    const int pixels = qMax(1, int(std::lround(std::abs(delta) / 120.0 * wheelLines * m_text->linePitch())));
+    const QScrollBar *body = m_text->edit()->verticalScrollBar();
+    if (delta < 0 && m_titleShift < titleHeight()) {
         setTitleShift(m_titleShift + pixels);
         return true;
     }
-    if (notches > 0 && m_titleShift > 0 && body->value() == 0) {
+    if (delta > 0 && m_titleShift > 0 && body->value() == 0) {
         setTitleShift(m_titleShift - pixels);
         return true;
     }

@@ -51,6 +51,7 @@ private:
     QWidget *buildTextEditor();
     void restyle();
     void relayout();
+    void followBody();
     void setTitleShift(int shift);
     void syncScrollBarFromBody();
     void onScrollBarMoved(int value);
@@ -63,5 +64,7 @@ private:
     QPointer<OvTextField> m_text;
     QScrollBar *m_scrollBar = nullptr;
     int m_titleShift = 0;
+    // The body's scroll value last seen.
+    int m_bodyValue = 0;
     bool m_syncing = false;
 };

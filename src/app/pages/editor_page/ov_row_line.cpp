@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr double sideInset = 16;
 constexpr double dashLength = 5;
 constexpr double dashStep = 8;
 
@@ -35,21 +34,19 @@ OvRowLinePainter OvRowLinePainter::fromSettings()
 
 double OvRowLinePainter::pitch() const
 {
-    const double a = OvFontUtils::autoScale(fontSize);
-    const double p = std::round(0.95 * (1 + rowSpacing / 25.0) * a);
+    const double p = linePitch > 0 ? linePitch : OvFontUtils::autoScale(fontSize) * (1 + rowSpacing / 25.0);
     return std::isfinite(p) ? p : 0;
-}
-
-double OvRowLinePainter::offset() const
-{
-    const double a = OvFontUtils::autoScale(fontSize);
-    return centred ? a * (0.95 * rowSpacing / 25.0) * 0.2 : 0;
 }
 
 double OvRowLinePainter::firstRule() const
 {
     const double p = pitch();
-    return offset() - 0.25 * p + p;
+    const bool known = inkBottom > inkTop;
+    const double top = known ? inkTop : p - OvFontUtils::autoScale(fontSize);
+    const double bottom = known ? inkBottom : p;
+    // The blank runs from this line's lowest ink to the next line's highest.
+    const double blank = p + top - bottom;
+    return bottom + blank * (centred ? 0.5 : 0.25);
 }
 
 QList<double> OvRowLinePainter::rulesWithin(double boxHeight, double top, double bottom) const
@@ -85,16 +82,17 @@ void OvRowLinePainter::paint(QPainter &painter, QSizeF boxSize, const QRectF &cl
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(pen);
-    const double right = boxSize.width() - sideInset;
+    const double left = inset;
+    const double right = boxSize.width() - inset;
     for (const double y : rules) {
         if (!dashed) {
-            if (right > sideInset)
-                painter.drawLine(QPointF(sideInset, y), QPointF(right, y));
+            if (right > left)
+                painter.drawLine(QPointF(left, y), QPointF(right, y));
             continue;
         }
         // Only the dashes that reach into the clip.
-        const double firstDash = std::max(0.0, std::ceil((clip.left() - dashLength - sideInset) / dashStep));
-        for (double x = sideInset + firstDash * dashStep; x < right && x <= clip.right(); x += dashStep)
+        const double firstDash = std::max(0.0, std::ceil((clip.left() - dashLength - left) / dashStep));
+        for (double x = left + firstDash * dashStep; x < right && x <= clip.right(); x += dashStep)
             painter.drawLine(QPointF(x, y), QPointF(x + dashLength, y));
     }
     painter.restore();
@@ -127,19 +125,35 @@ bool OvRowLine::isShown() const
     return SettingUtils::editorRowLineShow().getValue();
 }
 
-QRectF OvRowLine::box() const
+OvRowLineBox OvRowLine::box() const
 {
-    return m_box ? m_box() : QRectF(m_target->rect());
+    return m_box ? m_box() : OvRowLineBox{QRectF(m_target->rect())};
+}
+
+OvRowLinePainter OvRowLine::currentPainter() const
+{
+    return painterFor(box());
+}
+
+OvRowLinePainter OvRowLine::painterFor(const OvRowLineBox &b)
+{
+    OvRowLinePainter painter = OvRowLinePainter::fromSettings();
+    painter.linePitch = b.linePitch;
+    painter.inkTop = b.inkTop;
+    painter.inkBottom = b.inkBottom;
+    painter.inset = b.inset;
+    return painter;
 }
 
 bool OvRowLine::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_target && event->type() == QEvent::Paint && isShown()) {
-        const QRectF b = box();
+        const OvRowLineBox lines = box();
+        const QRectF b = lines.rect;
         QPainter painter(m_target);
         painter.translate(b.topLeft());
         const QRectF clip = QRectF(static_cast<QPaintEvent *>(event)->rect()).translated(-b.topLeft());
-        currentPainter().paint(painter, b.size(), clip);
+        painterFor(lines).paint(painter, b.size(), clip);
     }
     return QObject::eventFilter(watched, event);
 }

@@ -1,5 +1,7 @@
 #include "widgets/ov_text_field/ov_line_height_layout.h"
 
+#include <cmath>
+
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -20,6 +22,16 @@ void OvLineHeightLayout::setLineHeight(qreal pixels)
     Q_EMIT documentSizeChanged(documentSize());
 }
 
+void OvLineHeightLayout::setBottomSpace(qreal pixels)
+{
+    pixels = std::isfinite(pixels) ? qMax<qreal>(0, pixels) : 0;
+    if (qFuzzyCompare(pixels + 1, m_bottomSpace + 1))
+        return;
+    m_bottomSpace = pixels;
+    requestUpdate();
+    Q_EMIT documentSizeChanged(documentSize());
+}
+
 qreal OvLineHeightLayout::linePitch(const QTextBlock &block) const
 {
     if (m_lineHeight > 0)
@@ -33,7 +45,10 @@ QRectF OvLineHeightLayout::blockBoundingRect(const QTextBlock &block) const
     // The base class lays out a block that has no lines yet.
     if (block.isValid() && block.layout()->lineCount() == 0)
         m_laidOut += block.length();
-    const QRectF natural = QPlainTextDocumentLayout::blockBoundingRect(block);
+    QRectF natural = QPlainTextDocumentLayout::blockBoundingRect(block);
+    const bool last = block.isValid() && !block.next().isValid();
+    if (last)
+        natural.setHeight(natural.height() + m_bottomSpace);
     if (m_lineHeight <= 0 || !block.isValid() || !block.isVisible())
         return natural;
     QTextLayout *layout = block.layout();
@@ -47,8 +62,8 @@ QRectF OvLineHeightLayout::blockBoundingRect(const QTextBlock &block) const
             line.setPosition(QPointF(line.x(), y));
     }
     qreal height = lines * m_lineHeight;
-    if (!block.next().isValid())
-        height += document()->documentMargin();
+    if (last)
+        height += document()->documentMargin() + m_bottomSpace;
     return QRectF(0, 0, natural.width(), height);
 }
 

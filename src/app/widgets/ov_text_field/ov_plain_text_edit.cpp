@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QRawFont>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -147,6 +148,14 @@ void OvPlainTextEdit::setController(OvTextEditingController *controller)
     connect(controller, &OvTextEditingController::valueChanged, this, [this] { alignCuts(); });
     document()->setDefaultFont(font());
     setTextAlignment(m_alignment);
+    // Qt scrolls for the caret and the page keys with its scroll bar's signals blocked: the move shows only as the
+    // view's repaint request.
+    connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect &, int dy) {
+        if (dy == 0 || m_scrolling)
+            return;
+        alignCuts();
+        Q_EMIT viewChanged();
+    });
 }
 
 void OvPlainTextEdit::setSingleLine(bool singleLine)
@@ -250,6 +259,20 @@ QRectF OvPlainTextEdit::lineRect(int position) const
     return QRectF(r.left(), r.top() + lineTop(block, line.lineNumber()), r.width(), height);
 }
 
+int OvPlainTextEdit::lineStartPosition(int line) const
+{
+    const QTextBlock block = document()->findBlockByLineNumber(qMax(0, line));
+    int position = document()->characterCount() - 1;
+    if (block.isValid()) {
+        position = block.position();
+        const QTextLayout *layout = block.layout();
+        const int inBlock = line - block.firstLineNumber();
+        if (layout && inBlock > 0 && inBlock < layout->lineCount())
+            position += layout->lineAt(inBlock).textStart();
+    }
+    return m_controller ? m_controller->toTextPosition(position) : position;
+}
+
 void OvPlainTextEdit::revealPosition(int position, qreal alignment)
 {
     if (m_controller) {
@@ -266,6 +289,69 @@ void OvPlainTextEdit::revealPosition(int position, qreal alignment)
     const qreal pitch = qMax<qreal>(1, pitchOf(block));
     const int shown = int(viewport()->height() / pitch);
     verticalScrollBar()->setValue(target - int(shown * alignment));
+}
+
+void OvPlainTextEdit::setBottomSpace(qreal pixels)
+{
+    if (auto *layout = qobject_cast<OvLineHeightLayout *>(document()->documentLayout()))
+        layout->setBottomSpace(pixels);
+}
+
+void OvPlainTextEdit::keepCaretClearOfBottom()
+{
+    const auto *layout = qobject_cast<OvLineHeightLayout *>(document()->documentLayout());
+    if (!layout || layout->bottomSpace() <= 0 || m_singleLine)
+        return;
+    const QRectF caret = cursorRect();
+    const qreal pitch = qMax<qreal>(1, pitchOf(textCursor().block()));
+    const qreal space = qMin(layout->bottomSpace(), viewport()->height() - pitch);
+    const qreal over = caret.bottom() - (viewport()->height() - space);
+    if (space <= 0 || over <= 0)
+        return;
+    QScrollBar *bar = verticalScrollBar();
+    bar->setValue(bar->value() + int(std::ceil(over / pitch)));
+}
+
+std::pair<qreal, qreal> OvPlainTextEdit::lineInk() const
+{
+    const auto *layout = qobject_cast<OvLineHeightLayout *>(document()->documentLayout());
+    const qreal pitch = layout ? layout->lineHeight() : 0;
+    const QFont font = document()->defaultFont();
+    if (pitch == m_inkPitch && font == m_inkFont)
+        return m_ink;
+    // The ink of the characters around their baseline, from one line laid out as the document lays out its own.
+    QTextLayout probe(QStringLiteral("国永爱的雨"), font);
+    probe.setTextOption(document()->defaultTextOption());
+    probe.beginLayout();
+    QTextLine line = probe.createLine();
+    line.setLeadingIncluded(true);
+    line.setLineWidth(1e6);
+    probe.endLayout();
+    QRectF ink;
+    for (const QGlyphRun &run : line.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+            ink |= raw.boundingRect(glyphs[i]).translated(positions[i]);
+    }
+    if (ink.isEmpty())
+        ink = QRectF(0, 0, 1, line.height());
+    // The baseline of a line of the document within its pitch: that of the first line on screen with characters.
+    qreal baseline = (pitch > 0 ? pitch - line.height() : 0) + line.ascent();
+    int looked = 0;
+    for (QTextBlock block = firstVisibleBlock(); block.isValid() && looked < 64; block = block.next(), ++looked) {
+        const QTextLayout *text = block.layout();
+        if (block.length() > 1 && text && text->lineCount() > 0) {
+            blockBoundingRect(block); // puts the lines at the pitch
+            baseline = text->lineAt(0).y() + text->lineAt(0).ascent();
+            break;
+        }
+    }
+    m_ink = {baseline + ink.top() - line.ascent(), baseline + ink.bottom() - line.ascent()};
+    m_inkFont = font;
+    m_inkPitch = pitch;
+    return m_ink;
 }
 
 QPointF OvPlainTextEdit::snapToLine(const QPointF &point) const
@@ -304,9 +390,16 @@ bool OvPlainTextEdit::event(QEvent *event)
     }
     if (!isInputEvent(event->type()))
         return QPlainTextEdit::event(event);
-    OvTextEditingController::EditScope scope(m_controller, true);
-    const bool handled = QPlainTextEdit::event(event);
-    syncComposition();
+    const int revision = document()->revision();
+    bool handled = false;
+    {
+        OvTextEditingController::EditScope scope(m_controller, true);
+        handled = QPlainTextEdit::event(event);
+        syncComposition();
+    }
+    const bool typed = event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod;
+    if (typed && document()->revision() != revision)
+        keepCaretClearOfBottom();
     return handled;
 }
 
@@ -531,7 +624,10 @@ void OvPlainTextEdit::hideEvent(QHideEvent *event)
 
 void OvPlainTextEdit::scrollContentsBy(int dx, int dy)
 {
-    QPlainTextEdit::scrollContentsBy(dx, dy);
+    {
+        const QScopedValueRollback guard(m_scrolling, true);
+        QPlainTextEdit::scrollContentsBy(dx, dy);
+    }
     alignCuts();
     Q_EMIT viewChanged();
 }

@@ -48,8 +48,17 @@ public:
     std::pair<int, int> visibleRange() const;
     // Full-pitch rectangle of the line holding the position, in viewport coordinates.
     QRectF lineRect(int position) const;
+    // The first position of line `line` of the document (the unit of the vertical scroll bar; a paragraph not
+    // laid out yet counts one line); the end of the text past the last line.
+    int lineStartPosition(int line) const;
     // Scrolls so that the line holding the position stands at `alignment` of the view (0 top, 0.5 middle).
     void revealPosition(int position, qreal alignment);
+    // A blank of this height follows the end of the text, and while the writer types, the caret's line is kept at
+    // least that far above the bottom of the view (never so far that the line itself would leave the view).
+    void setBottomSpace(qreal pixels);
+    // Where the characters stand in each line, from the line's top: the top and the bottom of the ink of common
+    // Chinese characters in the text's font, for lines of the fixed pitch (which stand at the bottom of it).
+    std::pair<qreal, qreal> lineInk() const;
     // Moves a viewport point that falls between lines onto the middle of the line it belongs to.
     QPointF snapToLine(const QPointF &point) const;
 
@@ -72,6 +81,7 @@ Q_SIGNALS:
     void tabPressed();
     void focusChanged(bool hasFocus);
     void menuRequested(const QPoint &globalPosition);
+    // The view was resized or scrolled, however it scrolled.
     void viewChanged();
 
 protected:
@@ -101,6 +111,7 @@ private:
     void paintCaret(QPainter &painter);
     void paintHint(QPainter &painter) const;
     void keepVisibleLayouts();
+    void keepCaretClearOfBottom();
     template <typename Paint> void forEachMarkPiece(const QRect &area, Paint paint) const;
     void paintMarkBackgrounds(QPainter &painter, const QRect &area) const;
     void paintMarkTexts(QPainter &painter, const QRect &area) const;
@@ -159,6 +170,11 @@ private:
         bool operator==(const AlignedFor &) const = default;
     };
     AlignedFor m_alignedFor;
+    // The last lineInk() and what it was measured for.
+    mutable std::pair<qreal, qreal> m_ink;
+    mutable QFont m_inkFont;
+    mutable qreal m_inkPitch = -1;
     bool m_aligning = false;
+    bool m_scrolling = false;
     bool m_alignQueued = false;
 };

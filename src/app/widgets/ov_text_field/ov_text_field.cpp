@@ -187,9 +187,8 @@ void OvTextField::flush(bool fromInput)
 void OvTextField::applyStyle()
 {
     m_fontSize = OvFontUtils::autoScale(m_style.fontSize.value_or(16));
-    OvTextStyle style = m_style;
-    if (style.height)
-        style.height = OvFontUtils::autoScale(*style.height);
+    // The height factor is one of the font size, which is already scaled.
+    const OvTextStyle &style = m_style;
     const QFont font = style.toFont(m_fontSize);
     m_edit->setFont(font);
     m_edit->document()->setDefaultFont(font);
