@@ -304,7 +304,6 @@ void OvEditor::syncScrollBarFromBody()
     if (!m_scrollBar->isSliderDown())
         m_scrollBar->setValue(body->value() > 0 ? span + first : m_titleShift);
     m_scrollBar->setVisible(body->maximum() > 0);
-    m_scrollBar->update();
 }
 
 void OvEditor::onScrollBarMoved(int value)

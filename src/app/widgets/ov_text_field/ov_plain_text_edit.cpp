@@ -150,11 +150,16 @@ void OvPlainTextEdit::setController(OvTextEditingController *controller)
     setTextAlignment(m_alignment);
     // Qt scrolls for the caret and the page keys with its scroll bar's signals blocked: the move shows only as the
     // view's repaint request.
+    // It is told after the event that moved it, when the text is no longer being changed.
     connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect &, int dy) {
-        if (dy == 0 || m_scrolling)
+        if (dy == 0 || m_scrolling || m_viewChangeQueued)
             return;
-        alignCuts();
-        Q_EMIT viewChanged();
+        m_viewChangeQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_viewChangeQueued = false;
+            alignCuts();
+            Q_EMIT viewChanged();
+        });
     });
 }
 

@@ -176,5 +176,6 @@ private:
     mutable qreal m_inkPitch = -1;
     bool m_aligning = false;
     bool m_scrolling = false;
+    bool m_viewChangeQueued = false;
     bool m_alignQueued = false;
 };
