@@ -157,6 +157,10 @@ void EditorPageDesktop::onInit()
     TaskUtils::fireAndForget(m_bookLogic->recoverLastOpenStatus(), QStringLiteral("reopening the tabs of a book"));
     TaskUtils::fireAndForget(openSearchArticle(), QStringLiteral("opening a found chapter"));
     qApp->installEventFilter(this);
+    // After a replacement in the whole book the tabs would show texts that are no longer the stored ones: the
+    // screen closes, on the next turn, once the replacement has finished with the book's logic.
+    connect(
+        m_bookLogic, &BookLogic::closeRequested, this, [this] { OvNavigator::back(this); }, Qt::QueuedConnection);
 }
 
 void EditorPageDesktop::onDispose()

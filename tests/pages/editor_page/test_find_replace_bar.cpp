@@ -100,6 +100,24 @@ void TestFindReplaceBar::replaceButtonsActOnTheCurrentTab()
     QTRY_COMPARE(EditorFixture::storedText(tab->articleId()), QStringLiteral("cd ab ab"));
 }
 
+// Confirmed, the replacement in the whole book stores the new texts and closes the editing screen with its tabs.
+void TestFindReplaceBar::wholeBookReplaceClosesTheScreen()
+{
+    TagLogic *tab = openWithText(QStringLiteral("ab ab"));
+    const QString id = tab->articleId();
+    m_f->logic()->findBarLogic()->isShowReplace().set(true);
+    m_f->logic()->findBarLogic()->show();
+    QTRY_VERIFY(bar()->isVisible() && bar()->replaceField()->isVisible());
+    QTest::keyClicks(bar()->findField()->edit(), QStringLiteral("ab"));
+    QTest::keyClicks(bar()->replaceField()->edit(), QStringLiteral("cd"));
+    m_f->ui.bridge().confirmAnswers = {true};
+    QTest::mouseClick(button(QStringLiteral("replaceBook")), Qt::LeftButton);
+    QTRY_VERIFY(m_f->ui.log().contains(QStringLiteral("toast:") + BookLogic::replaceBookDone));
+    QTRY_VERIFY(!m_f->page());
+    QTRY_VERIFY(!m_f->logic());
+    QCOMPARE(EditorFixture::storedText(id), QStringLiteral("cd cd"));
+}
+
 void TestFindReplaceBar::closingEmptiesTheFieldsAndTheMarks()
 {
     TagLogic *tab = openWithText(QStringLiteral("ab ab"));

@@ -23,6 +23,7 @@ private slots:
 
     void typingFindsInTheCurrentTabAndCounts();
     void replaceButtonsActOnTheCurrentTab();
+    void wholeBookReplaceClosesTheScreen();
     void closingEmptiesTheFieldsAndTheMarks();
     void searchHandOverShowsTheWordInTheBar();
     void counterFollowsTextTheProgramWrites_data();

@@ -55,6 +55,11 @@ EditorPage::EditorPage(QWidget *parent)
     m_background = new EditorBg(this);
     m_background->setObjectName(QStringLiteral("editorBg"));
     m_background->lower();
+    // After a replacement in the whole book the tabs would show texts that are no longer the stored ones.
+    if (m_bookLogic) {
+        connect(
+            m_bookLogic, &BookLogic::closeRequested, this, [this] { OvNavigator::back(this); }, Qt::QueuedConnection);
+    }
 }
 
 QCoro::Task<> EditorPage::start(QString articleId)
