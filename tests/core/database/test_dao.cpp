@@ -71,6 +71,49 @@ void TestDao::insertAndUpdateById()
     QVERIFY(!await(AppDb::bookDao().query(QStringLiteral("b1"))));
 }
 
+void TestDao::textsAreStoredAsGiven_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("U+FEFF first") << QStringLiteral("\uFEFF前后") << QStringLiteral("\uFEFF前后");
+    // Stored as given, not taken for a mark that turns the rest around; the database reads the noncharacter
+    // back as U+FFFD (text from outside never brings one in).
+    QTest::newRow("U+FFFE first") << QStringLiteral("\uFFFE前后") << QStringLiteral("\uFFFD前后");
+    QTest::newRow("two U+FEFF first") << QStringLiteral("\uFEFF\uFEFF前后") << QStringLiteral("\uFEFF\uFEFF前后");
+    QTest::newRow("U+FEFF alone") << QStringLiteral("\uFEFF") << QStringLiteral("\uFEFF");
+    QTest::newRow("U+FEFF inside") << QStringLiteral("前\uFEFF后") << QStringLiteral("前\uFEFF后");
+    QTest::newRow("plain") << QStringLiteral("前后") << QStringLiteral("前后");
+}
+
+// Whatever a text starts with, the file holds its UTF-8 and reading it back gives the same text, on insert and on
+// update.
+void TestDao::textsAreStoredAsGiven()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, read);
+    const auto storedHex = [] {
+        return await(AppDb::run([](QSqlDatabase &db) {
+            return SqlUtils::select(db, QStringLiteral("SELECT hex(name) FROM tb_book WHERE id = 'b1'"))
+                .first()
+                .value(0)
+                .toString();
+        }));
+    };
+    const QString hex = QString::fromLatin1(text.toUtf8().toHex().toUpper());
+    Book book = makeRow<Book>(QStringLiteral("b1"));
+    book.name = text;
+    QVERIFY(await(AppDb::bookDao().insert(book)));
+    QCOMPARE(storedHex(), hex);
+    QCOMPARE(await(AppDb::bookDao().query(book.id))->name, read);
+
+    book.name = QStringLiteral("旧");
+    QVERIFY(await(AppDb::bookDao().update(book)));
+    book.name = text;
+    QVERIFY(await(AppDb::bookDao().update(book)));
+    QCOMPARE(storedHex(), hex);
+    QCOMPARE(await(AppDb::bookDao().query(book.id))->name, read);
+}
+
 void TestDao::bookkeepingSeesDeletedRows()
 {
     QVERIFY(!await(AppDb::groupDao().needPush()));

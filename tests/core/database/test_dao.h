@@ -15,6 +15,8 @@ private slots:
     void cleanup();
 
     void insertAndUpdateById();
+    void textsAreStoredAsGiven_data();
+    void textsAreStoredAsGiven();
     void bookkeepingSeesDeletedRows();
     void listsSkipDeletedAndNullMarkIsLive();
     void positionQueriesCoverWholeTable();

@@ -51,6 +51,21 @@ void TestSyncMessages::answerReadsRowsThroughTheirColumns()
     QCOMPARE(SyncTableData::fromJson(data.toJson()).articles, data.articles);
 }
 
+// A text with half of a surrogate pair escaped on its own is kept with U+FFFD there, as every other text coming
+// in: stored as it came, the half would join the next character into another one.
+void TestSyncMessages::answerTextsAreWholeCharacters()
+{
+    QJsonObject map = emptyLists();
+    map.insert(QStringLiteral("articles"), QJsonArray{articleMap()});
+    QByteArray wire = QJsonDocument(map).toJson(QJsonDocument::Compact);
+    wire.replace("\"正文\"", R"("前\ud800后\ud83d\ude00")");
+    wire.replace("\"第一章\"", R"("\udc00题")");
+    const SyncTableData data = SyncTableData::fromJson(QJsonDocument::fromJson(wire).object());
+    QCOMPARE(data.articles.size(), 1);
+    QCOMPARE(data.articles.first().text, QStringLiteral("前\uFFFD后\U0001F600"));
+    QCOMPARE(data.articles.first().name, QStringLiteral("\uFFFD题"));
+}
+
 void TestSyncMessages::malformedAnswerFailsAsAWhole_data()
 {
     QTest::addColumn<QJsonObject>("map");

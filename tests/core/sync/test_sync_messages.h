@@ -8,6 +8,7 @@ class TestSyncMessages : public QObject
 
 private slots:
     void answerReadsRowsThroughTheirColumns();
+    void answerTextsAreWholeCharacters();
     void malformedAnswerFailsAsAWhole_data();
     void malformedAnswerFailsAsAWhole();
 };

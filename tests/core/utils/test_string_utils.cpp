@@ -145,3 +145,42 @@ void TestStringUtils::textTests()
         QFAIL("unknown test");
     QCOMPARE(actual, expected);
 }
+
+void TestStringUtils::unstorableUnitsBecomeReplacementCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    const QChar high(0xD83D);
+    const QChar low(0xDE00);
+    const QString emoji = QStringLiteral("\U0001F600");
+    QTest::newRow("pairs stay") << u"前𠮷后"_qs + emoji << u"前𠮷后"_qs + emoji;
+    QTest::newRow("high half before an ideograph") << u"前"_qs + QChar(0xD800) + u"后"_qs << u"前\uFFFD后"_qs;
+    QTest::newRow("low half alone") << u"前"_qs + low + u"后"_qs << u"前\uFFFD后"_qs;
+    QTest::newRow("high half at the end") << u"前"_qs + high << u"前\uFFFD"_qs;
+    QTest::newRow("low half at the start") << QString(low) + u"后"_qs << u"\uFFFD后"_qs;
+    QTest::newRow("halves the wrong way round") << QString(low) + high << u"\uFFFD\uFFFD"_qs;
+    QTest::newRow("two high halves, then a pair") << QString(high) + high + low << u"\uFFFD"_qs + emoji;
+    QTest::newRow("noncharacters") << u"\uFFFE前\uFFFF"_qs << u"\uFFFD前\uFFFD"_qs;
+    QTest::newRow("U+FEFF stays") << u"\uFEFF前"_qs << u"\uFEFF前"_qs;
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestStringUtils::unstorableUnitsBecomeReplacementCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(StringUtils::wellFormed(text), expected);
+    QString inPlace = text;
+    QCOMPARE(StringUtils::makeWellFormed(inPlace), text != expected);
+    QCOMPARE(inPlace, expected);
+    // A text without lone halves comes back as the same string, not a copy.
+    if (text == expected)
+        QCOMPARE(StringUtils::wellFormed(text).constData(), text.constData());
+
+    // Inside a range, a pair that crosses its edge is whole.
+    const QString pair = QStringLiteral("\U0001F600");
+    QString around = pair + text + pair;
+    StringUtils::makeWellFormed(around, 1, around.size() - 1);
+    QCOMPARE(around, pair + expected + pair);
+}

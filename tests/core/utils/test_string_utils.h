@@ -20,6 +20,8 @@ private slots:
     void shownNumberFollowsSetting();
     void textTests_data();
     void textTests();
+    void unstorableUnitsBecomeReplacementCharacters_data();
+    void unstorableUnitsBecomeReplacementCharacters();
 
 private:
     std::unique_ptr<TestEnv> m_env;

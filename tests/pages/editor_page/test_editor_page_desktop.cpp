@@ -204,8 +204,22 @@ void TestEditorPageDesktop::compositionIsSavedOnceWhenCommitted()
     QTRY_COMPARE(EditorFixture::storedText(chapter.id), chapter.text);
 }
 
-void TestEditorPageDesktop::pastedCarriageReturnsBecomeLineBreaks()
+void TestEditorPageDesktop::pastedLineBreaksAreOneBreakEach_data()
 {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("inserted");
+    QTest::newRow("CR LF and CR between lines") << QStringLiteral("一\r\n二\r三") << QStringLiteral("一\n二\n三");
+    // A paste is no Enter: it gets no blank line and no indent.
+    QTest::newRow("CR alone") << QStringLiteral("\r") << QStringLiteral("\n");
+    QTest::newRow("CR LF alone") << QStringLiteral("\r\n") << QStringLiteral("\n");
+    QTest::newRow("LF CR") << QStringLiteral("\n\r") << QStringLiteral("\n");
+    QTest::newRow("LF CR between lines") << QStringLiteral("一\n\r二") << QStringLiteral("一\n二");
+}
+
+void TestEditorPageDesktop::pastedLineBreaksAreOneBreakEach()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, inserted);
     const Article chapter = m_f->small.chapters[4];
     openBook();
     m_f->logic()->openTabPage(chapter, true);
@@ -213,12 +227,77 @@ void TestEditorPageDesktop::pastedCarriageReturnsBecomeLineBreaks()
     QWidget *edit = bodyEdit(chapter.id);
     edit->setFocus();
     QTRY_VERIFY(edit->hasFocus());
-    QApplication::clipboard()->setText(QStringLiteral("一\r\n二\r三"));
+    QApplication::clipboard()->setText(pasted);
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-    QTRY_VERIFY(EditorFixture::storedText(chapter.id) != chapter.text);
-    const QString stored = EditorFixture::storedText(chapter.id);
-    QVERIFY2(!stored.contains(QLatin1Char('\r')), qPrintable(stored));
-    QVERIFY2(stored.endsWith(QStringLiteral("一\n二\n三")), qPrintable(stored));
+    QCOMPARE(editorOf(chapter.id)->textField()->controller()->text(), chapter.text + inserted);
+    QTRY_COMPARE(EditorFixture::storedText(chapter.id), chapter.text + inserted);
+}
+
+// Half of a surrogate pair, pasted or committed by an input method, enters the title and the body as U+FFFD: the
+// field shows what is stored, and the character after it stays itself.
+void TestEditorPageDesktop::textFromOutsideHoldsWholeCharacters()
+{
+    const Article chapter = m_f->small.chapters[4];
+    openBook();
+    m_f->logic()->openTabPage(chapter, true);
+    QTRY_VERIFY(bodyEdit(chapter.id) && bodyEdit(chapter.id)->isVisible());
+    OvEditor *editor = editorOf(chapter.id);
+    QWidget *edit = bodyEdit(chapter.id);
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    QApplication::clipboard()->setText(u"前"_qs + QChar(0xD800) + u"后"_qs);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    compose(edit, QString(), QString(QChar(0xDC00)) + u"尾😀"_qs);
+    const QString body = chapter.text + u"前\uFFFD后\uFFFD尾😀"_qs;
+    QCOMPARE(editor->textField()->controller()->text(), body);
+    QTRY_COMPARE(EditorFixture::storedText(chapter.id), body);
+
+    QWidget *title = editor->titleField()->edit();
+    title->setFocus();
+    QTRY_VERIFY(title->hasFocus());
+    compose(title, QString(), u"题"_qs + QChar(0xD83D));
+    const QString name = chapter.name + u"题\uFFFD"_qs;
+    QCOMPARE(editor->titleField()->controller()->text(), name);
+    QTRY_COMPARE(EditorFixture::stored<Article>(chapter.id)->name, name);
+}
+
+// A text that starts with U+FEFF keeps it: pasted into the body, typed into the title, stored, read back and shown
+// again when the chapter is opened anew.
+void TestEditorPageDesktop::aLeadingZeroWidthNoBreakSpaceIsKept()
+{
+    const Article chapter = m_f->small.chapters[4];
+    openBook();
+    m_f->logic()->openTabPage(chapter, true);
+    QTRY_VERIFY(bodyEdit(chapter.id) && bodyEdit(chapter.id)->isVisible());
+    OvEditor *editor = editorOf(chapter.id);
+    QWidget *edit = bodyEdit(chapter.id);
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    const QString body = u"\uFEFF前后"_qs;
+    QApplication::clipboard()->setText(body);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(editor->textField()->controller()->text(), body);
+    QTRY_COMPARE(EditorFixture::storedText(chapter.id), body);
+
+    QWidget *title = editor->titleField()->edit();
+    title->setFocus();
+    QTRY_VERIFY(title->hasFocus());
+    QTest::keyClick(title, Qt::Key_A, Qt::ControlModifier);
+    const QString name = u"\uFEFF题"_qs;
+    compose(title, QString(), name);
+    QTRY_COMPARE(EditorFixture::stored<Article>(chapter.id)->name, name);
+    // The tab takes the stored row back after the save: the title keeps its first character.
+    QTRY_COMPARE(m_f->logic()->curTagLogic().value()->articleRow().name, name);
+    QCOMPARE(editor->titleField()->controller()->text(), name);
+
+    m_f->closePage();
+    QTRY_VERIFY(!m_f->logic());
+    openBook();
+    m_f->logic()->openTabPage(*EditorFixture::stored<Article>(chapter.id), true);
+    QTRY_VERIFY(bodyEdit(chapter.id) && bodyEdit(chapter.id)->isVisible());
+    QCOMPARE(editorOf(chapter.id)->textField()->controller()->text(), body);
+    QCOMPARE(editorOf(chapter.id)->titleField()->controller()->text(), name);
 }
 
 void TestEditorPageDesktop::shiftEnterStartsAParagraphAndSeparatorsSurvive()

@@ -22,7 +22,10 @@ private slots:
 
     void shelfOpensTheBookAndTypedKeysAreStored();
     void compositionIsSavedOnceWhenCommitted();
-    void pastedCarriageReturnsBecomeLineBreaks();
+    void pastedLineBreaksAreOneBreakEach_data();
+    void pastedLineBreaksAreOneBreakEach();
+    void textFromOutsideHoldsWholeCharacters();
+    void aLeadingZeroWidthNoBreakSpaceIsKept();
     void shiftEnterStartsAParagraphAndSeparatorsSurvive();
     void aLongParagraphIsEditedAndStoredWhole();
     void storedTabsReopenOnlyLiveChaptersOfTheBook();

@@ -11,8 +11,10 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 
+#include "core/utils/string_utils.h"
 #include "widgets/ov_text_field/ov_display_cuts.h"
 #include "widgets/ov_text_field/ov_line_height_layout.h"
 #include "widgets/ov_text_field/ov_plain_text_edit.h"
@@ -22,18 +24,37 @@ namespace {
 
 constexpr int pieceLength = 40;
 
-// Chinese prose with commas, full stops and a few Latin words and digits, so lines end at different places.
-QString prose(int characters, quint32 seed)
+const QStringList &proseWords()
 {
-    static const QStringList words = {QStringLiteral("夜色"), QStringLiteral("沉沉"), QStringLiteral("，"),
-        QStringLiteral("江面上"), QStringLiteral("只剩"), QStringLiteral("一盏孤灯"), QStringLiteral("随波起伏"),
-        QStringLiteral("。"), QStringLiteral("Lantern "), QStringLiteral("42"), QStringLiteral("“好！”"),
-        QStringLiteral("……")};
+    static const QStringList words
+        = {QStringLiteral("夜色"), QStringLiteral("沉沉"), QStringLiteral("，"), QStringLiteral("江面上"),
+            QStringLiteral("只剩"), QStringLiteral("一盏孤灯"), QStringLiteral("随波起伏"), QStringLiteral("。"),
+            QStringLiteral("Lantern "), QStringLiteral("42"), QStringLiteral("“好！”"), QStringLiteral("……")};
+    return words;
+}
+
+// Characters of more than one unit: outside the basic plane, with combining marks, and emoji sequences (a flag,
+// a skin tone, a family joined by U+200D, a heart with its variation selector).
+const QStringList &compositeWords()
+{
+    static const QStringList words = {QStringLiteral("𠮷"), QStringLiteral("😀"), QStringLiteral("😁"),
+        QStringLiteral("e\u0301"), QStringLiteral("🇨🇳"), QStringLiteral("👍🏽"), QStringLiteral("👨\u200D👩\u200D👧"),
+        QStringLiteral("❤\uFE0F"), QStringLiteral("字"), QStringLiteral("，"), QStringLiteral("ab")};
+    return words;
+}
+
+// Chinese prose with commas, full stops and a few Latin words and digits, so lines end at different places; or,
+// with composite, text that is mostly characters of several units. Never ends inside a character.
+QString prose(int characters, quint32 seed, bool composite = false)
+{
+    const QStringList &words = composite ? compositeWords() : proseWords();
     QRandomGenerator random(seed);
     QString out;
     while (out.size() < characters)
         out += words.at(random.bounded(int(words.size())));
-    return out.left(characters);
+    if (!composite)
+        return out.left(characters);
+    return out;
 }
 
 // The document's text with the cut separators taken out and every other separator as a line break.
@@ -146,10 +167,13 @@ void TestOvDisplayCuts::positionsMapBetweenTextAndDocument()
     QCOMPARE(cuts.separatorIndex(6), 1);
     QCOMPARE(cuts.separatorIndex(3), -1);
 
-    // Where a cut may stand: inside a paragraph, not inside a surrogate pair nor before a combining mark.
-    const QString text = QStringLiteral("ab\ncd") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("e\u0301f");
-    for (const auto &[at, fits] : {std::pair{0, false}, {1, true}, {2, false}, {3, false}, {4, true}, {6, false},
-             {7, true}, {8, false}, {9, true}, {int(text.size()), false}})
+    // Where a cut may stand: inside a paragraph, not inside a surrogate pair, before a combining mark, inside a
+    // flag or between an emoji and its skin tone.
+    const QString text = QStringLiteral("ab\ncd") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("e\u0301f")
+        + QStringLiteral("🇨🇳👍🏽g");
+    for (const auto &[at, fits] :
+        {std::pair{0, false}, {1, true}, {2, false}, {3, false}, {4, true}, {6, false}, {7, true}, {8, false},
+            {9, true}, {10, true}, {12, false}, {14, true}, {16, false}, {18, true}, {int(text.size()), false}})
         QVERIFY2(OvDisplayCuts::fits(text, at) == fits, qPrintable(QString::number(at)));
 }
 
@@ -180,8 +204,7 @@ void TestOvDisplayCuts::documentEditsMoveAndDropCuts()
         const OvDisplayCuts::TextEdit edit = cuts.applyDocumentEdit(row.position, row.removed, row.added);
         // Compared element by element: Qt's list comparison hands two empty lists' null data to memcmp.
         QVERIFY2(std::ranges::equal(cuts.positions(), row.cuts), row.name);
-        QVERIFY2(edit.position == row.edit.position && edit.removed == row.edit.removed
-                && edit.added == row.edit.added,
+        QVERIFY2(edit.position == row.edit.position && edit.removed == row.edit.removed && edit.added == row.edit.added,
             row.name);
     }
 }
@@ -221,8 +244,8 @@ void TestOvDisplayCuts::longParagraphsAreCutAndTheTextKeepsNoBreak()
         default: { // an edit made on the document by a cursor, as the view makes them
             QTextCursor c(controller.document());
             c.setPosition(controller.toDocumentPosition(at));
-            c.setPosition(span > 0 ? controller.toDocumentPositionBefore(at + span) : c.position(),
-                QTextCursor::KeepAnchor);
+            c.setPosition(
+                span > 0 ? controller.toDocumentPositionBefore(at + span) : c.position(), QTextCursor::KeepAnchor);
             const QString put = prose(random.bounded(60), round + 1000);
             c.insertText(put);
             expected.replace(at, span, put);
@@ -239,29 +262,53 @@ void TestOvDisplayCuts::longParagraphsAreCutAndTheTextKeepsNoBreak()
     QCOMPARE(shownText(controller), controller.text());
 }
 
+void TestOvDisplayCuts::editsThroughTheViewMatchAFieldWithoutPieces_data()
+{
+    QTest::addColumn<bool>("composite");
+    QTest::newRow("prose") << false;
+    QTest::newRow("characters of several units") << true;
+}
+
 // The same input sent to a field that shows pieces and to one that does not leaves both with the same text and
 // selection, with the caret put on every kind of place, piece boundaries most of all: typing, compositions, deleting
-// and moving by characters and words, line breaks, paste, and an input method replacing text around the caret.
+// and moving by characters and words, line breaks, paste, and an input method replacing text around the caret. The
+// text never holds half a character.
 void TestOvDisplayCuts::editsThroughTheViewMatchAFieldWithoutPieces()
 {
-    const QString text = prose(400, 3) + QStringLiteral("\n短句。\n") + prose(300, 4);
+    QFETCH(bool, composite);
+    const QString text = prose(400, 3, composite) + QStringLiteral("\n短句。\n") + prose(300, 4, composite);
     Field cut(text, true);
     Field whole(text, false);
     QVERIFY(!cut.controller->displayCuts().isEmpty());
     cut.edit->setFocus();
     whole.edit->setFocus();
 
+    // A caret stands between characters, as the writer can put it.
+    const auto boundary = [](const QString &now, int position) {
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, now);
+        finder.setPosition(qBound(0, position, int(now.size())));
+        if (!finder.isAtBoundary())
+            finder.toPreviousBoundary();
+        return int(finder.position());
+    };
+    const QString typed = composite ? QStringLiteral("𠮷") : QStringLiteral("月");
+    const QString composed = composite ? QStringLiteral("👍🏽") : QStringLiteral("悦");
+    const QString pasted = composite ? QStringLiteral("贴😀上的\n两🇨🇳行") : QStringLiteral("贴上的\n两行");
     QRandomGenerator random(11);
     for (int round = 0; round < 400; ++round) {
         const QString &now = whole.controller->text();
         int at = random.bounded(int(now.size()) + 1);
         const OvDisplayCuts &cuts = cut.controller->displayCuts();
+        // Half the time at a piece boundary or a few units beside it.
         if (!cuts.isEmpty() && random.bounded(2) == 0)
-            at = cuts.position(random.bounded(int(cuts.size())));
-        const int extent = random.bounded(4) == 0 ? qMin(int(now.size()), at + random.bounded(60)) : at;
+            at = cuts.position(random.bounded(int(cuts.size()))) + random.bounded(7) - 3;
+        at = boundary(now, at);
+        const int extent = random.bounded(4) == 0 ? boundary(now, qMin(int(now.size()), at + random.bounded(60))) : at;
         const bool replacing = round / 10 % 2 == 1 && extent == at;
-        const int replaceFrom = replacing ? qMax(0, at - random.bounded(8)) : at;
-        const int replaceLength = replacing ? random.bounded(qMin(16, int(now.size()) - replaceFrom) + 1) : 0;
+        const int replaceFrom = replacing ? boundary(now, qMax(0, at - random.bounded(8))) : at;
+        const int replaceLength = replacing
+            ? boundary(now, replaceFrom + random.bounded(qMin(16, int(now.size()) - replaceFrom) + 1)) - replaceFrom
+            : 0;
         QString step;
         for (Field *f : {&cut, &whole}) {
             f->controller->setSelection(at, extent);
@@ -270,22 +317,31 @@ void TestOvDisplayCuts::editsThroughTheViewMatchAFieldWithoutPieces()
             if (kind == 0) {
                 // Every other time the input method replaces characters around the caret as it commits.
                 QInputMethodEvent commit;
-                commit.setCommitString(QStringLiteral("月"), replaceFrom - at, replaceLength);
+                commit.setCommitString(typed, replaceFrom - at, replaceLength);
                 QApplication::sendEvent(f->edit.get(), &commit);
                 step = QStringLiteral("commit replacing %1+%2").arg(replaceFrom).arg(replaceLength);
             } else if (kind == 1) {
                 QInputMethodEvent preedit(QStringLiteral("yue"), {});
                 QApplication::sendEvent(f->edit.get(), &preedit);
                 QInputMethodEvent commit;
-                commit.setCommitString(QStringLiteral("悦"));
+                commit.setCommitString(composed);
                 QApplication::sendEvent(f->edit.get(), &commit);
                 step = QStringLiteral("compose");
-            } else if (kind == 2) {
-                QTest::keyClick(f->edit.get(), Qt::Key_Backspace);
-                step = QStringLiteral("backspace");
-            } else if (kind == 3) {
-                QTest::keyClick(f->edit.get(), Qt::Key_Delete);
-                step = QStringLiteral("delete");
+            } else if (kind == 2 || kind == 3) {
+                // Before every other deletion the program writes an emoji at the caret and turns it into its
+                // neighbour in the table, as a replacement or an undo does: only its second unit changes. The key
+                // then deletes it.
+                if (composite && round / 10 % 2 == 0 && at == extent) {
+                    OvTextValue value{f->controller->text(), at, at};
+                    value.text.insert(at, QStringLiteral("😁"));
+                    f->controller->setValue(value, OvTextEditingController::Origin::User);
+                    value.text.replace(at, 2, QStringLiteral("😀"));
+                    const int caret = kind == 2 ? at + 2 : at;
+                    value.base = value.extent = caret;
+                    f->controller->setValue(value, OvTextEditingController::Origin::User);
+                }
+                QTest::keyClick(f->edit.get(), kind == 2 ? Qt::Key_Backspace : Qt::Key_Delete);
+                step = kind == 2 ? QStringLiteral("backspace") : QStringLiteral("delete");
             } else if (kind == 4) {
                 QTest::keyClick(f->edit.get(), Qt::Key_Return);
                 step = QStringLiteral("return");
@@ -306,7 +362,7 @@ void TestOvDisplayCuts::editsThroughTheViewMatchAFieldWithoutPieces()
                 QTest::keyClick(f->edit.get(), Qt::Key_Delete, Qt::ControlModifier);
                 step = QStringLiteral("delete a word after");
             } else {
-                QApplication::clipboard()->setText(QStringLiteral("贴上的\n两行"));
+                QApplication::clipboard()->setText(pasted);
                 QTest::keyClick(f->edit.get(), Qt::Key_V, Qt::ControlModifier);
                 step = QStringLiteral("paste");
             }
@@ -316,6 +372,7 @@ void TestOvDisplayCuts::editsThroughTheViewMatchAFieldWithoutPieces()
         QVERIFY2(cut.controller->text() == whole.controller->text(), qPrintable(where));
         QVERIFY2(cut.controller->value() == whole.controller->value(), qPrintable(where));
         QVERIFY2(shownText(*cut.controller) == cut.controller->text(), qPrintable(where));
+        QVERIFY2(StringUtils::wellFormed(cut.controller->text()) == cut.controller->text(), qPrintable(where));
         QVERIFY2(cutsFit(*cut.controller), qPrintable(where));
     }
 }

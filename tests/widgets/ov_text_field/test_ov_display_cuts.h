@@ -10,6 +10,7 @@ private slots:
     void positionsMapBetweenTextAndDocument();
     void documentEditsMoveAndDropCuts();
     void longParagraphsAreCutAndTheTextKeepsNoBreak();
+    void editsThroughTheViewMatchAFieldWithoutPieces_data();
     void editsThroughTheViewMatchAFieldWithoutPieces();
     void piecesLookLikeTheWholeParagraph();
     void copyAcrossAPieceBoundaryHasNoBreak();

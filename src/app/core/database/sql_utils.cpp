@@ -25,8 +25,8 @@ thread_local StatementCache t_statements;
 DbError statementError(const QSqlError &error, const QString &sql)
 {
     const QString said = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return DbError(error.text() + QStringLiteral(" [") + sql + QLatin1Char(']'),
-        QStringLiteral("数据库操作失败：") + said);
+    return DbError(
+        error.text() + QStringLiteral(" [") + sql + QLatin1Char(']'), QStringLiteral("数据库操作失败：") + said);
 }
 
 QSqlQuery &prepared(QSqlDatabase &db, const QString &sql)
@@ -48,15 +48,28 @@ QSqlQuery &prepared(QSqlDatabase &db, const QString &sql)
     return *t_statements.queries.insert(sql, query);
 }
 
+// A text as it must be bound for the database to store it unchanged. QtSql binds a null QString as NULL; a stored
+// text is never NULL, so "" stays "". QtSql hands a QString over as UTF-16, and SQLite takes a U+FEFF or U+FFFE at
+// the start of UTF-16 for a byte-order mark: it drops it (U+FFFE also makes it read the rest in the other byte
+// order). One mark of our own in front is the one dropped, and the text's own first character stays.
+QString boundText(const QString &text)
+{
+    if (text.isNull())
+        return QStringLiteral("");
+    const char16_t first = text.isEmpty() ? 0 : text.front().unicode();
+    if (first == 0xFEFF || first == 0xFFFE)
+        return QChar(0xFEFF) + text;
+    return text;
+}
+
 // Runs a kept statement; a statement that returns rows stays in progress until its caller has read them.
 QSqlQuery &run(QSqlDatabase &db, const QString &sql, const QVariantList &binds)
 {
     QSqlQuery &query = prepared(db, sql);
     for (qsizetype i = 0; i < binds.size(); ++i) {
         const QVariant &value = binds.at(i);
-        // QtSql binds a null QString as NULL; a stored text is never NULL, so "" must stay "".
-        if (value.metaType().id() == QMetaType::QString && value.toString().isNull())
-            query.bindValue(int(i), QStringLiteral(""));
+        if (value.metaType().id() == QMetaType::QString)
+            query.bindValue(int(i), boundText(value.toString()));
         else
             query.bindValue(int(i), value);
     }

@@ -12,6 +12,7 @@
 #include "core/helper/stat_helper.h"
 #include "core/sync/sync_utils.h"
 #include "core/utils/id_utils.h"
+#include "core/utils/string_utils.h"
 #include "core/utils/task_utils.h"
 #include "core/utils/time_utils.h"
 
@@ -209,6 +210,9 @@ QCoro::Task<bool> ArticleHelper::remove(Article article, bool fireEvent)
 
 QCoro::Task<bool> ArticleHelper::replaceWithBook(QString bookId, QString from, QString to)
 {
+    // Whole characters only: half a pair would match inside a character and leave its other half alone.
+    from = StringUtils::wellFormed(from);
+    to = StringUtils::wellFormed(to);
     if (from.isEmpty())
         co_return false;
     // Replace in what the writer typed last, not in a text that a waiting save is about to overwrite.

@@ -2,6 +2,8 @@
 
 #include <QJsonArray>
 
+#include "core/utils/string_utils.h"
+
 namespace {
 
 template <typename Row> const char *dataKey()
@@ -51,6 +53,17 @@ QJsonObject requireObject(const QJsonValue &value, const char *key)
     return value.toObject();
 }
 
+// A row as the server sent it, with each text made of whole characters: a lone half of a surrogate pair (a
+// "\\ud800" in the answer) would be stored as another character.
+template <typename Row> Row wellFormed(Row row)
+{
+    for (const auto &column : Row::columns()) {
+        if (auto text = std::get_if<QString Row::*>(&column.member))
+            row.**text = StringUtils::wellFormed(row.**text);
+    }
+    return row;
+}
+
 } // namespace
 
 SyncTableData SyncTableData::fromJson(const QJsonObject &map)
@@ -61,7 +74,7 @@ SyncTableData SyncTableData::fromJson(const QJsonObject &map)
         QList<Row> &rows = data.rows<Row>();
         rows.reserve(list.size());
         for (const QJsonValue &element : list)
-            rows << RowCodec::fromMap<Row>(requireObject(element, dataKey<Row>()).toVariantMap());
+            rows << wellFormed(RowCodec::fromMap<Row>(requireObject(element, dataKey<Row>()).toVariantMap()));
     });
     return data;
 }

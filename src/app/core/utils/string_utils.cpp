@@ -94,3 +94,57 @@ bool StringUtils::isPhone(const QString &text)
         return false;
     return std::all_of(text.begin(), text.end(), [](QChar ch) { return isAsciiDigit(ch.unicode()); });
 }
+
+namespace {
+
+// The first lone half of a surrogate pair or U+FFFE or U+FFFF in [from, to) of text, or -1.
+qsizetype firstUnstorable(const QString &text, qsizetype from, qsizetype to)
+{
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
+    for (qsizetype i = from; i < to; ++i) {
+        const QChar c = data[i];
+        if (c.unicode() >= 0xFFFE)
+            return i;
+        if (!c.isSurrogate())
+            continue;
+        if (c.isHighSurrogate()) {
+            if (i + 1 < size && data[i + 1].isLowSurrogate()) {
+                ++i;
+                continue;
+            }
+            return i;
+        }
+        if (i == 0 || !data[i - 1].isHighSurrogate())
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+QString StringUtils::wellFormed(const QString &text)
+{
+    if (firstUnstorable(text, 0, text.size()) < 0)
+        return text;
+    QString out = text;
+    makeWellFormed(out);
+    return out;
+}
+
+bool StringUtils::makeWellFormed(QString &text, qsizetype from, qsizetype to)
+{
+    const qsizetype size = text.size();
+    from = qBound<qsizetype>(0, from, size);
+    to = to < 0 ? size : qBound(from, to, size);
+    // A low half at `from` is paired when the unit before it is a high half.
+    qsizetype at = firstUnstorable(text, from, to);
+    if (at < 0)
+        return false;
+    QChar *data = text.data();
+    for (; at >= 0; at = firstUnstorable(text, at + 1, to)) {
+        // A replaced high half no longer pairs with what follows it, which is not a low half anyway.
+        data[at] = QChar::ReplacementCharacter;
+    }
+    return true;
+}

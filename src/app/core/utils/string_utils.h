@@ -30,6 +30,16 @@ public:
     // A mainland mobile number: "1" and exactly ten more digits, nothing else.
     static bool isPhone(const QString &text);
 
+    // The text with every half of a surrogate pair that stands alone, and the noncharacters U+FFFE and U+FFFF,
+    // replaced by U+FFFD: the database would give them back as other characters (a lone half joined to the one
+    // after it, the noncharacters as U+FFFD). Text from outside (typed, pasted, received) passes through here before
+    // the program keeps it, so that what is shown is what is stored. Returns the text itself, shared, when it has
+    // none.
+    static QString wellFormed(const QString &text);
+    // The same in place, only inside [from, to) (a unit of a pair that crosses either end counts as paired with
+    // its neighbour outside); true when something was replaced.
+    static bool makeWellFormed(QString &text, qsizetype from = 0, qsizetype to = -1);
+
 private:
     StringUtils() = delete;
 };

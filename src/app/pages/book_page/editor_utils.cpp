@@ -112,9 +112,10 @@ QString EditorUtils::normalizeBreaks(QString text)
     return text;
 }
 
-OvTextValue EditorUtils::format(const OvTextValue &oldValue, const OvTextValue &newValue, bool isTitle)
+OvTextValue EditorUtils::format(
+    const OvTextValue &oldValue, const OvTextValue &newValue, bool isTitle, const QString &pasted)
 {
-    const QString typed = getInputValue(oldValue, newValue);
+    const QString typed = pasted.isEmpty() ? getInputValue(oldValue, newValue) : pasted;
     if (typed.isEmpty())
         return newValue;
     if (typed.contains(u'\r'))

@@ -33,8 +33,11 @@ public:
     // Every "\r\n", then "\n\r", then remaining "\r" made one "\n".
     static QString normalizeBreaks(QString text);
 
-    // The automatic formatting of one edit of the title (isTitle) or the body.
-    static OvTextValue format(const OvTextValue &oldValue, const OvTextValue &newValue, bool isTitle);
+    // The automatic formatting of one edit of the title (isTitle) or the body. A paste gives the text it brought
+    // as it came (pasted): that is what it typed, carriage returns included, which the field has turned into
+    // line breaks already.
+    static OvTextValue format(
+        const OvTextValue &oldValue, const OvTextValue &newValue, bool isTitle, const QString &pasted = QString());
     static OvInputFilter formatFilter(bool isTitle);
 
     // The one-step re-formatting of a body: carriage returns dropped, then the three steps below in order.

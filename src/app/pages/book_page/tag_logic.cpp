@@ -134,9 +134,11 @@ QList<OvInputFilter> TagLogic::inputFilters(bool isTitle) const
     QPointer<TagLogic> self(const_cast<TagLogic *>(this));
     const Field field = isTitle ? Field::Title : Field::Text;
     OvInputFilter format = [self, field, isTitle](const OvTextValue &oldValue, const OvTextValue &newValue) {
+        // The title is one line: what a paste brings there has lost its line breaks before this filter.
+        const QString pasted = self && !isTitle ? self->state(field).controller->pastedText() : QString();
         if (self && sameText(self->state(field).committed.text, oldValue.text))
-            return EditorUtils::format(self->state(field).committed, newValue, isTitle);
-        return EditorUtils::format(oldValue, newValue, isTitle);
+            return EditorUtils::format(self->state(field).committed, newValue, isTitle, pasted);
+        return EditorUtils::format(oldValue, newValue, isTitle, pasted);
     };
     if (!isTitle)
         return {format};

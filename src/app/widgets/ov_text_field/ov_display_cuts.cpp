@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include <QTextBoundaryFinder>
+
 namespace {
 
 constexpr QChar zeroWidthJoiner(0x200D);
+// How far around a position the characters that decide whether it lies inside one are read.
+constexpr int characterReach = 32;
 
 } // namespace
 
@@ -60,7 +64,17 @@ bool OvDisplayCuts::fits(const QString &text, int position)
         return false;
     if (at.isLowSurrogate() && before.isHighSurrogate())
         return false;
-    return !at.isMark() && at != zeroWidthJoiner && before != zeroWidthJoiner;
+    if (at.isMark() || at == zeroWidthJoiner || before == zeroWidthJoiner)
+        return false;
+    // Nor inside any other character made of several (a flag, an emoji with its skin tone), which each piece
+    // would show as two: only the text around the position is read, as far back as such a character reaches.
+    int from = qMax(0, position - characterReach);
+    if (text.at(from).isLowSurrogate())
+        ++from;
+    const int to = qMin(int(text.size()), position + characterReach);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData() + from, to - from);
+    finder.setPosition(position - from);
+    return finder.isAtBoundary();
 }
 
 int OvDisplayCuts::paragraphStart(const QString &text, int position)

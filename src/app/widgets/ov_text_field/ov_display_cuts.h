@@ -31,8 +31,8 @@ public:
     // The first cut at or after the text position.
     qsizetype lowerBound(int textPosition) const;
 
-    // Whether a cut may stand at the text position: inside a paragraph, never between the two halves of a
-    // surrogate pair nor before a combining mark or beside a joiner.
+    // Whether a cut may stand at the text position: inside a paragraph, between two characters as the writer sees
+    // them (never inside a surrogate pair, before a combining mark, beside a joiner or inside a flag).
     static bool fits(const QString &text, int position);
     // Where the paragraph holding the text position starts (0 for the first; a position past the end counts as
     // the end).

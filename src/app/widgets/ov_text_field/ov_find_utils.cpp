@@ -4,12 +4,33 @@
 
 namespace {
 
+// Whether a match of `length` units at `at` would cut a surrogate pair at either end: matches are whole
+// characters, even for a key that holds half of one.
+bool splitsPair(QStringView text, qsizetype at, qsizetype length)
+{
+    const auto inside = [&](qsizetype position) {
+        return position > 0 && position < text.size() && text[position - 1].isHighSurrogate()
+            && text[position].isLowSurrogate();
+    };
+    return inside(at) || inside(at + length);
+}
+
+// The first occurrence of key inside [from, to) of text that takes whole characters, or -1.
+qsizetype indexOfWhole(QStringView text, QStringView key, qsizetype from, qsizetype to)
+{
+    const QStringView part = text.first(to);
+    for (qsizetype at = from; (at = part.indexOf(key, at)) >= 0; ++at) {
+        if (!splitsPair(text, at, key.size()))
+            return at;
+    }
+    return -1;
+}
+
 void scan(QStringView text, QStringView key, qsizetype from, qsizetype to, QList<FindBean> &out)
 {
-    const QStringView part = text.sliced(from, to - from);
-    qsizetype at = 0;
-    while ((at = part.indexOf(key, at)) >= 0) {
-        out.append(FindBean{int(from + at), int(from + at + key.size())});
+    qsizetype at = from;
+    while ((at = indexOfWhole(text, key, at, to)) >= 0) {
+        out.append(FindBean{int(at), int(at + key.size())});
         at += key.size();
     }
 }
@@ -20,8 +41,7 @@ qsizetype indexIn(QStringView text, QStringView key, qsizetype from, qsizetype s
     const qsizetype end = qMin(segmentEnd, startLimit + key.size() - 1);
     if (end - from < key.size())
         return -1;
-    const qsizetype at = text.sliced(from, end - from).indexOf(key);
-    return at < 0 ? -1 : from + at;
+    return indexOfWhole(text, key, from, end);
 }
 
 // The next match findAll would count from `from` on, if it starts before startLimit; -1 otherwise.

@@ -17,6 +17,7 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include "core/utils/string_utils.h"
 #include "widgets/ov_text_field/ov_line_height_layout.h"
 #include "widgets/ov_text_field/ov_line_image_cache.h"
 #include "widgets/ov_text_field/ov_text_editing_controller.h"
@@ -431,6 +432,15 @@ void OvPlainTextEdit::syncComposition()
 
 void OvPlainTextEdit::keyPressEvent(QKeyEvent *event)
 {
+    // Text from the keyboard enters the field whole: half a character would be stored as another one.
+    if (const QString text = StringUtils::wellFormed(event->text()); text != event->text()) {
+        QKeyEvent clean(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+            event->nativeVirtualKey(), event->nativeModifiers(), text, event->isAutoRepeat(), ushort(event->count()),
+            event->device());
+        keyPressEvent(&clean);
+        event->setAccepted(clean.isAccepted());
+        return;
+    }
     if (m_singleLine && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         event->accept();
         Q_EMIT submitted();
@@ -448,6 +458,16 @@ void OvPlainTextEdit::keyPressEvent(QKeyEvent *event)
 // document has a separator more, so the range is given again in document positions.
 void OvPlainTextEdit::inputMethodEvent(QInputMethodEvent *event)
 {
+    // What an input method composes or commits enters the field whole, as typed text does.
+    const QString commit = StringUtils::wellFormed(event->commitString());
+    const QString preedit = StringUtils::wellFormed(event->preeditString());
+    if (commit != event->commitString() || preedit != event->preeditString()) {
+        QInputMethodEvent clean(preedit, event->attributes());
+        clean.setCommitString(commit, event->replacementStart(), event->replacementLength());
+        inputMethodEvent(&clean);
+        event->setAccepted(clean.isAccepted());
+        return;
+    }
     const QTextCursor c = textCursor();
     if (!m_controller || m_controller->displayCuts().isEmpty() || c.hasSelection()
         || (event->replacementStart() == 0 && event->replacementLength() == 0)) {
@@ -534,18 +554,33 @@ QMimeData *OvPlainTextEdit::createMimeDataFromSelection() const
     return data;
 }
 
-// A paste longer than a few pieces is written by the controller, which puts the cuts of its paragraphs into the
-// document with it: pasted as one block, millions of characters would be laid out whole, once for the edit and
-// again for the caret.
+// A paste enters as whole characters, and its line breaks come as the field's own: "\r\n", "\n\r" and a lone "\r"
+// are one break each. The controller keeps the text as it came while the paste is reported, so that a filter can
+// tell a pasted break from one typed with Enter. A paste longer than a few pieces is written by the controller,
+// which puts the cuts of its paragraphs into the document with it: pasted as one block, millions of characters
+// would be laid out whole, once for the edit and again for the caret.
 void OvPlainTextEdit::insertFromMimeData(const QMimeData *source)
 {
-    const int piece = m_controller ? m_controller->pieceLength() : 0;
-    if (piece <= 0 || isReadOnly() || !source || !source->hasText() || source->text().size() <= 2 * piece) {
+    if (!source || !source->hasText() || !m_controller || isReadOnly()) {
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }
+    const QString pasted = StringUtils::wellFormed(source->text());
+    QString text = pasted;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    OvTextEditingController::EditScope scope(m_controller, true);
+    m_controller->setPastedText(pasted);
+    const int piece = m_controller->pieceLength();
+    if (piece <= 0 || text.size() <= 2 * piece) {
+        QMimeData plain;
+        plain.setText(text);
+        QPlainTextEdit::insertFromMimeData(&plain);
+        return;
+    }
     QTextCursor c = textCursor();
-    m_controller->insertText(c, source->text());
+    m_controller->insertText(c, text);
     setTextCursor(c);
     ensureCursorVisible();
 }

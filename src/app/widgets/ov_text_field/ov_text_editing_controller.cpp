@@ -6,6 +6,7 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include "core/utils/string_utils.h"
 #include "widgets/ov_text_field/ov_line_height_layout.h"
 #include "widgets/ov_text_field/ov_text_diff.h"
 
@@ -122,9 +123,16 @@ void OvTextEditingController::setValue(const OvTextValue &value, Origin origin)
 void OvTextEditingController::setSelection(int base, int extent)
 {
     const int length = int(m_text.size());
+    base = qBound(0, base, length);
+    extent = qBound(0, extent, length);
+    // A selection that ends at a cut ends before its separator: text put in place of the selection must not take
+    // the separator with it, or a line break typed there would be taken for the cut.
+    const auto place = [&](int position, bool isEnd) {
+        return isEnd ? m_cuts.toDocumentBefore(position) : m_cuts.toDocument(position);
+    };
     QTextCursor c(m_document);
-    c.setPosition(m_cuts.toDocument(qBound(0, base, length)));
-    c.setPosition(m_cuts.toDocument(qBound(0, extent, length)), QTextCursor::KeepAnchor);
+    c.setPosition(place(base, base > extent));
+    c.setPosition(place(extent, extent > base), QTextCursor::KeepAnchor);
     m_cursor = c;
     m_selectionValid = true;
     if (m_view)
@@ -134,7 +142,8 @@ void OvTextEditingController::setSelection(int base, int extent)
 
 void OvTextEditingController::find(const QString &text)
 {
-    m_findText = text;
+    // Half a character would match inside whole ones.
+    m_findText = StringUtils::wellFormed(text);
     m_findIndex = -1;
     m_beansStale = true;
     Q_EMIT findChanged();
@@ -381,10 +390,17 @@ void OvTextEditingController::noteChangeForMatches(int position, int removed, in
 
 void OvTextEditingController::write(const QString &text, bool joinPrevious)
 {
-    const qsizetype prefix = OvTextDiff::commonPrefix(m_text, text);
+    qsizetype prefix = OvTextDiff::commonPrefix(m_text, text);
     if (prefix == m_text.size() && prefix == text.size())
         return;
-    const qsizetype suffix = OvTextDiff::commonSuffix(m_text, text, qMin(m_text.size(), text.size()) - prefix);
+    qsizetype suffix = OvTextDiff::commonSuffix(m_text, text, qMin(m_text.size(), text.size()) - prefix);
+    // The range rewritten holds whole characters. Two characters that share their first unit (two emoji next to
+    // each other in the table) differ in the second one alone; rewriting only that one leaves the first half of
+    // the character in a piece of the document apart from the second, and Backspace then takes one half alone.
+    if (prefix > 0 && text.at(prefix - 1).isHighSurrogate())
+        --prefix;
+    if (suffix > 0 && text.at(text.size() - suffix).isLowSurrogate())
+        --suffix;
     QTextCursor c(m_document);
     replaceRange(
         c, int(prefix), int(m_text.size() - suffix), text.mid(prefix, text.size() - prefix - suffix), joinPrevious);
@@ -627,6 +643,7 @@ void OvTextEditingController::endScope()
         m_pendingEdit = false;
         Q_EMIT edited(fromInput);
     }
+    m_pastedText.clear();
     if (m_pendingValue) {
         m_pendingValue = false;
         Q_EMIT valueChanged();

@@ -115,6 +115,10 @@ public:
     void setComposingPosition(int position);
     // Writes a filtered value over the input it was made from, as part of the same undo step.
     void applyCorrection(const OvTextValue &value);
+    // While a paste is being reported: the text it brought, with its line breaks as they came ("\r" included),
+    // which the document has turned into paragraphs already. Empty for every other input.
+    const QString &pastedText() const { return m_pastedText; }
+    void setPastedText(const QString &text) { m_pastedText = text; }
     void attachView(QPlainTextEdit *view);
     void detachView(QPlainTextEdit *view);
     QPlainTextEdit *view() const { return m_view; }
@@ -173,6 +177,7 @@ private:
     bool m_correcting = false;
     int m_composingAt = -1;
     OvTextValue m_reported;
+    QString m_pastedText;
 
     QString m_findText;
     int m_findIndex = -1;
