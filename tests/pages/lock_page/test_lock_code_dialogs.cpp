@@ -101,7 +101,7 @@ void TestLockCodeDialogs::setDialogRefusesThenSets()
     QTRY_COMPARE(toastText(), QStringLiteral("设置应用锁成功"));
     QTRY_COMPARE(m_window->navigator()->routes().size(), 1);
     QVERIFY(LockUtils::isOpenLock());
-    QVERIFY(LockUtils::matches(QStringLiteral("1234")));
+    QVERIFY(await(LockUtils::matches(QStringLiteral("1234"))));
 }
 
 void TestLockCodeDialogs::removeDialogNeedsTheCode()

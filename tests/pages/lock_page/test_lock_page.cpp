@@ -1,3 +1,4 @@
+#include <limits>
 #include <memory>
 
 #include <QAbstractButton>
@@ -5,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include "core/logic/logic_registry.h"
 #include "core/setting/setting_utils.h"
@@ -105,7 +107,10 @@ private slots:
     void setAndRemoveRefuseBadInput();
     void codeFromKeysAndButtons();
     void heldKeysAndOtherKeys();
+    void keysRightAfterAWrongCodeAreKept();
     void forgottenCodeBeforeAndAfterADay();
+    void requestTimesAtTheLimits_data();
+    void requestTimesAtTheLimits();
     void rightCodeWithdrawsTheRequest();
     void rightCodeAndEnterCloseTheLockOnce();
     void layersOpenedLaterStayUnderTheLock();
@@ -142,6 +147,14 @@ void TestLockPage::storedTextsCountAsCodeOrNoCode_data()
     QTest::newRow("five digits") << QStringLiteral("04270") << false;
     QTest::newRow("letters") << QStringLiteral("abcd") << false;
     QTest::newRow("broken verifier") << QStringLiteral("pbkdf2-sha256$20000$AAAA$AAAA") << false;
+    // Well-formed but for the round count: ten million rounds would hold every check for many seconds.
+    const QString salt = QString::fromLatin1(QByteArray(16, 'a').toBase64());
+    const QString digest = QString::fromLatin1(QByteArray(32, 'b').toBase64());
+    const QString tail = QLatin1Char('$') + salt + QLatin1Char('$') + digest;
+    QTest::newRow("rounds as written") << QStringLiteral("pbkdf2-sha256$20000") + tail << true;
+    QTest::newRow("ten million rounds") << QStringLiteral("pbkdf2-sha256$10000000") + tail << false;
+    QTest::newRow("one round") << QStringLiteral("pbkdf2-sha256$1") + tail << false;
+    QTest::newRow("one round more") << QStringLiteral("pbkdf2-sha256$20001") + tail << false;
 }
 
 void TestLockPage::storedTextsCountAsCodeOrNoCode()
@@ -152,15 +165,17 @@ void TestLockPage::storedTextsCountAsCodeOrNoCode()
     QCOMPARE(LockUtils::isOpenLock(), locked);
     if (!locked) {
         QCOMPARE(SettingUtils::lockPassword().getValue(), stored);
-        QVERIFY(!LockUtils::matches(stored));
+        QVERIFY(!await(LockUtils::matches(stored)));
         return;
     }
+    if (LockUtils::isVerifier(stored))
+        return;
     // The first read stored the verifier in place of the plain code; the code still unlocks.
     QTRY_VERIFY(LockUtils::isVerifier(SettingUtils::lockPassword().getValue()));
     QTRY_VERIFY(LockUtils::isVerifier(SpUtils::getString(QStringLiteral("lockPassword"), QString())));
     QVERIFY(!SpUtils::getString(QStringLiteral("lockPassword"), QString()).contains(stored));
-    QVERIFY(LockUtils::matches(stored));
-    QVERIFY(!LockUtils::matches(QStringLiteral("0428")));
+    QVERIFY(await(LockUtils::matches(stored)));
+    QVERIFY(!await(LockUtils::matches(QStringLiteral("0428"))));
 }
 
 void TestLockPage::setAndRemoveRefuseBadInput()
@@ -217,7 +232,7 @@ void TestLockPage::codeFromKeysAndButtons()
     QWidget *focus = m_window->window()->focusWidget() ? m_window->window()->focusWidget() : m_window->window();
     for (int key : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4})
         typeKey(focus, key);
-    QCOMPARE(logic->error.value(), true);
+    QTRY_COMPARE(logic->error.value(), true);
     QTRY_COMPARE(promptOf(m_window->window()), QStringLiteral("密码错误"));
     QTRY_COMPARE(logic->typed.value(), QString());
     QVERIFY(lockOpen());
@@ -278,6 +293,62 @@ void TestLockPage::heldKeysAndOtherKeys()
     QVERIFY(!logic->keyboardHandler(edit, &letter));
     QCOMPARE(logic->typed.value(), QStringLiteral("1"));
     QVERIFY(lockOpen());
+}
+
+void TestLockPage::keysRightAfterAWrongCodeAreKept()
+{
+    setCode(QStringLiteral("2580"));
+    LockPageLogic *logic = openLock();
+    QVERIFY(logic);
+    for (int d : {1, 1, 1, 1})
+        logic->pressKey(d);
+    QTRY_VERIFY(logic->error.value());
+    // One more digit before the wrong code is emptied; the writer then starts again once the dots are empty,
+    // and the last digit comes well after any emptying that could still be pending.
+    logic->pressKey(9);
+    bool started = false;
+    connect(&logic->typed, &ObservableBase::changed, this, [logic, &started] {
+        if (started || !logic->typed.value().isEmpty())
+            return;
+        started = true;
+        for (int d : {2, 5, 8})
+            logic->pressKey(d);
+        QTimer::singleShot(LockPageLogic::checkDelayMs * 2, logic, [logic] { logic->pressKey(0); });
+    });
+    QTRY_VERIFY(started);
+    QTRY_VERIFY(!lockOpen());
+}
+
+void TestLockPage::requestTimesAtTheLimits_data()
+{
+    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
+    constexpr qint64 highest = std::numeric_limits<qint64>::max();
+    QTest::addColumn<qint64>("requestTime");
+    QTest::addColumn<qint64>("now");
+    QTest::addColumn<qint64>("remaining");
+    QTest::newRow("just made") << t0 << t0 << LockUtils::applyCloseMs;
+    QTest::newRow("a second ago") << t0 - 1000 << t0 << LockUtils::applyCloseMs - 1000;
+    QTest::newRow("the start of time") << lowest << t0 << lowest;
+    QTest::newRow("the start of time, before 1970") << lowest << qint64(-5) << lowest + 5 + LockUtils::applyCloseMs;
+    QTest::newRow("the end of time") << highest << t0 << LockUtils::applyCloseMs;
+    QTest::newRow("the end of time, before 1970") << highest << qint64(-5) << LockUtils::applyCloseMs;
+    QTest::newRow("now at the end of time") << t0 << highest << LockUtils::applyCloseMs - (highest - t0);
+}
+
+void TestLockPage::requestTimesAtTheLimits()
+{
+    QFETCH(qint64, requestTime);
+    QFETCH(qint64, now);
+    QFETCH(qint64, remaining);
+    QCOMPARE(LockUtils::remainingMs(requestTime, now), remaining);
+    // What the lock screen says: lifted, or the time left of at most a day.
+    setCode(QStringLiteral("1234"));
+    await(SettingUtils::lockApplyCloseTime().setValue(requestTime));
+    TimeUtils::setFixedNow(now);
+    QVERIFY(openLock());
+    const QString expected = remaining < LockUtils::elapsedBelowMs ? QStringLiteral("lockLiftedDialog")
+                                                                   : QStringLiteral("lockApplyingDialog");
+    QTRY_VERIFY(m_window->window()->findChild<QWidget *>(expected));
 }
 
 void TestLockPage::forgottenCodeBeforeAndAfterADay()

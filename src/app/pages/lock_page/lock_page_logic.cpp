@@ -12,7 +12,12 @@
 
 LockPageLogic::LockPageLogic(QObject *parent)
     : LogicBase(parent)
-{ }
+    , m_clearTimer(new QTimer(this))
+{
+    m_clearTimer->setSingleShot(true);
+    m_clearTimer->setInterval(checkDelayMs);
+    connect(m_clearTimer, &QTimer::timeout, this, [this] { typed.set(QString()); });
+}
 
 void LockPageLogic::onInit()
 {
@@ -83,30 +88,63 @@ bool LockPageLogic::keyboardHandler(QObject *watched, QEvent *event)
 
 void LockPageLogic::pressKey(int digit)
 {
-    if (m_closing)
+    if (m_closing || m_checking)
         return;
     error.set(false);
     typed.set(typed.value() + QString::number(digit));
     if (typed.value().size() < LockUtils::passwordLength)
         return;
-    if (LockUtils::matches(typed.value())) {
-        m_closing = true;
-        if (LockUtils::isApplying())
-            TaskUtils::fireAndForget(
-                SettingUtils::lockApplyCloseTime().setValue(-1), QStringLiteral("lock request withdrawal"));
-        QPointer<LockPageLogic> self(this);
-        QTimer::singleShot(checkDelayMs, this, [self] {
-            if (self && self->m_route && !self->m_route->isRemoved() && self->m_route->navigator())
-                self->m_route->navigator()->removeRoute(self->m_route);
-        });
+    if (typed.value().size() > LockUtils::passwordLength) {
+        // Typed on after a wrong code, before it was emptied: still wrong.
+        refuse();
         return;
     }
+    m_clearTimer->stop();
+    TaskUtils::fireAndForget(check(typed.value()), QStringLiteral("lock code check"));
+}
+
+QCoro::Task<> LockPageLogic::check(QString code)
+{
+    QPointer<LockPageLogic> self(this);
+    m_checking = true;
+    bool right = false;
+    try {
+        right = co_await LockUtils::matches(code);
+    } catch (...) {
+        if (self)
+            self->m_checking = false;
+        throw;
+    }
+    if (!self)
+        co_return;
+    m_checking = false;
+    if (m_closing)
+        co_return;
+    if (!right) {
+        refuse();
+        co_return;
+    }
+    m_closing = true;
+    if (LockUtils::isApplying())
+        TaskUtils::fireAndForget(
+            SettingUtils::lockApplyCloseTime().setValue(-1), QStringLiteral("lock request withdrawal"));
+    QTimer::singleShot(checkDelayMs, this, [self] {
+        if (self && self->m_route && !self->m_route->isRemoved() && self->m_route->navigator())
+            self->m_route->navigator()->removeRoute(self->m_route);
+    });
+}
+
+void LockPageLogic::refuse()
+{
     error.set(true);
-    QTimer::singleShot(checkDelayMs, this, [this] { typed.set(QString()); });
+    m_clearTimer->start();
 }
 
 void LockPageLogic::clear()
 {
+    if (m_checking)
+        return;
+    m_clearTimer->stop();
     error.set(false);
     typed.set(QString());
 }

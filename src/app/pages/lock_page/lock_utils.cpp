@@ -1,9 +1,12 @@
 #include "pages/lock_page/lock_utils.h"
 
+#include <limits>
+
 #include <QPasswordDigestor>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <QtNumeric>
 
 #include "core/setting/setting_utils.h"
 #include "core/utils/task_utils.h"
@@ -49,7 +52,7 @@ std::optional<Parsed> parse(const QString &stored)
         return std::nullopt;
     bool ok = false;
     const int rounds = parts.at(1).toInt(&ok);
-    if (!ok || rounds < 1 || rounds > 10000000)
+    if (!ok || rounds != iterations)
         return std::nullopt;
     const auto salt = QByteArray::fromBase64Encoding(parts.at(2).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     const auto digest = QByteArray::fromBase64Encoding(parts.at(3).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
@@ -130,10 +133,23 @@ bool LockUtils::isApplying()
     return SettingUtils::lockApplyCloseTime().getValue() != -1;
 }
 
-bool LockUtils::matches(const QString &typed)
+QCoro::Task<bool> LockUtils::matches(QString typed)
 {
     const QString stored = storedVerifier();
-    return !stored.isEmpty() && verify(stored, typed);
+    if (stored.isEmpty())
+        co_return false;
+    co_return co_await TaskUtils::onPool([stored, typed] { return verify(stored, typed); });
+}
+
+qint64 LockUtils::remainingMs(qint64 requestTime, qint64 now)
+{
+    qint64 sinceRequest = 0;
+    if (qSubOverflow(now, requestTime, &sinceRequest))
+        return requestTime > now ? applyCloseMs : std::numeric_limits<qint64>::min();
+    if (sinceRequest <= 0)
+        return applyCloseMs;
+    // sinceRequest is positive here, so this difference cannot overflow.
+    return applyCloseMs - sinceRequest;
 }
 
 QCoro::Task<> LockUtils::openLock(QString password, QString repeat, OnError onError, OnSuccess onSuccess)
@@ -160,7 +176,7 @@ QCoro::Task<> LockUtils::closeLock(QString password, OnError onError, OnSuccess 
         onError(QStringLiteral("请输入密码"));
         co_return;
     }
-    if (!matches(password)) {
+    if (!co_await matches(password)) {
         onError(QStringLiteral("密码错误"));
         co_return;
     }
@@ -182,7 +198,7 @@ void LockUtils::onClickForgetPassword(std::function<void()> onLifted)
     if (forgetDialog())
         return;
     if (isApplying()) {
-        const qint64 remaining = SettingUtils::lockApplyCloseTime().getValue() + applyCloseMs - TimeUtils::now();
+        const qint64 remaining = remainingMs(SettingUtils::lockApplyCloseTime().getValue(), TimeUtils::now());
         if (remaining >= elapsedBelowMs) {
             auto *dialog = new OvMessageDialog(QStringLiteral("正在申请解除"),
                 QStringLiteral("　　密码将在") + TimeUtils::msToDurationStr(remaining)

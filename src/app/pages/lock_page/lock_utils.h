@@ -28,20 +28,27 @@ public:
     static QCoro::Task<> openLock(QString password, QString repeat, OnError onError, OnSuccess onSuccess);
     // Checks the current code, then removes it. A pending request stays pending.
     static QCoro::Task<> closeLock(QString password, OnError onError, OnSuccess onSuccess);
-    // Whether the typed text is the stored code (false when no code is set).
-    static bool matches(const QString &typed);
+    // Whether the typed text is the stored code (false when no code is set). The key derivation runs on the
+    // worker pool.
+    static QCoro::Task<bool> matches(QString typed);
 
     // The forgotten-code dialogs: the request, the time left, or "应用锁已解除！". onLifted runs when the lock was
     // lifted with "进入应用" (the lock screen closes itself there).
     static void onClickForgetPassword(std::function<void()> onLifted = {});
     // Closes the forgotten-code dialog on show, if any (and no other layer).
     static void closeForgetDialog();
+    // How long until a request made at requestTime lifts the lock, at most applyCloseMs (a request dated after
+    // now counts as made now); negative once lifted. Exact for every stored time, without overflow.
+    static qint64 remainingMs(qint64 requestTime, qint64 now);
 
     // Exactly four ASCII digits.
     static bool isFourDigits(const QString &text);
     // The stored form of a code: "pbkdf2-sha256$<iterations>$<salt>$<digest>" (salt and digest in base 64).
+    // Only the round count this program writes is accepted: any other is a damaged verifier, so a hand-edited
+    // count can never make each check take seconds.
     static QString makeVerifier(const QString &password);
     static bool isVerifier(const QString &stored);
+    // Slow by design (the key derivation): call it off the GUI thread.
     static bool verify(const QString &stored, const QString &password);
 
 private:
