@@ -1,10 +1,13 @@
 #include "test_stat_helper.h"
 
+#include <limits>
+
 #include <QTest>
 
 #include "core/helper/book_helper.h"
 #include "core/helper/stat_helper.h"
 #include "core/setting/setting_utils.h"
+#include "core/utils/id_utils.h"
 #include "core/utils/task_utils.h"
 
 void TestStatHelper::init()
@@ -99,4 +102,38 @@ void TestStatHelper::countsFollowTheSetting()
     await(SettingUtils::isOnlyTextMode().setValue(false));
     QCOMPARE(await(StatHelper::queryChapterCount()), 4);
     QCOMPARE(await(StatHelper::queryBookCount()), 2);
+}
+
+void TestStatHelper::countsBelowZeroReadAsZero()
+{
+    // Rows as a damaged file or the server may hold them: yesterday's far below zero, today's a little.
+    const QList<qint64> days = StatHelper::calendarDays(2);
+    const auto row = [](qint64 day, qint64 total, qint64 input) {
+        Stat stat;
+        RowSql::stampNew(stat, IdUtils::createUUID(), TimeUtils::now());
+        stat.date = day;
+        stat.wordsTxtTotal = total;
+        stat.wordsAllTotal = total;
+        stat.wordsTxtInput = input;
+        stat.wordsAllInput = input;
+        return stat;
+    };
+    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
+    QVERIFY(await(AppDb::statDao().insert(row(days.at(0), lowest, lowest))));
+    QVERIFY(await(AppDb::statDao().insert(row(days.at(1), -7, -3))));
+
+    for (const bool onlyText : {false, true}) {
+        await(SettingUtils::isOnlyTextMode().setValue(onlyText));
+        const StatBean bean = await(StatHelper::queryWordStat(Days::day7));
+        for (const QList<StatSpot> &spots : {bean.totalSpots, bean.inputSpots}) {
+            for (const StatSpot &spot : spots)
+                QVERIFY2(spot.value == 0, qPrintable(spot.label + QStringLiteral(": ") + QString::number(spot.value)));
+        }
+    }
+    await(SettingUtils::isOnlyTextMode().setValue(false));
+
+    // Today's words are added to 0, not to the stored negative count.
+    const Stat today = *await(StatHelper::updateToday(4, 5));
+    QCOMPARE(today.wordsTxtInput, 4);
+    QCOMPARE(today.wordsAllInput, 5);
 }

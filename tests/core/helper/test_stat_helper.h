@@ -18,6 +18,7 @@ private slots:
     void updateTodayClampsInputs();
     void oneRowPerDay();
     void countsFollowTheSetting();
+    void countsBelowZeroReadAsZero();
 
 private:
     std::unique_ptr<HelperFixture> m_f;

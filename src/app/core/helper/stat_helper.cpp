@@ -1,8 +1,10 @@
 #include "core/helper/stat_helper.h"
 
+#include <limits>
 #include <utility>
 
 #include <QSqlRecord>
+#include <QtNumeric>
 
 #include "core/database/app_db.h"
 #include "core/database/article/article.h"
@@ -25,6 +27,15 @@ std::pair<qint64, qint64> chapterWords(QSqlDatabase &db)
     if (rows.isEmpty())
         return {0, 0};
     return {rows.first().value(0).toLongLong(), rows.first().value(1).toLongLong()};
+}
+
+// A stored count plus a day's new words, floored at 0 and kept below the limit of the column.
+qint64 addInput(qint64 stored, qint64 delta)
+{
+    qint64 sum = 0;
+    if (qAddOverflow(Stat::count(stored), delta, &sum))
+        return std::numeric_limits<qint64>::max();
+    return Stat::count(sum);
 }
 
 } // namespace
@@ -61,8 +72,8 @@ Stat StatHelper::addTodayOn(QSqlDatabase &db, qint64 textDelta, qint64 allDelta,
     RowSql::markChanged(stat, now);
     stat.wordsTxtTotal = textTotal;
     stat.wordsAllTotal = allTotal;
-    stat.wordsTxtInput += textDelta;
-    stat.wordsAllInput += allDelta;
+    stat.wordsTxtInput = addInput(stat.wordsTxtInput, textDelta);
+    stat.wordsAllInput = addInput(stat.wordsAllInput, allDelta);
     RowSql::write(db, stat);
     return stat;
 }

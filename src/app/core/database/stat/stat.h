@@ -19,6 +19,9 @@ struct Stat : Base
     static constexpr const char *tableName = "tb_stat";
     static const QList<Column<Stat>> &columns();
 
+    // A stored count as it is used: a count below 0 (a damaged row, or one from the server) reads as 0.
+    static qint64 count(qint64 stored) { return stored < 0 ? 0 : stored; }
+
     static Stat fromJson(const QVariantMap &map) { return RowCodec::fromMap<Stat>(map); }
     QVariantMap toJson() const { return RowCodec::toMap(*this); }
 

@@ -58,12 +58,12 @@ QCoro::Task<StatBean> StatHelper::getWordStat(StatBean bean, Days days)
         qint64 total = 0;
         qint64 input = 0;
         if (found) {
-            total = onlyText ? found->wordsTxtTotal : found->wordsAllTotal;
-            input = onlyText ? found->wordsTxtInput : found->wordsAllInput;
+            total = Stat::count(onlyText ? found->wordsTxtTotal : found->wordsAllTotal);
+            input = Stat::count(onlyText ? found->wordsTxtInput : found->wordsAllInput);
         } else if (i > 0) {
             total = bean.totalSpots.last().value;
         } else if (before) {
-            total = onlyText ? before->wordsTxtTotal : before->wordsAllTotal;
+            total = Stat::count(onlyText ? before->wordsTxtTotal : before->wordsAllTotal);
         }
         const QString label = TimeUtils::msToStr(dayList.at(i), u"MM/dd");
         bean.totalSpots << StatSpot{label, total};
