@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "core/database/app_db.h"
+#include "core/database/sql_utils.h"
 #include "core/helper/article_helper.h"
 #include "core/helper/book_helper.h"
 #include "core/helper/volume_helper.h"
@@ -74,6 +75,7 @@ private slots:
     void eachGroupStopsAt200();
     void theKeySubmittedLastDecidesWhatIsShown();
     void emptySubmitShowsTheHistoryAgain();
+    void longKeysAreCutAndFailuresEndTheSearch();
     void inBookSearchListsNoBooks();
     void screenMarksTheKeyAndOpensAFoundChapter();
 
@@ -140,6 +142,15 @@ void TestSearchPage::snippetStartsAtTheFirstExactHit_data()
     QTest::newRow("case counts") << QStringLiteral("abc Key") << QStringLiteral("key") << QStringLiteral("abc Key");
     QTest::newRow("line breaks become blanks")
         << QStringLiteral("甲\r\n关键\n乙") << QStringLiteral("关键") << QStringLiteral("…关键 乙");
+    // A character outside the basic plane across the cut is left out whole.
+    const QString pair = QStringLiteral("😀");
+    const QString fortyNine = QString(49, QChar(u'字'));
+    QTest::newRow("no hit: pair across the cut")
+        << fortyNine + pair + QStringLiteral("尾") << QStringLiteral("无") << fortyNine;
+    QTest::newRow("after the hit: pair across the cut")
+        << QStringLiteral("关键") + fortyNine + pair << QStringLiteral("关键") << QStringLiteral("…关键") + fortyNine;
+    QTest::newRow("pair just inside the cut") << QString(48, QChar(u'字')) + pair + QStringLiteral("尾")
+                                              << QStringLiteral("无") << QString(48, QChar(u'字')) + pair;
 }
 
 void TestSearchPage::snippetStartsAtTheFirstExactHit()
@@ -159,6 +170,11 @@ void TestSearchPage::keyIsOnlyEverAValue_data()
     // The LIKE wildcards keep their meaning.
     QTest::newRow("percent") << QStringLiteral("开%好") << QStringList{QStringLiteral("特别章")};
     QTest::newRow("underscore") << QStringLiteral("开_好") << QStringList{QStringLiteral("特别章")};
+    // U+0000 is a character like any other: only texts that hold it match.
+    QTest::newRow("U+0000 alone") << QString(QChar(u'\0')) << QStringList{QStringLiteral("零章")};
+    QTest::newRow("U+0000 inside the key")
+        << QStringLiteral("前") + QChar(u'\0') + QStringLiteral("后") << QStringList{QStringLiteral("零章")};
+    QTest::newRow("U+0000 nobody holds there") << QStringLiteral("开") + QChar(u'\0') << QStringList{};
 }
 
 void TestSearchPage::keyIsOnlyEverAValue()
@@ -166,6 +182,8 @@ void TestSearchPage::keyIsOnlyEverAValue()
     QFETCH(QString, key);
     QFETCH(QStringList, found);
     addArticle(m_small.book, ArticleType::chapter, QStringLiteral("特别章"), QStringLiteral("开心好运"));
+    addArticle(m_small.book, ArticleType::chapter, QStringLiteral("零章"),
+        QStringLiteral("前") + QChar(u'\0') + QStringLiteral("后"));
     const QList<ArticleSearchResult> hits
         = await(SearchPageLogic::articleResults(std::nullopt, key, ArticleType::chapter));
     QCOMPARE(titles(hits), found);
@@ -273,6 +291,31 @@ void TestSearchPage::emptySubmitShowsTheHistoryAgain()
     QVERIFY(!logic.searching().value());
     QCOMPARE(logic.result().value(), before);
     QCOMPARE(logic.history().value(), (QStringList{QStringLiteral("小书"), QStringLiteral("第")}));
+}
+
+void TestSearchPage::longKeysAreCutAndFailuresEndTheSearch()
+{
+    SearchPageLogic logic(std::nullopt);
+    // Longer than the field allows (only code can submit it): cut to the limit, searched, kept so.
+    await(logic.onTapSearch(QString(50001, QLatin1Char('a'))));
+    QVERIFY(logic.searching().value());
+    QCOMPARE(logic.result().value().key, QString(SearchPageLogic::maxKeyLength, QLatin1Char('a')));
+    QCOMPARE(logic.history().value(), QStringList{QString(SearchPageLogic::maxKeyLength, QLatin1Char('a'))});
+    // A cut that would split a pair leaves the pair out.
+    const QString edge = QString(SearchPageLogic::maxKeyLength - 1, QLatin1Char('b')) + QStringLiteral("😀");
+    await(logic.onTapSearch(edge));
+    QCOMPARE(logic.result().value().key, QString(SearchPageLogic::maxKeyLength - 1, QLatin1Char('b')));
+
+    // A query that fails (a table gone) shows the history again instead of waiting for good.
+    await(AppDb::run([](QSqlDatabase &db) { SqlUtils::exec(db, QStringLiteral("DROP TABLE tb_volume")); }));
+    bool failed = false;
+    try {
+        await(logic.onTapSearch(QStringLiteral("第")));
+    } catch (const std::exception &) {
+        failed = true;
+    }
+    QVERIFY(failed);
+    QVERIFY(!logic.searching().value());
 }
 
 void TestSearchPage::inBookSearchListsNoBooks()

@@ -126,6 +126,19 @@ protected:
 
     static QString likePattern(const QString &key) { return QLatin1Char('%') + key + QLatin1Char('%'); }
 
+    // "(a LIKE ? OR b LIKE ?)" for the columns, the pattern of key bound once per column. LIKE ends its pattern
+    // at a U+0000, so a key holding one would match everything: such a key is looked for whole with instr().
+    static QString containsKey(const QStringList &columns, const QString &key, QVariantList &binds)
+    {
+        const bool whole = key.contains(QChar(u'\0'));
+        QStringList tests;
+        for (const QString &column : columns) {
+            tests << (whole ? QStringLiteral("instr(%1, ?) > 0") : QStringLiteral("%1 LIKE ?")).arg(column);
+            binds << (whole ? key : likePattern(key));
+        }
+        return QLatin1Char('(') + tests.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    }
+
 private:
     QString insertSql() const
     {

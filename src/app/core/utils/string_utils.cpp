@@ -88,6 +88,17 @@ bool StringUtils::isBetweenWord(const QString &before, const QString &after)
     return (isAsciiAlnum(last) || isSymbolChar(last)) && isAsciiAlnum(first);
 }
 
+QString StringUtils::leftWhole(const QString &text, qsizetype count)
+{
+    if (count <= 0)
+        return QString();
+    if (count >= text.size())
+        return text;
+    if (text.at(count - 1).isHighSurrogate() && text.at(count).isLowSurrogate())
+        --count;
+    return text.left(count);
+}
+
 bool StringUtils::isPhone(const QString &text)
 {
     if (text.size() != 11 || text.front() != u'1')

@@ -16,6 +16,10 @@ public:
     // surrogate pair is a symbol). Pure; safe on any thread.
     static WordsBean _countWords(const QString &text);
 
+    // At most the first count UTF-16 units of the text, one fewer where the cut would keep only the first half
+    // of a surrogate pair.
+    static QString leftWhole(const QString &text, qsizetype count);
+
     static bool isEmpty(const QString &text) { return text.isEmpty(); }
     static bool isNotEmpty(const QString &text) { return !text.isEmpty(); }
     // Whether the text contains a character 0-9.

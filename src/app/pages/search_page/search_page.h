@@ -5,6 +5,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "core/database/book/book.h"
+#include "pages/search_page/search_page_logic.h"
 #include "pages/search_page/search_result.h"
 #include "widgets/ov_view/ov_stateless_view.h"
 
@@ -22,7 +23,7 @@ class SearchPage final : public OvStatelessView
 public:
     static constexpr int dialogWidth = 700;
     static constexpr int bodyHeight = 500;
-    static constexpr int maxKeyLength = 20;
+    static constexpr int maxKeyLength = SearchPageLogic::maxKeyLength;
 
     explicit SearchPage(std::optional<Book> book = std::nullopt, QWidget *parent = nullptr);
 

@@ -7,6 +7,7 @@
 #include "core/helper/book_helper.h"
 #include "core/helper/volume_helper.h"
 #include "core/utils/history_utils.h"
+#include "core/utils/string_utils.h"
 #include "core/utils/task_utils.h"
 
 namespace {
@@ -55,6 +56,7 @@ SearchPageLogic::SearchPageLogic(std::optional<Book> book, QObject *parent)
 QCoro::Task<> SearchPageLogic::onTapSearch(QString key)
 {
     QPointer<SearchPageLogic> self(this);
+    key = StringUtils::leftWhole(key, maxKeyLength);
     if (key.isEmpty()) {
         // Whatever is still running must not bring its result back over the history.
         (void)m_order.accept(m_order.issue());
@@ -73,6 +75,7 @@ QCoro::Task<> SearchPageLogic::onTapSearch(QString key)
 
 QCoro::Task<> SearchPageLogic::search(QString key)
 {
+    key = StringUtils::leftWhole(key, maxKeyLength);
     if (key.isEmpty())
         co_return;
     co_await runSearch(key, m_order.issue());
@@ -88,11 +91,18 @@ QCoro::Task<> SearchPageLogic::runSearch(QString key, quint64 ticket)
     const std::optional<QString> bookId = m_book ? std::optional<QString>(m_book->id) : std::nullopt;
     SearchResult result;
     result.key = key;
-    if (!m_book)
-        result.books = co_await BookHelper::searchKey(key);
-    result.volumes = co_await volumeResults(bookId, key);
-    result.chapters = co_await articleResults(bookId, key, ArticleType::chapter);
-    result.relates = co_await articleResults(bookId, key, ArticleType::relate);
+    try {
+        if (!m_book)
+            result.books = co_await BookHelper::searchKey(key);
+        result.volumes = co_await volumeResults(bookId, key);
+        result.chapters = co_await articleResults(bookId, key, ArticleType::chapter);
+        result.relates = co_await articleResults(bookId, key, ArticleType::relate);
+    } catch (...) {
+        // Nothing is left waiting for a result that will not come.
+        if (self && self->m_order.isNewest(ticket))
+            self->m_searching.set(false);
+        throw;
+    }
     if (!self || !self->m_order.accept(ticket))
         co_return;
     self->m_searching.set(true);
@@ -108,8 +118,10 @@ void SearchPageLogic::onTapClearHistory()
 QString SearchPageLogic::snippetOf(const QString &text, const QString &key)
 {
     const qsizetype at = key.isEmpty() ? -1 : text.indexOf(key);
-    QString snippet
-        = at < 0 ? text.left(snippetLength) : QStringLiteral("…") + key + text.mid(at + key.size(), snippetLength);
+    // One unit more than is kept, so the cut sees whether it would split a pair.
+    QString snippet = at < 0 ? StringUtils::leftWhole(text.left(snippetLength + 1), snippetLength)
+                             : QStringLiteral("…") + key
+            + StringUtils::leftWhole(text.mid(at + key.size(), snippetLength + 1), snippetLength);
     snippet.replace(QLatin1Char('\r'), QLatin1Char(' '));
     snippet.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return snippet;

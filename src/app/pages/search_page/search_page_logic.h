@@ -23,6 +23,9 @@ class SearchPageLogic final : public QObject
     Q_DISABLE_COPY_MOVE(SearchPageLogic)
 
 public:
+    // The search field's limit, in UTF-16 units; a longer key is cut to it before anything else.
+    static constexpr int maxKeyLength = 20;
+
     explicit SearchPageLogic(std::optional<Book> book, QObject *parent = nullptr);
 
     const std::optional<Book> &book() const { return m_book; }
@@ -31,15 +34,16 @@ public:
     Observable<bool> &searching() { return m_searching; }
     Observable<SearchResult> &result() { return m_result; }
 
-    // Submits a key exactly as typed: an empty one shows the history again; any other is stored in the history
-    // and searched.
+    // Submits a key as typed (cut to maxKeyLength): an empty one shows the history again; any other is stored in
+    // the history and searched. A search that fails shows the history again and rethrows.
     QCoro::Task<> onTapSearch(QString key);
     // Runs the four queries (books only over every book) and publishes their result together.
     QCoro::Task<> search(QString key);
     void onTapClearHistory();
 
     // The piece of text shown under a hit: from the first exact occurrence of the key, "…" + key + up to 50
-    // following characters; without one the first 50 characters. Line breaks become blanks.
+    // following UTF-16 units; without one the first 50. A cut never keeps half of a surrogate pair. Line breaks
+    // become blanks.
     static QString snippetOf(const QString &text, const QString &key);
     // The hits of one article type with their book and volume names, in the order of the rows.
     static QCoro::Task<QList<ArticleSearchResult>> articleResults(

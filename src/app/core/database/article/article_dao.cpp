@@ -78,9 +78,11 @@ QCoro::Task<qint64> ArticleDao::queryMinSeq() const
 
 QCoro::Task<QList<Article>> ArticleDao::searchKey(std::optional<QString> bookId, QString key, QString type) const
 {
-    const QString pattern = likePattern(key);
-    QString where = QStringLiteral(" WHERE (name LIKE ? OR text LIKE ?) AND type = ? AND ") + SqlUtils::live;
-    QVariantList binds{pattern, pattern, type};
+    QVariantList binds;
+    QString where = QStringLiteral(" WHERE ")
+        + containsKey({QStringLiteral("name"), QStringLiteral("text")}, key, binds)
+        + QStringLiteral(" AND type = ? AND ") + SqlUtils::live;
+    binds << type;
     if (bookId) {
         where += QStringLiteral(" AND bookId = ?");
         binds << *bookId;

@@ -17,8 +17,9 @@ QCoro::Task<qint64> BookDao::queryMaxSeq() const
 
 QCoro::Task<QList<Book>> BookDao::searchKey(QString key) const
 {
-    const QString pattern = likePattern(key);
-    return selectList(QStringLiteral(" WHERE (name LIKE ? OR author LIKE ?) AND ") + SqlUtils::live
+    QVariantList binds;
+    const QString contains = containsKey({QStringLiteral("name"), QStringLiteral("author")}, key, binds);
+    return selectList(QStringLiteral(" WHERE ") + contains + QStringLiteral(" AND ") + SqlUtils::live
             + SqlUtils::byPosition + QStringLiteral(" LIMIT 200"),
-        {pattern, pattern});
+        binds);
 }

@@ -12,8 +12,9 @@ QCoro::Task<qint64> VolumeDao::queryMaxSeq() const
 
 QCoro::Task<QList<Volume>> VolumeDao::searchKey(std::optional<QString> bookId, QString key) const
 {
-    QString where = QStringLiteral(" WHERE name LIKE ? AND ") + SqlUtils::live;
-    QVariantList binds{likePattern(key)};
+    QVariantList binds;
+    QString where = QStringLiteral(" WHERE ") + containsKey({QStringLiteral("name")}, key, binds)
+        + QStringLiteral(" AND ") + SqlUtils::live;
     if (bookId) {
         where += QStringLiteral(" AND bookId = ?");
         binds << *bookId;
