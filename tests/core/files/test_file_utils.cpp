@@ -119,6 +119,13 @@ void TestFileUtils::toValidFileName_data()
     QTest::newRow("too long, cut at 240 bytes") << longName << QString(80, QChar(0x957F));
     QTest::newRow("surrogate pairs stay whole") << QStringLiteral("a") + QString(QStringLiteral("😀")).repeated(70)
                                                 << QStringLiteral("a") + QString(QStringLiteral("😀")).repeated(59);
+    // Names that would make a hidden file, "." or "..", or a name the file system cuts short.
+    QTest::newRow("two dots") << QStringLiteral("..") << QStringLiteral("．．");
+    QTest::newRow("three dots") << QStringLiteral("...") << QStringLiteral("．．．");
+    QTest::newRow("book of two dots, no author") << QStringLiteral(".. - ") << QStringLiteral("．． - ");
+    QTest::newRow("leading dot only") << QStringLiteral(".书.名.") << QStringLiteral("．书.名.");
+    QTest::newRow("U+0000") << QStringLiteral("上") + QChar(u'\0') + QStringLiteral("下") << QStringLiteral("上 下");
+    QTest::newRow("tab, escape and delete") << QStringLiteral("a\tb\x1b\x7f") << QStringLiteral("a b  ");
     QTest::newRow("accent stays with its letter")
         << ideographs79 + QStringLiteral("xe\u0301z") << ideographs79 + QStringLiteral("x");
 }
@@ -216,4 +223,11 @@ void TestFileUtils::saveToPickedPlace()
     QVERIFY(!await(FileUtils::saveTxtFileToPickDir(QStringLiteral("书"), QStringLiteral("全文"))).has_value());
     QCOMPARE(m_ui->log().size(), 2);
     QVERIFY2(m_ui->log().last().startsWith(QStringLiteral("toast:保存失败：")), qPrintable(m_ui->log().last()));
+
+    // A place the file system would take for another (cut at a U+0000) is not reported as saved either.
+    dialogs->answer = QDir(m_env->root()).filePath(QStringLiteral("picked/书") + QChar(u'\0') + QStringLiteral(".txt"));
+    QVERIFY(!await(FileUtils::saveTxtFileToPickDir(QStringLiteral("书"), QStringLiteral("全文"))).has_value());
+    QVERIFY2(m_ui->log().last().startsWith(QStringLiteral("toast:保存失败：")), qPrintable(m_ui->log().last()));
+    QVERIFY(!QFileInfo::exists(QDir(m_env->root()).filePath(QStringLiteral("picked/书"))));
+    QCOMPARE(m_ui->log().size(), 3);
 }

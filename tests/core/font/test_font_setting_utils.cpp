@@ -1,5 +1,7 @@
 #include "test_font_setting_utils.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -291,4 +293,61 @@ void TestFontSettingUtils::choosingTheSameFileAgainRegistersItOnce()
     await(FontSettingUtils::initEditorFontFamily());
     QCOMPARE(FontSettingUtils::registeredFontCount(), registered);
     QCOMPARE(FontSettingUtils::editorFontFamily().value(), QStringLiteral("Plumeo Probe Again"));
+}
+
+void TestFontSettingUtils::onlyRegularFilesOfAFontsSizeAreRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("endless device") << QStringLiteral("/dev/zero");
+    QTest::newRow("random device") << QStringLiteral("/dev/urandom");
+    QTest::newRow("FIFO") << QStringLiteral("fifo");
+    QTest::newRow("folder") << QStringLiteral("folder");
+    QTest::newRow("one byte above the limit") << QStringLiteral("huge");
+}
+
+void TestFontSettingUtils::onlyRegularFilesOfAFontsSizeAreRead()
+{
+    QFETCH(QString, kind);
+    QString path = kind;
+    if (kind == QStringLiteral("fifo")) {
+        path = QDir(m_env->root()).filePath(QStringLiteral("font.fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QStringLiteral("folder")) {
+        path = QDir(m_env->root()).filePath(QStringLiteral("folder.ttf"));
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == QStringLiteral("huge")) {
+        // A real font at the front and nothing but a hole behind it: costs no disk.
+        path = QDir(m_env->root()).filePath(QStringLiteral("huge.ttf"));
+        writeFile(path, loadableFont({windowsName(1033, QStringLiteral("Plumeo Probe Huge"))}));
+        QVERIFY(QFile::resize(path, FontSettingUtils::maxFontFileBytes + 1));
+    }
+    // Refused before anything is read, and logged; nothing reaches the text engine.
+    const int registered = FontSettingUtils::registeredFontCount();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot read font file")));
+    QCOMPARE(await(FontSettingUtils::loadFontFromFile(path, QStringLiteral("零"))), QString());
+    await(SettingUtils::editorFontFamily().setValue(QStringLiteral("零: ") + path));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot read font file")));
+    await(FontSettingUtils::initEditorFontFamily());
+    QCOMPARE(FontSettingUtils::registeredFontCount(), registered);
+}
+
+void TestFontSettingUtils::refusedFontKeepsThePreviousChoice()
+{
+    QVERIFY(await(FontSettingUtils::chooseEditorFont(QStringLiteral("楷体-简"))));
+    QCOMPARE(FontSettingUtils::editorFontFamily().value(), QStringLiteral("楷体-简"));
+    // A file with a readable name that the text engine will not take.
+    const QString source = QDir(m_env->root()).filePath(QStringLiteral("downloads/Refused.ttf"));
+    writeFile(source, padded(nameOnlyFont({windowsName(1033, QStringLiteral("Plumeo Refused"))}), 3 * 1024 * 1024));
+    m_ui->bridge().pickedFile = source;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("text engine refused font file")));
+    await(FontSettingUtils::pickFontFile());
+    QCOMPARE(m_ui->log().last(), QStringLiteral("toast:该字体无法使用，请换一个字体"));
+    QCOMPARE(SettingUtils::editorFontFamily().getValue(), QStringLiteral("楷体-简"));
+    QCOMPARE(FontSettingUtils::editorFontFamily().value(), QStringLiteral("楷体-简"));
+    QVERIFY(!QFile::exists(QDir(PathUtils::appDir()).filePath(QStringLiteral("font/Refused.ttf"))));
+    // The same through the list.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("text engine refused font file")));
+    QVERIFY(!await(FontSettingUtils::chooseEditorFont(QStringLiteral("Plumeo Refused: ") + source)));
+    QCOMPARE(SettingUtils::editorFontFamily().getValue(), QStringLiteral("楷体-简"));
+    QCOMPARE(m_ui->log().count(QStringLiteral("toast:该字体无法使用，请换一个字体")), 2);
 }

@@ -28,6 +28,9 @@ private slots:
     void entrySplitsBeforeThePath();
     void fontFileWhoseNameHoldsTheSeparatorSurvivesRestart();
     void choosingTheSameFileAgainRegistersItOnce();
+    void onlyRegularFilesOfAFontsSizeAreRead_data();
+    void onlyRegularFilesOfAFontsSizeAreRead();
+    void refusedFontKeepsThePreviousChoice();
 
 private:
     void answerFamilies(const QStringList &families);

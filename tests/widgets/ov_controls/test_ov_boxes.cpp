@@ -1,9 +1,18 @@
 #include "test_ov_boxes.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QDir>
 #include <QEnterEvent>
 #include <QGraphicsEffect>
 #include <QSignalSpy>
@@ -11,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/utils/file_utils.h"
 #include "widgets/ov_card/ov_card.h"
 #include "widgets/ov_container/ov_container.h"
 #include "widgets/ov_divider/ov_divider.h"
@@ -217,14 +227,60 @@ void TestOvBoxes::imageLoadsLocalFilesAndAssets()
     QImage picture(6, 8, QImage::Format_RGB32);
     picture.fill(Qt::red);
     QVERIFY(picture.save(file));
+    // Read on the worker pool; the picture comes in a moment later.
     OvImage local(file);
-    QVERIFY(local.hasPicture());
+    QTRY_VERIFY(local.hasPicture());
     OvImage icon(QStringLiteral("assets/icons/ic_common_reset.png"));
     QVERIFY(icon.hasPicture());
 
     QCOMPARE(OvImage::placement(QSizeF(6, 8), QRectF(0, 0, 60, 40), OvImage::Fit::Fill), QRectF(0, 0, 60, 40));
     QCOMPARE(OvImage::placement(QSizeF(6, 8), QRectF(0, 0, 60, 40), OvImage::Fit::Contain), QRectF(15, 0, 30, 40));
     QCOMPARE(OvImage::placement(QSizeF(6, 8), QRectF(0, 0, 60, 40), OvImage::Fit::Cover), QRectF(0, -20, 60, 80));
+}
+
+void TestOvBoxes::imageReadsOnlyRegularFilesOfAPicturesSize()
+{
+    QTemporaryDir dir;
+    QImage picture(6, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+
+    // A FIFO: a writer stands by to hand over a picture as soon as anybody opens it for reading, so a read
+    // that opens it at all would end up showing that picture.
+    const QString fifo = dir.filePath(QStringLiteral("cover.png"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    std::atomic<bool> stop = false;
+    std::thread writer([&] {
+        while (!stop) {
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                const ssize_t written = ::write(fd, png.constData(), size_t(png.size()));
+                Q_UNUSED(written);
+                ::close(fd);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    // A picture file beyond the limit (a hole after a real picture, so it costs no disk).
+    const QString huge = dir.filePath(QStringLiteral("huge.png"));
+    QVERIFY(picture.save(huge));
+    QVERIFY(QFile::resize(huge, FileUtils::maxPictureBytes + 1));
+    const QString folder = dir.filePath(QStringLiteral("folder.png"));
+    QVERIFY(QDir().mkpath(folder));
+
+    for (const QString &path : {fifo, huge, folder, QStringLiteral("/dev/zero")}) {
+        OvImage image;
+        QSignalSpy loaded(&image, &OvImage::loaded);
+        image.setPath(path);
+        QTRY_COMPARE(loaded.size(), 1);
+        QVERIFY2(!loaded[0][0].toBool(), qPrintable(path));
+        QVERIFY(image.isShowingPlaceholder());
+    }
+    stop = true;
+    writer.join();
 }
 
 void TestOvBoxes::svgTint()

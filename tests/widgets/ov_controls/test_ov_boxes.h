@@ -17,6 +17,7 @@ private slots:
     void imageFallsBackToThePlaceholder_data();
     void imageFallsBackToThePlaceholder();
     void imageLoadsLocalFilesAndAssets();
+    void imageReadsOnlyRegularFilesOfAPicturesSize();
     void svgTint();
     void cardDividersAndTitle();
     void switchShowsTheGivenValue();

@@ -48,14 +48,11 @@ struct ReadOutcome
 
 ReadOutcome readFontBytes(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ReadOutcome{QByteArray(), file.errorString()};
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return ReadOutcome{QByteArray(), file.errorString()};
-    QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-    return ReadOutcome{std::move(bytes), QString(), std::move(digest)};
+    FileBytes read = FileUtils::readRegularFile(path, FontSettingUtils::maxFontFileBytes);
+    if (!read.isOk())
+        return ReadOutcome{QByteArray(), read.error};
+    QByteArray digest = QCryptographicHash::hash(read.bytes, QCryptographicHash::Sha256);
+    return ReadOutcome{std::move(read.bytes), QString(), std::move(digest)};
 }
 
 } // namespace
@@ -193,6 +190,18 @@ QPair<QString, QString> FontSettingUtils::splitEntry(const QString &entry)
     return {entry.left(first), entry.mid(first + entrySeparator.size())};
 }
 
+QCoro::Task<bool> FontSettingUtils::chooseEditorFont(QString entry)
+{
+    const auto [family, path] = splitEntry(entry);
+    if (!path.isEmpty() && (co_await loadFontFromFile(path, family)).isEmpty()) {
+        UiBridge::toast(QStringLiteral("该字体无法使用，请换一个字体"));
+        co_return false;
+    }
+    co_await SettingUtils::editorFontFamily().setValue(entry);
+    co_await initEditorFontFamily();
+    co_return true;
+}
+
 QCoro::Task<> FontSettingUtils::initEditorFontFamily()
 {
     const auto [family, path] = splitEntry(SettingUtils::editorFontFamily().getValue());
@@ -261,8 +270,11 @@ QCoro::Task<> FontSettingUtils::pickFontFile()
         qCDebug(lcFontSetting) << "cannot name font file" << copy << e.what();
         co_return;
     }
-    co_await SettingUtils::editorFontFamily().setValue(name + entrySeparator + copy);
-    co_await initEditorFontFamily();
+    if (co_await chooseEditorFont(name + entrySeparator + copy))
+        co_return;
+    // Refused: the copy goes again, unless the font chosen before is that very file.
+    if (splitEntry(SettingUtils::editorFontFamily().getValue()).second != copy)
+        QFile::remove(copy);
 }
 
 QCoro::Task<> FontSettingUtils::resetDefaultFontFamily()

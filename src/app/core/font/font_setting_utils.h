@@ -17,6 +17,8 @@ class FontSettingUtils final
 public:
     // The first entry of the machine's part of the list, offered even when the host reports no families.
     static constexpr const char16_t *defaultMacFont = u"苹方-简";
+    // Far above any real font: a larger file (or a device, a FIFO) is never read.
+    static constexpr qint64 maxFontFileBytes = 64 * 1024 * 1024;
 
     // Family of the whole interface; "" is the system font (it stays so on this platform).
     static Observable<QString> &defaultFontFamily();
@@ -45,11 +47,17 @@ public:
     // Applies the setting editorFontFamily: registers its font file when it names one, then sets the editor's
     // family to the entry's name and empties its fallback.
     static QCoro::Task<> initEditorFontFamily();
+    // The writer's choice of an entry of the list: a font file is registered first, and one that cannot be read
+    // or that the text engine refuses is not stored; a toast says so and the previous choice stays. True when
+    // the entry is now the editor font.
+    static QCoro::Task<bool> chooseEditorFont(QString entry);
     // Registers the font file with the text engine and makes the family name find it. Returns the family, or ""
-    // when the path is empty or the file cannot be read or registered (logged).
+    // when the path is empty or the file cannot be read or registered (logged). Only a regular file of at most
+    // maxFontFileBytes is read.
     static QCoro::Task<QString> loadFontFromFile(QString path, QString family);
     // Lets the writer choose a .ttf file, copies it to the "font" folder of the application-support folder and
-    // makes it the editor font. Does nothing when the dialog is cancelled or the copy fails.
+    // makes it the editor font (chooseEditorFont; a refused copy is removed again). Does nothing when the dialog
+    // is cancelled or the copy fails.
     static QCoro::Task<> pickFontFile();
     // Back to the system font.
     static QCoro::Task<> resetDefaultFontFamily();

@@ -58,6 +58,22 @@ QString shortenToBytes(const QString &name, int maxBytes)
     return name.left(cut);
 }
 
+// Writes the text as UTF-8 and reads it back: only a regular file at the path holding exactly those bytes counts
+// as saved (a path the file system took differently, e.g. cut at a U+0000, does not).
+FileResult writeTextAndCheck(const QString &path, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    if (path.contains(QChar(u'\0')))
+        return FileResult::failure(QStringLiteral("文件名无效"));
+    if (FileResult written = FileUtils::writeFile(path, bytes); !written.isOk())
+        return written;
+    QFile check(path);
+    if (!QFileInfo(path).isFile() || !check.open(QIODevice::ReadOnly) || check.size() != bytes.size()
+        || check.readAll() != bytes)
+        return FileResult::failure(QStringLiteral("文件“%1”未能保存").arg(path));
+    return FileResult::ok();
+}
+
 } // namespace
 
 FileResult FileResult::failure(QString why)
@@ -82,6 +98,27 @@ FileResult FileUtils::writeFile(const QString &path, const QByteArray &bytes)
     if (!file.commit())
         return FileResult::failure(QStringLiteral("无法写入文件“%1”：%2").arg(path, file.errorString()));
     return FileResult::ok();
+}
+
+FileBytes FileUtils::readRegularFile(const QString &path, qint64 maxBytes)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return FileBytes{QByteArray(), QStringLiteral("文件不存在")};
+    if (!info.isFile())
+        return FileBytes{QByteArray(), QStringLiteral("不是普通文件")};
+    if (info.size() > maxBytes)
+        return FileBytes{QByteArray(), QStringLiteral("文件过大（%1字节）").arg(info.size())};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FileBytes{QByteArray(), file.errorString()};
+    // The file may have grown since it was measured: one byte more than allowed shows it.
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return FileBytes{QByteArray(), file.errorString()};
+    if (bytes.size() > maxBytes)
+        return FileBytes{QByteArray(), QStringLiteral("文件过大")};
+    return FileBytes{std::move(bytes), QString()};
 }
 
 QString FileUtils::copy(const QString &source, const QString &target)
@@ -135,7 +172,7 @@ QCoro::Task<FileResult> FileUtils::createFile(QString path)
 QString FileUtils::saveTxtFile(const QString &folder, const QString &name, const QString &text)
 {
     const QString path = QDir(folder).filePath(toValidFileName(name) + QStringLiteral(".txt"));
-    if (FileResult written = writeFile(path, text.toUtf8()); !written.isOk()) {
+    if (FileResult written = writeTextAndCheck(path, text); !written.isOk()) {
         qCWarning(lcFile).noquote() << "saveTxtFile:" << written.error;
         return QString();
     }
@@ -154,7 +191,7 @@ QCoro::Task<std::optional<QString>> FileUtils::saveTxtFileToPickDir(QString name
         fileName + QStringLiteral(".txt"), QStringLiteral("txt"), QStringLiteral("text/plain"));
     if (!path || path->isEmpty())
         co_return std::nullopt;
-    if (FileResult written = writeFile(*path, text.toUtf8()); !written.isOk()) {
+    if (FileResult written = writeTextAndCheck(*path, text); !written.isOk()) {
         qCWarning(lcFile).noquote() << "saveTxtFileToPickDir:" << written.error;
         UiBridge::toast(QStringLiteral("保存失败：") + written.error);
         co_return std::nullopt;
@@ -168,10 +205,13 @@ QString FileUtils::toValidFileName(const QString &name)
     static const QString refused = QStringLiteral("<>\\/|:\"*?");
     QString result;
     result.reserve(name.size());
+    bool leading = true;
     for (const QChar c : name) {
-        if (refused.contains(c))
+        // Dots in front would hide the file (or make "." and ".."): they become full-width dots.
+        leading = leading && c == QLatin1Char('.');
+        if (refused.contains(c) || leading)
             result.append(QChar(c.unicode() + 0xFEE0));
-        else if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+        else if (c.category() == QChar::Other_Control)
             result.append(QLatin1Char(' '));
         else
             result.append(c);

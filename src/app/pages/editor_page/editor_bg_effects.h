@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "core/utils/editor_theme_utils.h"
+#include "core/utils/file_utils.h"
 
 // One background effect: its name (the stored value of editorBgEffects), its preview icon and the text colour
 // that choosing it writes.
@@ -71,7 +72,7 @@ public:
     // Where those pictures are: the auspicious clouds and a folder of numbered ones.
     static constexpr const char *cloudsPicture = "assets/papers/祥云_landscape.png";
     static constexpr const char *innerPictureFolder = "assets/papers/inner/";
-    static constexpr qint64 maxPictureBytes = 64 * 1024 * 1024;
+    static constexpr qint64 maxPictureBytes = FileUtils::maxPictureBytes;
     // A Gaussian blur of the given sigma (device pixels) approximated by three box blurs, edges clamped.
     static void gaussianBlur(QImage &image, qreal sigma);
     static QColor placeholderColor(bool dark);

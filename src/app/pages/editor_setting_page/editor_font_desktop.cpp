@@ -1,6 +1,7 @@
 #include "pages/editor_setting_page/editor_font_desktop.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "core/font/font_setting_utils.h"
@@ -21,10 +22,12 @@
 
 namespace {
 
-QCoro::Task<> storeFamily(QString entry)
+QCoro::Task<> storeFamily(QString entry, QPointer<QComboBox> box)
 {
-    co_await SettingUtils::editorFontFamily().setValue(entry);
-    co_await FontSettingUtils::initEditorFontFamily();
+    const bool chosen = co_await FontSettingUtils::chooseEditorFont(std::move(entry));
+    // A refused font leaves the previous choice shown.
+    if (!chosen && box)
+        box->setCurrentIndex(box->findData(SettingUtils::editorFontFamily().getValue()));
 }
 
 void flip(BoolSetting &setting)
@@ -100,7 +103,7 @@ QWidget *EditorFontDesktop::buildWidgets()
         familyBox->setCurrentIndex(int(families.indexOf(family)));
         QObject::connect(familyBox, qOverload<int>(&QComboBox::activated), familyBox, [familyBox](int index) {
             const QString entry = index >= 0 ? familyBox->itemData(index).toString() : QString();
-            TaskUtils::fireAndForget(storeFamily(entry), QStringLiteral("font family"));
+            TaskUtils::fireAndForget(storeFamily(entry, familyBox), QStringLiteral("font family"));
         });
         layout->addWidget(familyBox);
 

@@ -1,9 +1,11 @@
 #include "widgets/ov_image/ov_image.h"
 
+#include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
 #include <QUrl>
 
+#include "core/utils/file_utils.h"
 #include "core/utils/task_utils.h"
 #include "widgets/ov_assets/ov_assets.h"
 #include "widgets/ov_image/ov_default_cache_manager.h"
@@ -18,6 +20,20 @@ QImage readPicture(const QString &file)
     return reader.read();
 }
 
+// A picture file read and decoded off the GUI thread: a FIFO or a device is never opened, a huge file never read.
+QImage readFilePicture(const QString &path)
+{
+    FileBytes read = FileUtils::readRegularFile(path, FileUtils::maxPictureBytes);
+    if (!read.isOk())
+        return QImage();
+    QBuffer buffer(&read.bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return QImage();
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
 QImage tinted(const QImage &picture, const QColor &tint)
 {
     QImage out = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -27,13 +43,16 @@ QImage tinted(const QImage &picture, const QColor &tint)
     return out;
 }
 
-QCoro::Task<> fetchInto(
-    QPointer<OvImage> image, QString path, quint64 load, std::function<void(OvImage *, QImage, quint64)> done)
+// The file of a local path, or the cached file of a network address.
+QCoro::Task<QImage> pictureOf(QString path, bool network)
 {
-    const OvCachedFile file = co_await OvDefaultCacheManager::instance()->getFile(QUrl(path));
-    if (!image)
-        co_return;
-    done(image, file.isOk() ? readPicture(file.path) : QImage(), load);
+    if (network) {
+        const OvCachedFile file = co_await OvDefaultCacheManager::instance()->getFile(QUrl(path));
+        if (!file.isOk())
+            co_return QImage();
+        path = file.path;
+    }
+    co_return co_await TaskUtils::onPool([path] { return readFilePicture(path); });
 }
 
 } // namespace
@@ -88,20 +107,10 @@ void OvImage::load()
     m_vector = false;
     placePlaceholder();
     update();
+    const bool network = m_path.startsWith(QLatin1String("http://")) || m_path.startsWith(QLatin1String("https://"));
     if (m_path.isEmpty()) {
         fail();
-    } else if (m_path.startsWith(QLatin1String("http://")) || m_path.startsWith(QLatin1String("https://"))) {
-        TaskUtils::fireAndForget(fetchInto(this, m_path, load,
-                                     [](OvImage *image, QImage picture, quint64 which) {
-                                         if (which != image->m_load)
-                                             return; // the path changed meanwhile
-                                         if (picture.isNull())
-                                             image->fail();
-                                         else
-                                             image->show(std::move(picture));
-                                     }),
-            QStringLiteral("network picture"));
-    } else if (m_path.startsWith(QLatin1String("assets/"))) {
+    } else if (!network && m_path.startsWith(QLatin1String("assets/"))) {
         if (OvAssets::isVector(m_path)) {
             m_vector = true;
             placePlaceholder();
@@ -112,9 +121,21 @@ void OvImage::load()
             picture.isNull() ? fail() : show(std::move(picture));
         }
     } else {
-        QImage picture = readPicture(m_path);
-        picture.isNull() ? fail() : show(std::move(picture));
+        TaskUtils::fireAndForget(
+            [](QPointer<OvImage> image, QString path, bool network, quint64 which) -> QCoro::Task<> {
+                QImage picture = co_await pictureOf(path, network);
+                if (image)
+                    image->apply(std::move(picture), which);
+            }(this, m_path, network, load),
+            QStringLiteral("picture"));
     }
+}
+
+void OvImage::apply(QImage picture, quint64 which)
+{
+    if (which != m_load)
+        return; // the path changed meanwhile
+    picture.isNull() ? fail() : show(std::move(picture));
 }
 
 void OvImage::show(QImage picture)

@@ -8,7 +8,9 @@
 #include <QWidget>
 
 // A picture from the network (through OvDefaultCacheManager), the assets ("assets/...") or a local file, with a
-// placeholder for an empty path and for a picture that cannot be had. The default placeholder is a plain box,
+// placeholder for an empty path and for a picture that cannot be had. Files (local or cached) are read and decoded
+// on the worker pool, only when they are regular files of at most FileUtils::maxPictureBytes; loaded() tells
+// when the picture is in. The default placeholder is a plain box,
 // 0xFFE8E8E8 in a light theme and 0xFF333333 in the dark one.
 class OvImage final : public QWidget
 {
@@ -54,6 +56,8 @@ protected:
 
 private:
     void load();
+    // The decoded picture of load number which (a later load wins).
+    void apply(QImage picture, quint64 which);
     void show(QImage picture);
     void fail();
     void placePlaceholder();
