@@ -378,3 +378,64 @@ void TestSettingUtils::editorLayoutSizes()
     QCOMPARE(SettingEditorBar::draggedLeftWidth(210, -40), 200.0);
     QCOMPARE(SettingEditorBar::defAreaWidth, 210.0);
 }
+
+void TestSettingUtils::storedLayoutNumbersReadWithinTheirRanges_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<double>("reads");
+    QTest::newRow("left area far below") << "SettingEditorBar_leftAreaWidth" << -1e9 << 200.0;
+    QTest::newRow("left area far above") << "SettingEditorBar_leftAreaWidth" << 1e12 << 500.0;
+    QTest::newRow("left area inside") << "SettingEditorBar_leftAreaWidth" << 321.5 << 321.5;
+    QTest::newRow("right area far above") << "SettingEditorBar_rightAreaWidth" << 1e12 << 500.0;
+    QTest::newRow("font size huge") << "editorFontSize" << 100000.0 << 36.0;
+    QTest::newRow("font size at the top of doubles") << "editorFontSize" << 1e308 << 36.0;
+    QTest::newRow("font size tiny") << "editorFontSize" << 0.5 << 4.0;
+    QTest::newRow("letter spacing huge") << "editorLayoutFontSpacing" << 1e8 << 50.0;
+    QTest::newRow("letter spacing below") << "editorLayoutFontSpacing" << -3.0 << 0.0;
+    QTest::newRow("line spacing huge") << "editorLayoutLineSpacing" << 1e9 << 50.0;
+    QTest::newRow("side margin below") << "editorLayoutHorizontalPadding" << -7.0 << 0.0;
+    QTest::newRow("bottom space above") << "settingEditorLayoutBottomSafeDistance" << 5.0 << 0.8;
+    QTest::newRow("line width zero") << "editorRowLineWidth" << 0.0 << 1.0;
+    QTest::newRow("line opacity above") << "editorRowLineOpacity" << 7.0 << 1.0;
+    QTest::newRow("reader font size below") << "readerFontSize" << 1.0 << 10.0;
+    QTest::newRow("reader line spacing above") << "readerRowSpacing" << 99.0 << 30.0;
+}
+
+void TestSettingUtils::storedLayoutNumbersReadWithinTheirRanges()
+{
+    QFETCH(QString, key);
+    QFETCH(double, stored);
+    QFETCH(double, reads);
+    const QMap<QString, DoubleSetting *> doubles{
+        {"SettingEditorBar_leftAreaWidth", &SettingEditorBar::leftAreaWidth()},
+        {"SettingEditorBar_rightAreaWidth", &SettingEditorBar::rightAreaWidth()},
+        {"editorFontSize", &SettingUtils::editorFontSize()},
+        {"settingEditorLayoutBottomSafeDistance", &SettingEditorLayoutBottomSafeDistance::setting()},
+        {"editorRowLineOpacity", &SettingUtils::editorRowLineOpacity()},
+        {"readerFontSize", &SettingUtils::readerFontSize()},
+    };
+    const QMap<QString, IntSetting *> ints{
+        {"editorLayoutFontSpacing", &SettingUtils::editorLayoutFontSpacing()},
+        {"editorLayoutLineSpacing", &SettingUtils::editorLayoutRowSpacing()},
+        {"editorLayoutHorizontalPadding", &SettingEditorLayoutHorizontalPadding::setting()},
+        {"editorRowLineWidth", &SettingUtils::editorRowLineWidth()},
+        {"readerRowSpacing", &SettingUtils::readerRowSpacing()},
+    };
+    QVERIFY(doubles.contains(key) || ints.contains(key));
+    // As a hand-edited file holds it, then read at start.
+    if (doubles.contains(key))
+        await(SpUtils::putDouble(key, stored));
+    else
+        await(SpUtils::putInt(key, qint64(stored)));
+    reopen();
+    const auto value
+        = [&] { return doubles.contains(key) ? doubles.value(key)->getValue() : double(ints.value(key)->getValue()); };
+    QCOMPARE(value(), reads);
+    // A value set from code is kept in the range too.
+    if (doubles.contains(key))
+        await(doubles.value(key)->setValue(stored));
+    else
+        await(ints.value(key)->setValue(qint64(stored)));
+    QCOMPARE(value(), reads);
+}

@@ -23,6 +23,8 @@ private slots:
     void failedSetValueKeepsOldValue();
     void editorColours();
     void editorLayoutSizes();
+    void storedLayoutNumbersReadWithinTheirRanges_data();
+    void storedLayoutNumbersReadWithinTheirRanges();
 
 private:
     std::unique_ptr<TestEnv> m_env;

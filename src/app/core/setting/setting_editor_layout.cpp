@@ -15,13 +15,15 @@ template <typename S, typename... Args> S &made(Args &&...args)
 
 DoubleSetting &SettingEditorBar::leftAreaWidth()
 {
-    static DoubleSetting &s = made<DoubleSetting>(QStringLiteral("SettingEditorBar_leftAreaWidth"), defAreaWidth);
+    static DoubleSetting &s = made<DoubleSetting>(
+        QStringLiteral("SettingEditorBar_leftAreaWidth"), defAreaWidth, minAreaWidth, maxAreaWidth);
     return s;
 }
 
 DoubleSetting &SettingEditorBar::rightAreaWidth()
 {
-    static DoubleSetting &s = made<DoubleSetting>(QStringLiteral("SettingEditorBar_rightAreaWidth"), defAreaWidth);
+    static DoubleSetting &s = made<DoubleSetting>(
+        QStringLiteral("SettingEditorBar_rightAreaWidth"), defAreaWidth, minAreaWidth, maxAreaWidth);
     return s;
 }
 
@@ -37,7 +39,7 @@ double SettingEditorBar::draggedRightWidth(double startWidth, double dx)
 
 IntSetting &SettingEditorLayoutHorizontalPadding::setting()
 {
-    static IntSetting &s = made<IntSetting>(QStringLiteral("editorLayoutHorizontalPadding"), 4);
+    static IntSetting &s = made<IntSetting>(QStringLiteral("editorLayoutHorizontalPadding"), 4, 0, 50);
     return s;
 }
 
@@ -71,7 +73,8 @@ Setting<EditorTitleBarType> &SettingEditorTitleBarType::setting()
 
 DoubleSetting &SettingEditorLayoutBottomSafeDistance::setting()
 {
-    static DoubleSetting &s = made<DoubleSetting>(QStringLiteral("settingEditorLayoutBottomSafeDistance"), defValue);
+    static DoubleSetting &s
+        = made<DoubleSetting>(QStringLiteral("settingEditorLayoutBottomSafeDistance"), defValue, 0.0, 0.8);
     return s;
 }
 

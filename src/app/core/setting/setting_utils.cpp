@@ -32,7 +32,7 @@ QString colorText(quint32 argb)
         return s;                                                                                                      \
     }
 
-PLUMEO_SETTING(DoubleSetting, editorFontSize, QStringLiteral("editorFontSize"), defEditorFontSize)
+PLUMEO_SETTING(DoubleSetting, editorFontSize, QStringLiteral("editorFontSize"), defEditorFontSize, 4.0, 36.0)
 PLUMEO_SETTING(StringSetting, editorFontFamily, QStringLiteral("editorFontFamily"), QString())
 PLUMEO_SETTING(BoolSetting, editorFontItalic, QStringLiteral("editorFontItalic"), false)
 PLUMEO_SETTING(BoolSetting, editorFontUnderline, QStringLiteral("editorFontUnderline"), false)
@@ -41,9 +41,9 @@ PLUMEO_SETTING(IntSetting, editorFontColor, QStringLiteral("editorFontColor"), 0
 PLUMEO_SETTING(IntSetting, editorFontColorDark, QStringLiteral("editorFontColorDark"), 0xFFBBBBBB)
 
 // The key differs from the member's name; existing stores use this key.
-PLUMEO_SETTING(IntSetting, editorLayoutRowSpacing, QStringLiteral("editorLayoutLineSpacing"), 18)
+PLUMEO_SETTING(IntSetting, editorLayoutRowSpacing, QStringLiteral("editorLayoutLineSpacing"), 18, 0, 50)
 PLUMEO_SETTING(
-    IntSetting, editorLayoutFontSpacing, QStringLiteral("editorLayoutFontSpacing"), defEditorLayoutFontSpacing)
+    IntSetting, editorLayoutFontSpacing, QStringLiteral("editorLayoutFontSpacing"), defEditorLayoutFontSpacing, 0, 50)
 PLUMEO_SETTING(Setting<LayoutTitleAlign>, editorLayoutTitleAlign, LayoutTitleAlign::Center,
     QStringLiteral("editorLayoutTitleAlign"))
 PLUMEO_SETTING(BoolSetting, editorLayoutTransparentTitleBar, QStringLiteral("editorLayoutTransparentTitleBar"), true)
@@ -52,8 +52,8 @@ PLUMEO_SETTING(BoolSetting, editorLayoutBottomInfoBar, QStringLiteral("editorLay
 PLUMEO_SETTING(BoolSetting, editorRowLineShow, QStringLiteral("editorRowLineShow"), false)
 PLUMEO_SETTING(BoolSetting, editorRowLineCenter, QStringLiteral("editorRowLineCenter"), true)
 PLUMEO_SETTING(BoolSetting, editorRowLineDash, QStringLiteral("editorRowLineDash"), false)
-PLUMEO_SETTING(IntSetting, editorRowLineWidth, QStringLiteral("editorRowLineWidth"), 2)
-PLUMEO_SETTING(DoubleSetting, editorRowLineOpacity, QStringLiteral("editorRowLineOpacity"), 0.3)
+PLUMEO_SETTING(IntSetting, editorRowLineWidth, QStringLiteral("editorRowLineWidth"), 2, 1, 10)
+PLUMEO_SETTING(DoubleSetting, editorRowLineOpacity, QStringLiteral("editorRowLineOpacity"), 0.3, 0.1, 1.0)
 
 PLUMEO_SETTING(StringSetting, editorPortraitBg, QStringLiteral("editorPortraitBg"), colorText(0xFFFFFFFF))
 PLUMEO_SETTING(StringSetting, editorLandscapeBg, QStringLiteral("editorLandscapeBg"), colorText(0xFFF5F6F9))
@@ -80,8 +80,8 @@ PLUMEO_SETTING(BoolSetting, isFlagFollowTheme, QStringLiteral("isFlagFollowTheme
 PLUMEO_SETTING(BoolSetting, isShowShadow, QStringLiteral("isShowShadow"), true)
 
 PLUMEO_SETTING(Setting<ReaderStyle>, readerStyle, ReaderStyle::Parchment, QStringLiteral("readerStyle"))
-PLUMEO_SETTING(DoubleSetting, readerFontSize, QStringLiteral("readerFontSize"), 17.0)
-PLUMEO_SETTING(IntSetting, readerRowSpacing, QStringLiteral("readerRowSpacing"), 18)
+PLUMEO_SETTING(DoubleSetting, readerFontSize, QStringLiteral("readerFontSize"), 17.0, 10.0, 30.0)
+PLUMEO_SETTING(IntSetting, readerRowSpacing, QStringLiteral("readerRowSpacing"), 18, 5, 30)
 PLUMEO_SETTING(BoolSetting, isReaderDarkMode, QStringLiteral("isReaderDarkMode"), false)
 
 PLUMEO_SETTING(StringSetting, lockPassword, QStringLiteral("lockPassword"), QString())

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
 #include <QPointer>
 #include <QString>
 
@@ -63,6 +69,14 @@ public:
         , m_defValue(std::move(defValue))
         , m_value(SettingDetail::Store<T>::get(m_key, m_defValue))
     { }
+    // A number that its control offers only within [minimum, maximum]: whatever the store holds (a hand-edited
+    // file, an older version) is read into that range, and a value that is not a number reads as the default.
+    ValueSetting(QString key, T defValue, T minimum, T maximum) requires std::is_arithmetic_v<T>
+        : m_key(std::move(key)),
+          m_defValue(std::move(defValue)),
+          m_range(std::pair<T, T>(minimum, maximum)),
+          m_value(bounded(SettingDetail::Store<T>::get(m_key, m_defValue)))
+    { }
 
     const QString &key() const { return m_key; }
     const T &defValue() const { return m_defValue; }
@@ -73,15 +87,31 @@ public:
     // Completes once the value is stored and shown; on a failed write throws SpError and keeps the old value.
     QCoro::Task<> setValue(T value)
     {
+        value = bounded(std::move(value));
         return SettingDetail::storeThenSet<T, T>(m_key, value, QPointer<Observable<T>>(&m_value), value);
     }
 
     // Reads the store again (after it was reopened).
-    void reload() { m_value.set(SettingDetail::Store<T>::get(m_key, m_defValue)); }
+    void reload() { m_value.set(bounded(SettingDetail::Store<T>::get(m_key, m_defValue))); }
 
 private:
+    T bounded(T value) const
+    {
+        if constexpr (std::is_arithmetic_v<T>) {
+            if (m_range) {
+                if constexpr (std::is_floating_point_v<T>) {
+                    if (std::isnan(value))
+                        return m_defValue;
+                }
+                return std::clamp(value, m_range->first, m_range->second);
+            }
+        }
+        return value;
+    }
+
     QString m_key;
     T m_defValue;
+    std::optional<std::pair<T, T>> m_range;
     Observable<T> m_value;
 };
 
