@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "core/database/app_db.h"
+#include "core/database/sql_utils.h"
 #include "core/helper/article_helper.h"
 #include "core/helper/book_helper.h"
 #include "core/helper/recycle_helper.h"
@@ -16,10 +17,10 @@
 #include "core/sync/sync_utils.h"
 #include "core/utils/task_utils.h"
 #include "core/utils/time_utils.h"
+#include "pages/page_settle.h"
 #include "pages/recycle_page/recovery_recycle_dialog.h"
 #include "pages/recycle_page/recycle_page_desktop.h"
 #include "pages/recycle_page/recycle_page_logic.h"
-#include "pages/page_settle.h"
 #include "support/db_fixture.h"
 #include "support/recording_ui_bridge.h"
 #include "support/test_window.h"
@@ -66,6 +67,7 @@ private slots:
     void coreDeletesReloadTheBin();
     void restoreActsOnTheRowsChosenWhenItOpened();
     void restoreReportsPartialFailureAndKeepsRows();
+    void restoreGoesOnPastARowThatCannotBeWritten();
     void restoreIntoABookDeletedMeanwhileRestoresNothing();
     void restoreChecksItsChoices();
     void deleteAndEmptyTheBin();
@@ -252,6 +254,42 @@ void TestRecyclePage::restoreReportsPartialFailureAndKeepsRows()
     QCOMPARE(RecoveryRecycleDialog::outcomeText(3, 3), QStringLiteral("恢复成功"));
     Q_UNUSED(a);
     Q_UNUSED(c);
+}
+
+void TestRecyclePage::restoreGoesOnPastARowThatCannotBeWritten()
+{
+    RecyclePageLogic *logic = m_page->logic();
+    binRow(QStringLiteral("甲"), start() - 3000);
+    binRow(QStringLiteral("乙"), start() - 2000);
+    binRow(QStringLiteral("丙"), start() - 1000);
+    await(logic->initList());
+    logic->toggleCheckAll();
+    // The database refuses the middle row's article, as a full disk or a damaged file would.
+    await(AppDb::run([](QSqlDatabase &db) {
+        SqlUtils::exec(db,
+            QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON tb_article WHEN NEW.name = '乙' "
+                           "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    }));
+    RecoveryRecycleDialog *dialog = openRecovery();
+    QTRY_COMPARE(dialog->books().size(), 1);
+    dialog->chooseBook(0);
+    dialog->type().set(ArticleType::chapter);
+    QPointer<RecoveryRecycleDialog> guard(dialog);
+    await(dialog->confirm());
+    settle();
+    QVERIFY2(m_ui->log().contains(QStringLiteral("toast:已恢复2项，1项未能恢复")), qPrintable(m_ui->log().join(u'|')));
+    // The dialog is done, and the bin shows the row that stayed.
+    QTRY_VERIFY(!guard || !guard->isRestoring());
+    QTRY_VERIFY(!guard);
+    QTRY_COMPARE(names(logic->list().value()), QStringList{QStringLiteral("乙")});
+    const QList<Article> chapters
+        = await(ArticleHelper::queryArticles(ArticleType::chapter, m_small.book.id, QString()));
+    QStringList restored;
+    for (const Article &article : chapters)
+        restored << article.name;
+    QVERIFY(restored.contains(QStringLiteral("甲")));
+    QVERIFY(restored.contains(QStringLiteral("丙")));
+    QVERIFY(!restored.contains(QStringLiteral("乙")));
 }
 
 void TestRecyclePage::restoreIntoABookDeletedMeanwhileRestoresNothing()

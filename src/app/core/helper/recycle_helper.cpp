@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include <QLoggingCategory>
+
 #include "core/database/app_db.h"
 #include "core/database/recycle/recycle_dao.h"
 #include "core/event/event_bus_utils.h"
@@ -17,6 +19,8 @@
 #include "core/utils/time_utils.h"
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcRecycle, "plumeo.recycle")
 
 struct Restore
 {
@@ -130,14 +134,21 @@ QCoro::Task<RecoveryResult> RecycleHelper::recovery(QList<Recycle> recycles, Boo
 {
     RecoveryResult result;
     for (const Recycle &row : recycles) {
-        const WordsBean counts = co_await HelperSupport::countWords(row.text);
-        const qint64 now = TimeUtils::now();
-        const qint64 today = TimeUtils::dayStart(now);
-        const Restore restore = co_await AppDb::run(
-            [id = row.id, bookId = book.id, type, text = row.text, counts, today, now](QSqlDatabase &db) {
-                return SqlUtils::inTransaction(
-                    db, [&] { return restoreOn(db, id, bookId, type, text, counts, today, now); });
-            });
+        Restore restore;
+        try {
+            const WordsBean counts = co_await HelperSupport::countWords(row.text);
+            const qint64 now = TimeUtils::now();
+            const qint64 today = TimeUtils::dayStart(now);
+            restore = co_await AppDb::run(
+                [id = row.id, bookId = book.id, type, text = row.text, counts, today, now](QSqlDatabase &db) {
+                    return SqlUtils::inTransaction(
+                        db, [&] { return restoreOn(db, id, bookId, type, text, counts, today, now); });
+                });
+        } catch (const std::exception &e) {
+            // This row stays in the bin (its transaction rolled back); the others are still restored.
+            qCWarning(lcRecycle) << "a recycle-bin row could not be restored:" << e.what();
+            continue;
+        }
         if (restore.bookGone) {
             result.message = QStringLiteral("《%1》已被删除，无法恢复到这本书").arg(book.name);
             break;

@@ -52,8 +52,9 @@ public:
     // every other article, with their text saved as any save (counts, today's statistics for a chapter). Each row
     // is one database operation that checks the row is still in the bin and the book still live, creates the
     // article and empties the row, so a second restore of the same row (a double click) finds nothing to do.
-    // Rows no longer in the bin are skipped; when the book is missing or deleted nothing more is restored, the
-    // rows stay in the bin and the result says so. Then asks for a sync.
+    // Rows no longer in the bin and rows whose job fails (a full disk, a locked or damaged file: logged) stay out
+    // of the count and the others are still restored; when the book is missing or deleted nothing more is
+    // restored, the rows stay in the bin and the result says so. Then asks for a sync.
     static QCoro::Task<RecoveryResult> recovery(QList<Recycle> recycles, Book book, QString type);
 
     // Tells the recycle-bin page, if there is one, to reload its list (RecycleNotifier).

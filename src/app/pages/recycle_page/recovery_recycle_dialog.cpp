@@ -1,6 +1,7 @@
 #include "pages/recycle_page/recovery_recycle_dialog.h"
 
 #include <QHBoxLayout>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -20,6 +21,8 @@
 #include "widgets/ov_view/ov_obx.h"
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcRecovery, "plumeo.recycle")
 
 OvText *plainText(const QString &text, qreal size, QColor color, int weight = 400)
 {
@@ -98,12 +101,20 @@ QCoro::Task<> RecoveryRecycleDialog::confirm()
         }
         co_return;
     }
-    const RecoveryResult result = co_await RecycleHelper::recovery(rows, *target, type);
+    RecoveryResult result;
+    try {
+        result = co_await RecycleHelper::recovery(rows, *target, type);
+    } catch (const std::exception &e) {
+        // Nothing is known to have come back; the bin is read again below whatever happened.
+        qCWarning(lcRecovery) << "restore failed:" << e.what();
+    }
     UiBridge::toast(result.isSuccess() ? outcomeText(result.restored, int(rows.size())) : result.message);
     if (onDone)
         onDone();
-    if (self)
+    if (self) {
+        self->m_restoring = false;
         DialogUtils::close(self);
+    }
 }
 
 QWidget *RecoveryRecycleDialog::onBuild()
