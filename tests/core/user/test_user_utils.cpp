@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -9,10 +10,14 @@
 
 #include "core/helper/article_helper.h"
 #include "core/helper/book_helper.h"
+#include "core/setting/book_prefs.h"
+#include "core/setting/quick_words_setting.h"
 #include "core/setting/sp_utils.h"
 #include "core/sync/sync_utils.h"
 #include "core/user/credential_store.h"
 #include "core/user/user_utils.h"
+#include "core/utils/history_utils.h"
+#include "core/utils/path_utils.h"
 #include "core/utils/task_utils.h"
 
 namespace {
@@ -283,6 +288,68 @@ void TestUserUtils::signOutSendsPendingSavesFirst()
     const QJsonObject onServer = m_fx->sync().row(user.id, QStringLiteral("articles"), chapter.id);
     QCOMPARE(onServer.value(QStringLiteral("text")).toString(), QStringLiteral("最后一句"));
     QVERIFY(SyncFixture::allRows<Article>().isEmpty());
+}
+
+void TestUserUtils::signOutLeavesNothingOfTheBooks_data()
+{
+    QTest::addColumn<bool>("closeAccount");
+    QTest::newRow("account closed") << true;
+    QTest::newRow("signed out") << false;
+}
+
+void TestUserUtils::signOutLeavesNothingOfTheBooks()
+{
+    QFETCH(bool, closeAccount);
+    m_fx->signIn();
+    // What the writer made: a book with a cover, a chapter with its history, quick phrases, open tabs, a search.
+    const QString picture = QDir(m_fx->env().root()).filePath(QStringLiteral("picked.jpg"));
+    QFile source(picture);
+    QVERIFY(source.open(QIODevice::WriteOnly));
+    source.write("JPEG 封面像素");
+    source.close();
+    const QString cover = BookHelper::copyCover(picture);
+    QVERIFY(QFile::exists(cover));
+    const Book book = *await(
+        BookHelper::insert(QStringLiteral("雾港秘密书名"), QStringLiteral("某"), QString(), cover, false, false));
+    const Article chapter
+        = *await(ArticleHelper::insert(ArticleType::chapter, QStringLiteral("第一章"), book.id, QString(), false));
+    await(ArticleHelper::updateText(chapter.id, QStringLiteral("灯塔下的暗号是三声鸟鸣")));
+    await(ArticleHelper::updateText(chapter.id, QStringLiteral("改写过的句子")));
+    QuickWordsSetting phrases(book.id);
+    await(phrases.add(QStringLiteral("私人快捷短语")));
+    await(SpUtils::putString(BookPrefs::tabIdsKey(book.id), chapter.id));
+    await(SpUtils::putString(BookPrefs::tabCurIdKey(book.id), chapter.id));
+    await(HistoryUtils::add(QStringLiteral("搜过的词语")));
+
+    if (closeAccount)
+        await(UserUtils::exitLoginByDeleteAccount());
+    else
+        await(UserUtils::_exitLogin());
+    QVERIFY(!UserUtils::hasLogin());
+
+    // Every file of the data folder, the database and the preferences among them, read as it is on the disk.
+    QStringList texts{QStringLiteral("雾港秘密书名"), QStringLiteral("灯塔下的暗号是三声鸟鸣"),
+        QStringLiteral("改写过的句子"), QStringLiteral("私人快捷短语")};
+    if (closeAccount)
+        texts << QStringLiteral("搜过的词语");
+    QDirIterator files(PathUtils::appDir(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    int read = 0;
+    while (files.hasNext()) {
+        QFile file(files.next());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        ++read;
+        for (const QString &text : texts) {
+            const QByteArray utf16(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+            QVERIFY2(!bytes.contains(text.toUtf8()) && !bytes.contains(utf16),
+                qPrintable(file.fileName() + QStringLiteral(" holds ") + text));
+        }
+    }
+    QVERIFY(read > 0);
+    QVERIFY(!QFile::exists(cover));
+    QVERIFY(!SpUtils::getString(BookPrefs::tabIdsKey(book.id), QString()).contains(chapter.id));
+    QVERIFY(!SpUtils::getString(BookPrefs::tabCurIdKey(book.id), QString()).contains(chapter.id));
+    QCOMPARE(HistoryUtils::getList().isEmpty(), closeAccount);
 }
 
 void TestUserUtils::profileEditsReportTheServersAnswer()

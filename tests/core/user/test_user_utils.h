@@ -23,6 +23,8 @@ private slots:
     void answerAfterSignOutOrSwitchWritesNothing();
     void signOutRefusesWhileChangesRemain();
     void signOutSendsPendingSavesFirst();
+    void signOutLeavesNothingOfTheBooks_data();
+    void signOutLeavesNothingOfTheBooks();
     void profileEditsReportTheServersAnswer();
     void loginTypeNamesTheSignInMethod_data();
     void loginTypeNamesTheSignInMethod();

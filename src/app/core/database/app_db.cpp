@@ -325,6 +325,14 @@ QCoro::Task<> AppDb::clearAllTables()
             for (const QString &table : tableList().split(QStringLiteral(", ")))
                 SqlUtils::exec(db, QStringLiteral("DELETE FROM ") + table);
         });
+        // Deleted rows leave their bytes in free space of the file and of the journal until overwritten. The
+        // tables are empty whether or not this succeeds.
+        try {
+            SqlUtils::exec(db, QStringLiteral("VACUUM"));
+            SqlUtils::exec(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        } catch (const std::exception &e) {
+            qCWarning(lcDb).noquote() << "could not rebuild the emptied file:" << e.what();
+        }
     });
 }
 

@@ -35,7 +35,8 @@ public:
     static QCoro::Task<> open();
     static QCoro::Task<> open(QString path);
     static QCoro::Task<QString> getDatabasesDir();
-    // Empties all seven tables in one transaction; the schema and the version stay.
+    // Empties all seven tables in one transaction; the schema and the version stay. The file is then rebuilt and
+    // its journal emptied, so none of the removed text stays on the disk in freed pages.
     static QCoro::Task<> clearAllTables();
     // Closes the connection after every operation issued before; a later open() starts afresh (tests).
     static QCoro::Task<> close();

@@ -5,6 +5,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "core/setting/book_prefs.h"
 #include "core/utils/observable.h"
 
 // One book's quick phrases, stored under "spQuickWords_" + book id as the text of a JSON array of strings.
@@ -17,7 +18,7 @@ class QuickWordsSetting final
 public:
     explicit QuickWordsSetting(const QString &bookId);
 
-    static QString keyOf(const QString &bookId) { return QStringLiteral("spQuickWords_") + bookId; }
+    static QString keyOf(const QString &bookId) { return BookPrefs::quickWordsKey(bookId); }
     const QString &key() const { return m_key; }
     // The views of the phrase list read and subscribe to this.
     const ObservableList<QString> &value() const { return m_value; }

@@ -1,5 +1,7 @@
 #include "core/setting/sp_utils.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <exception>
 #include <map>
@@ -275,4 +277,27 @@ QCoro::Task<> SpUtils::putString(QString key, QString value)
 QCoro::Task<> SpUtils::remove(QString key)
 {
     return writeTask(key, std::nullopt);
+}
+
+QCoro::Task<> SpUtils::removeStartingWith(QStringList prefixes)
+{
+    Store &s = store();
+    if (!s.open)
+        return finished(std::make_exception_ptr(SpError(QStringLiteral("设置尚未打开"))));
+    const std::map<QString, Entry> before = s.entries;
+    const auto matches = [&prefixes](const QString &key) {
+        return std::any_of(
+            prefixes.cbegin(), prefixes.cend(), [&key](const QString &prefix) { return key.startsWith(prefix); });
+    };
+    const qsizetype removed
+        = qsizetype(std::erase_if(s.entries, [&](const auto &item) { return matches(item.first); }));
+    if (removed == 0)
+        return finished(nullptr);
+    try {
+        save();
+    } catch (...) {
+        s.entries = before;
+        return finished(std::current_exception());
+    }
+    return finished(nullptr);
 }

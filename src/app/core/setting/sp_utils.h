@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
@@ -33,6 +34,8 @@ public:
     static QCoro::Task<> putString(QString key, QString value);
     // Removing a missing key does nothing.
     static QCoro::Task<> remove(QString key);
+    // Removes every key that starts with one of the prefixes, in one write.
+    static QCoro::Task<> removeStartingWith(QStringList prefixes);
 
 private:
     SpUtils() = delete;

@@ -1,5 +1,8 @@
 #include "core/user/user_utils.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QLoggingCategory>
 
@@ -11,13 +14,16 @@
 #include "core/helper/article_helper.h"
 #include "core/http/api.h"
 #include "core/http/http_client.h"
+#include "core/setting/book_prefs.h"
 #include "core/setting/sp_utils.h"
 #include "core/sync/sync_helper.h"
 #include "core/sync/sync_utils.h"
 #include "core/ui/ui_bridge.h"
 #include "core/user/credential_store.h"
+#include "core/utils/history_utils.h"
 #include "core/utils/image_pick_utils.h"
 #include "core/utils/open_utils.h"
+#include "core/utils/path_utils.h"
 #include "core/utils/task_utils.h"
 
 namespace {
@@ -104,6 +110,36 @@ QCoro::Task<QString> pickSquare()
 {
     const std::optional<QString> picked = co_await ImagePickUtils::pickImage(300, 300);
     co_return picked.value_or(QString());
+}
+
+// Removes what is inside the folder and keeps the folder itself; false when something stayed.
+bool emptyFolder(const QString &path)
+{
+    if (path.isEmpty())
+        return true;
+    bool ok = true;
+    const QFileInfoList entries
+        = QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        const bool removed = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
+                                                                 : QFile::remove(entry.filePath());
+        ok = ok && removed;
+    }
+    return ok;
+}
+
+// What the program kept beside the tables for their books: the preferences of each book and the covers. The
+// tables are empty by now, so every one of them belongs to a removed book.
+QCoro::Task<> removeBookTraces()
+{
+    try {
+        co_await BookPrefs::removeAll();
+    } catch (const std::exception &e) {
+        qCWarning(lcUser) << "the books' preferences stayed after the sign-out:" << e.what();
+    }
+    const QString appDir = PathUtils::appDir();
+    if (!appDir.isEmpty() && !emptyFolder(QDir(appDir).filePath(QStringLiteral("cover"))))
+        qCWarning(lcUser) << "the covers stayed after the sign-out";
 }
 
 } // namespace
@@ -268,6 +304,7 @@ QCoro::Task<> UserUtils::_exitLogin()
         SyncUtils::startSyncService();
         throw;
     }
+    co_await removeBookTraces();
     const bool tokenGone = co_await storeSecret(QString::fromLatin1(tokenKey), QString());
     const bool passwordGone = co_await storeSecret(QString::fromLatin1(passwordKey), QString());
     if (!tokenGone || !passwordGone)
@@ -281,6 +318,14 @@ QCoro::Task<> UserUtils::_exitLogin()
 QCoro::Task<> UserUtils::exitLoginByDeleteAccount()
 {
     co_await _exitLogin();
+    // Nothing the writer typed stays behind: the searched words, and any exported text waiting to be shared.
+    try {
+        co_await HistoryUtils::clear();
+    } catch (const std::exception &e) {
+        qCWarning(lcUser) << "the search history stayed after the account was closed:" << e.what();
+    }
+    if (!emptyFolder(PathUtils::tempDir()))
+        qCWarning(lcUser) << "the temporary folder kept files after the account was closed";
     co_await QCoro::sleepFor(500ms);
     co_await UiBridge::instance().showMessage(
         QStringLiteral("提示"), QStringLiteral("此账号已注销！"), QStringLiteral("知道了"), false);

@@ -10,6 +10,7 @@
 #include "core/font/font_setting_utils.h"
 #include "core/helper/article_helper.h"
 #include "core/helper/book_helper.h"
+#include "core/setting/book_prefs.h"
 #include "core/setting/sp_utils.h"
 #include "core/ui/ui_bridge.h"
 #include "core/utils/task_utils.h"
@@ -34,12 +35,12 @@ bool isLive(const std::optional<Article> &row)
 
 QString BookLogic::tabIdsKey(const QString &bookId)
 {
-    return QStringLiteral("spKeyTagPageIds_") + bookId;
+    return BookPrefs::tabIdsKey(bookId);
 }
 
 QString BookLogic::tabCurIdKey(const QString &bookId)
 {
-    return QStringLiteral("spKeyTagPageCurId_") + bookId;
+    return BookPrefs::tabCurIdKey(bookId);
 }
 
 BookLogic::BookLogic(const Book &book, QObject *parent)
