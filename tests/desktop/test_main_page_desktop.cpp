@@ -315,7 +315,7 @@ void TestMainPageDesktop::startupJobsFailAlone()
     TimeUtils::setClockOffsetSource([]() -> QCoro::Task<std::optional<qint64>> { co_return std::nullopt; });
 }
 
-void TestMainPageDesktop::lockCoversTheWindowBeforeTheShelfPaints()
+void TestMainPageDesktop::lockCoversTheWindowBeforeItPaints()
 {
     // Without a code nothing covers the window.
     QVERIFY(m_f->startMain());
@@ -328,21 +328,33 @@ void TestMainPageDesktop::lockCoversTheWindowBeforeTheShelfPaints()
     await(SettingUtils::lockPassword().setValue(QStringLiteral("verifier")));
     QVERIFY(await(
         BookHelper::insert(QStringLiteral("不可见的书"), QStringLiteral("人"), QString(), QString(), false, false)));
+    // Anything of the main window painted while the lock is not yet over it counts, in each of 20 starts.
     bool locked = false;
-    int shelfPaintsBeforeLock = 0;
+    bool coverPainted = false;
+    int paintsBeforeLock = 0;
     struct PaintWatch final : QObject
     {
         const bool *locked;
+        bool *coverPainted;
         int *count;
         bool eventFilter(QObject *watched, QEvent *event) override
         {
-            if (event->type() == QEvent::Paint && !*locked && watched->inherits("GridShelfCell"))
-                ++*count;
+            if (event->type() != QEvent::Paint || !watched->isWidgetType())
+                return false;
+            if (watched->objectName() == QStringLiteral("lockCover"))
+                *coverPainted = true;
+            for (QObject *o = watched; o && !*locked; o = o->parent()) {
+                if (qobject_cast<MainPageDesktop *>(o)) {
+                    ++*count;
+                    break;
+                }
+            }
             return false;
         }
     } watch;
     watch.locked = &locked;
-    watch.count = &shelfPaintsBeforeLock;
+    watch.coverPainted = &coverPainted;
+    watch.count = &paintsBeforeLock;
     qApp->installEventFilter(&watch);
     MainPageLogic::setLockScreen({[] { return !SettingUtils::lockPassword().getValue().isEmpty(); },
         [this, &locked] {
@@ -351,11 +363,19 @@ void TestMainPageDesktop::lockCoversTheWindowBeforeTheShelfPaints()
             cover->setObjectName(QStringLiteral("lockCover"));
             m_f->window->navigator()->pushPage(cover);
         }});
-    await(MainPageDesktop::start());
-    QTRY_VERIFY(locked);
-    QTRY_VERIFY(m_f->find(QStringLiteral("lockCover")));
-    QTRY_VERIFY(m_f->window->navigator()->findChild<GridShelf *>());
+    for (int start = 0; start < 20; ++start) {
+        locked = false;
+        coverPainted = false;
+        await(MainPageDesktop::start());
+        QVERIFY(locked);
+        // The first frame after the start is painted, and it is the lock's.
+        QTRY_VERIFY(coverPainted);
+        QTRY_VERIFY(m_f->window->navigator()->findChild<GridShelf *>());
+        QVERIFY2(paintsBeforeLock == 0, qPrintable(QStringLiteral("start %1").arg(start + 1)));
+        m_f->window->navigator()->replaceAll(new QWidget);
+        LogicRegistry::instance().clear();
+        TestWindow::settle();
+    }
     qApp->removeEventFilter(&watch);
-    QCOMPARE(shelfPaintsBeforeLock, 0);
     await(SettingUtils::lockPassword().setValue(QString()));
 }

@@ -25,7 +25,7 @@ private slots:
     void escapeNeverAsksToQuit();
     void startupJobsFailAlone_data();
     void startupJobsFailAlone();
-    void lockCoversTheWindowBeforeTheShelfPaints();
+    void lockCoversTheWindowBeforeItPaints();
 
 private:
     std::unique_ptr<DesktopFixture> m_f;

@@ -31,8 +31,13 @@ OvPageView *MainPageDesktop::pageView() const
 
 QCoro::Task<> MainPageDesktop::start()
 {
-    if (OvNavigator *navigator = App::navigatorKey()->currentState())
-        navigator->replaceAll(new MainPageDesktop);
+    if (OvNavigator *navigator = App::navigatorKey()->currentState()) {
+        auto *page = new MainPageDesktop;
+        navigator->replaceAll(page);
+        // In the same turn as the window's route: no frame of the window is painted before the lock is over it.
+        if (MainPageLogic *logic = page->logic())
+            logic->checkLock();
+    }
     co_return;
 }
 

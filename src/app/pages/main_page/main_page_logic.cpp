@@ -157,8 +157,8 @@ void MainPageLogic::onInit()
             TaskUtils::reportFailure(job.name, QStringLiteral("unknown error"));
         }
     }
-    // On the next turn: the window's route is in place by then, and the lock goes over it before anything of it
-    // is painted (painting waits for events of a lower priority).
+    // For a window whose route was put in place without checkLock right after it: the route is there by the
+    // next turn.
     QTimer::singleShot(0, this, &MainPageLogic::checkLock);
 }
 
@@ -169,6 +169,9 @@ void MainPageLogic::onClose()
 
 void MainPageLogic::checkLock()
 {
+    if (m_lockChecked)
+        return;
+    m_lockChecked = true;
     try {
         if (lockScreen().isOpenLock())
             lockScreen().start();

@@ -68,13 +68,16 @@ public:
     // Tests change or replace jobs before they start; an empty function restores them.
     static void setStartupJobFilter(std::function<StartupJob(StartupJob)> filter);
     static void setLockScreen(LockScreen lockScreen);
+    // Covers the window with the lock screen when a code is set; only the first call does anything. Called by
+    // whoever puts the window's route in place, right after it; else on the next turn of the event loop.
+    void checkLock();
 
 protected:
     void onInit() override;
     void onClose() override;
 
 private:
-    void checkLock();
+    bool m_lockChecked = false;
 
     Observable<int> m_pageIndex{0};
     PreloadPageController *m_pageController = nullptr;
