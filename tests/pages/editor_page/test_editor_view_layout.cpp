@@ -263,14 +263,22 @@ void TestEditorViewLayout::typingKeepsTheBlankUnderTheCaret()
 void TestEditorViewLayout::titleScrollsWithTheBody_data()
 {
     QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("back");
     for (const char *way : {"wheel", "page keys", "caret to the end", "find", "jump to the end", "scroll bar",
              "tab switch", "history panel"})
-        QTest::newRow(way) << QString::fromLatin1(way);
+        QTest::newRow(way) << QString::fromLatin1(way) << QStringLiteral("wheel");
+    // The keys that move up bring the title back once the body is at its start, as the wheel does.
+    QTest::newRow("page keys, back by page up") << QStringLiteral("page keys") << QStringLiteral("page up");
+    QTest::newRow("wheel, back by page up") << QStringLiteral("wheel") << QStringLiteral("page up");
+    QTest::newRow("caret to the end, back by ctrl+home")
+        << QStringLiteral("caret to the end") << QStringLiteral("ctrl+home");
+    QTest::newRow("page keys, back by caret up") << QStringLiteral("page keys") << QStringLiteral("caret up");
 }
 
 void TestEditorViewLayout::titleScrollsWithTheBody()
 {
     QFETCH(QString, way);
+    QFETCH(QString, back);
     OvEditor *other = openChapter(3, prose(3000));
     const QString text = prose(12000) + QStringLiteral("\n　　灯塔在最后一段。");
     OvEditor *editor = openChapter(4, text);
@@ -278,7 +286,10 @@ void TestEditorViewLayout::titleScrollsWithTheBody()
     OvPlainTextEdit *edit = editor->textField()->edit();
     QScrollBar *body = edit->verticalScrollBar();
     QVERIFY(editor->titleField() && editor->titleField()->geometry().top() == 0);
-    const QString name = QStringLiteral("view_title_") + QString(way).replace(u' ', u'_');
+    QString name = QStringLiteral("view_title_") + way;
+    if (back != QLatin1String("wheel"))
+        name += QStringLiteral("_back_by_") + back;
+    name.replace(u' ', u'_').replace(u'+', u'_');
 
     const auto pageDown = [&] {
         edit->setFocus();
@@ -319,11 +330,27 @@ void TestEditorViewLayout::titleScrollsWithTheBody()
     const QList<std::pair<int, int>> lines = bands(inkPerRow(editor->grab().toImage(), columnOf(editor)));
     QVERIFY(!lines.isEmpty() && lines.first().first < editor->textField()->linePitch());
 
-    // Wheeling back up brings the body to its start and the title back above it.
-    wheel(edit->viewport(), 400);
+    // Going back up brings the body to its start and the title back above it.
+    if (back == QLatin1String("wheel")) {
+        wheel(edit->viewport(), 400);
+    } else if (back == QLatin1String("ctrl+home")) {
+        QTest::keyClick(edit, Qt::Key_Home, Qt::ControlModifier);
+    } else {
+        // Up to the body's start, and once more there.
+        edit->setFocus();
+        const Qt::Key key = back == QLatin1String("page up") ? Qt::Key_PageUp : Qt::Key_Up;
+        for (int i = 0; i < 1000 && body->value() > 0; ++i)
+            QTest::keyClick(edit, key);
+        QTest::keyClick(edit, key);
+    }
     QTRY_COMPARE(body->value(), 0);
     QCOMPARE(editor->titleField()->geometry().top(), 0);
     QCOMPARE(editor->scrollBar()->value(), 0);
+    if (back != QLatin1String("wheel")) {
+        shot(editor, name + QStringLiteral("_at_the_top"));
+        // The caret stays on screen under the title, so the next key does not scroll the title away again.
+        QVERIFY(edit->viewport()->rect().contains(edit->cursorRect()));
+    }
 }
 
 void TestEditorViewLayout::scrollBarFollowsTheWholeChapter()

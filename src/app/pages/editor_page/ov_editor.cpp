@@ -143,6 +143,8 @@ QWidget *OvEditor::onBuild()
     // The body moves through its bar, and by itself for the caret and the page keys, without a word from its bar.
     connect(bodyBar, &QScrollBar::valueChanged, this, &OvEditor::followBody);
     connect(m_text->edit(), &OvPlainTextEdit::viewChanged, this, &OvEditor::followBody);
+    // Past the body's start the keys go on up the page, to its top.
+    connect(m_text->edit(), &OvPlainTextEdit::topReached, this, [this] { setTitleShift(0); });
     m_titleShift = 0;
     m_bodyValue = 0;
     restyle();

@@ -452,6 +452,40 @@ void OvPlainTextEdit::keyPressEvent(QKeyEvent *event)
     }
     stepOverCut(event);
     QPlainTextEdit::keyPressEvent(event);
+    if (isTopReachedBy(event)) {
+        Q_EMIT topReached();
+        keepCaretAboveBottom();
+    }
+}
+
+// What came into view above the field may have made the view shorter and left the caret's line under its bottom:
+// the caret goes up onto the last whole line on screen, as a page key keeps it on screen.
+void OvPlainTextEdit::keepCaretAboveBottom()
+{
+    const QRect caret = cursorRect();
+    const qreal pitch = qMax<qreal>(1, pitchOf(textCursor().block()));
+    const int over = int(std::ceil((caret.bottom() + 1 - viewport()->height()) / pitch));
+    if (over <= 0)
+        return;
+    QTextCursor c = textCursor();
+    c.movePosition(QTextCursor::Up, c.hasSelection() ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor, over);
+    setTextCursor(c);
+}
+
+// Asked after the key has moved the caret and the view.
+bool OvPlainTextEdit::isTopReachedBy(const QKeyEvent *event) const
+{
+    if (verticalScrollBar()->value() > 0)
+        return false;
+    if (event->matches(QKeySequence::MoveToPreviousPage) || event->matches(QKeySequence::SelectPreviousPage)
+        || event->matches(QKeySequence::MoveToStartOfDocument) || event->matches(QKeySequence::SelectStartOfDocument))
+        return true;
+    if (!event->matches(QKeySequence::MoveToPreviousLine) && !event->matches(QKeySequence::SelectPreviousLine))
+        return false;
+    const QTextCursor c = textCursor();
+    const QTextLayout *layout = c.block().layout();
+    return c.block() == document()->firstBlock()
+        && (!layout || layout->lineForTextPosition(c.positionInBlock()).lineNumber() <= 0);
 }
 
 // An input method that replaces text beside the caret counts characters of the text; across a piece boundary the

@@ -83,6 +83,9 @@ Q_SIGNALS:
     void menuRequested(const QPoint &globalPosition);
     // The view was resized or scrolled, however it scrolled.
     void viewChanged();
+    // A key went up from the top of the view (a page up, the start of the text, or a line up onto the first line
+    // while the view stands at its start): whatever stands above the field belongs in view now.
+    void topReached();
 
 protected:
     bool event(QEvent *event) override;
@@ -118,6 +121,8 @@ private:
     void applyPalette();
     void stepOverCut(const QKeyEvent *event);
     bool moveByWord(const QKeyEvent *event);
+    bool isTopReachedBy(const QKeyEvent *event) const;
+    void keepCaretAboveBottom();
     // Fits the cuts of the paragraphs on screen, or with a text position those of its paragraph up to it.
     void alignCuts(int through = -1);
     int alignedCutPosition(const QTextBlock &after, qreal width) const;
