@@ -137,6 +137,29 @@ QWidget *TestEditorPageDesktop::bodyEdit(const QString &id) const
     return editor && editor->textField() ? editor->textField()->edit() : nullptr;
 }
 
+QWidget *TestEditorPageDesktop::focusedBody(const QString &id)
+{
+    QWidget *edit = nullptr;
+    bool focused = false;
+    [&] {
+        QTRY_VERIFY((edit = bodyEdit(id)) && edit->isVisible());
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        focused = true;
+    }();
+    return focused ? edit : nullptr;
+}
+
+QWidget *TestEditorPageDesktop::openFocusedBody(const QString &id)
+{
+    openBook();
+    const std::optional<Article> chapter = EditorFixture::stored<Article>(id);
+    if (!m_f->logic() || !chapter)
+        return nullptr;
+    m_f->logic()->openTabPage(*chapter, true);
+    return focusedBody(id);
+}
+
 void TestEditorPageDesktop::shelfOpensTheBookAndTypedKeysAreStored()
 {
     const Article chapter = m_f->small.chapters[4];
@@ -144,16 +167,14 @@ void TestEditorPageDesktop::shelfOpensTheBookAndTypedKeysAreStored()
     clickChapter(chapter.id);
     QTRY_COMPARE(
         m_f->logic()->curTagLogic().value() ? m_f->logic()->curTagLogic().value()->articleId() : QString(), chapter.id);
-    QTRY_VERIFY(editorOf(chapter.id) && editorOf(chapter.id)->isVisible());
+    QWidget *edit = focusedBody(chapter.id);
+    QVERIFY(edit);
     OvEditor *editor = editorOf(chapter.id);
     QCOMPARE(editor->textField()->controller()->text(), chapter.text);
     QVERIFY(editor->titleField());
     QCOMPARE(editor->titleField()->controller()->text(), chapter.name);
 
     QSignalSpy reports(editor->textField(), &OvTextField::textChanged);
-    QWidget *edit = bodyEdit(chapter.id);
-    edit->setFocus();
-    QTRY_VERIFY(edit->hasFocus());
     const int steps = m_f->logic()->curTagLogic().value()->undoUtils().historyCount();
     QTest::keyClicks(edit, QStringLiteral("abc"));
     QCOMPARE(reports.count(), 3);
@@ -174,13 +195,9 @@ void TestEditorPageDesktop::shelfOpensTheBookAndTypedKeysAreStored()
 void TestEditorPageDesktop::compositionIsSavedOnceWhenCommitted()
 {
     const Article chapter = m_f->small.chapters[4];
-    openBook();
-    m_f->logic()->openTabPage(chapter, true);
-    QTRY_VERIFY(bodyEdit(chapter.id) && bodyEdit(chapter.id)->isVisible());
+    QWidget *edit = openFocusedBody(chapter.id);
+    QVERIFY(edit);
     OvEditor *editor = editorOf(chapter.id);
-    QWidget *edit = bodyEdit(chapter.id);
-    edit->setFocus();
-    QTRY_VERIFY(edit->hasFocus());
     QSignalSpy reports(editor->textField(), &OvTextField::textChanged);
     TagLogic *tab = m_f->logic()->curTagLogic().value();
     const int steps = tab->undoUtils().historyCount();
@@ -221,12 +238,8 @@ void TestEditorPageDesktop::pastedLineBreaksAreOneBreakEach()
     QFETCH(QString, pasted);
     QFETCH(QString, inserted);
     const Article chapter = m_f->small.chapters[4];
-    openBook();
-    m_f->logic()->openTabPage(chapter, true);
-    QTRY_VERIFY(bodyEdit(chapter.id) && bodyEdit(chapter.id)->isVisible());
-    QWidget *edit = bodyEdit(chapter.id);
-    edit->setFocus();
-    QTRY_VERIFY(edit->hasFocus());
+    QWidget *edit = openFocusedBody(chapter.id);
+    QVERIFY(edit);
     QApplication::clipboard()->setText(pasted);
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(editorOf(chapter.id)->textField()->controller()->text(), chapter.text + inserted);
@@ -238,13 +251,9 @@ void TestEditorPageDesktop::pastedLineBreaksAreOneBreakEach()
 void TestEditorPageDesktop::textFromOutsideHoldsWholeCharacters()
 {
     const Article chapter = m_f->small.chapters[4];
-    openBook();
-    m_f->logic()->openTabPage(chapter, true);
-    QTRY_VERIFY(bodyEdit(chapter.id) && bodyEdit(chapter.id)->isVisible());
+    QWidget *edit = openFocusedBody(chapter.id);
+    QVERIFY(edit);
     OvEditor *editor = editorOf(chapter.id);
-    QWidget *edit = bodyEdit(chapter.id);
-    edit->setFocus();
-    QTRY_VERIFY(edit->hasFocus());
     QApplication::clipboard()->setText(u"前"_qs + QChar(0xD800) + u"后"_qs);
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     compose(edit, QString(), QString(QChar(0xDC00)) + u"尾😀"_qs);
@@ -266,13 +275,9 @@ void TestEditorPageDesktop::textFromOutsideHoldsWholeCharacters()
 void TestEditorPageDesktop::aLeadingZeroWidthNoBreakSpaceIsKept()
 {
     const Article chapter = m_f->small.chapters[4];
-    openBook();
-    m_f->logic()->openTabPage(chapter, true);
-    QTRY_VERIFY(bodyEdit(chapter.id) && bodyEdit(chapter.id)->isVisible());
+    QWidget *edit = openFocusedBody(chapter.id);
+    QVERIFY(edit);
     OvEditor *editor = editorOf(chapter.id);
-    QWidget *edit = bodyEdit(chapter.id);
-    edit->setFocus();
-    QTRY_VERIFY(edit->hasFocus());
     const QString body = u"\uFEFF前后"_qs;
     QApplication::clipboard()->setText(body);
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
@@ -306,14 +311,10 @@ void TestEditorPageDesktop::shiftEnterStartsAParagraphAndSeparatorsSurvive()
     // A chapter that already holds a no-break space and a line separator (written by another program).
     const QString odd = QStringLiteral("甲\u00A0乙\u2028丙");
     await(ArticleHelper::updateText(chapter.id, odd));
-    openBook();
-    m_f->logic()->openTabPage(*EditorFixture::stored<Article>(chapter.id), true);
-    QTRY_VERIFY(bodyEdit(chapter.id) && bodyEdit(chapter.id)->isVisible());
+    QWidget *edit = openFocusedBody(chapter.id);
+    QVERIFY(edit);
     OvEditor *editor = editorOf(chapter.id);
     QCOMPARE(editor->textField()->controller()->text(), odd);
-    QWidget *edit = bodyEdit(chapter.id);
-    edit->setFocus();
-    QTRY_VERIFY(edit->hasFocus());
     QTest::keyClick(edit, Qt::Key_Return, Qt::ShiftModifier);
     QTest::keyClicks(edit, QStringLiteral("x"));
     const QString shown = editor->textField()->controller()->text();
@@ -331,15 +332,11 @@ void TestEditorPageDesktop::aLongParagraphIsEditedAndStoredWhole()
     const QString sentence = QStringLiteral("　　夜色沉沉，江面上只剩一盏孤灯随波起伏，Lantern 42……");
     const QString paragraph = sentence.repeated(30000 / sentence.size());
     await(ArticleHelper::updateText(chapter.id, paragraph));
-    openBook();
-    m_f->logic()->openTabPage(*EditorFixture::stored<Article>(chapter.id), true);
-    QTRY_VERIFY(bodyEdit(chapter.id) && bodyEdit(chapter.id)->isVisible());
+    QWidget *edit = openFocusedBody(chapter.id);
+    QVERIFY(edit);
     OvTextEditingController *controller = editorOf(chapter.id)->textField()->controller();
     QCOMPARE(controller->text(), paragraph);
     QVERIFY(controller->displayCuts().size() > 5);
-    QWidget *edit = bodyEdit(chapter.id);
-    edit->setFocus();
-    QTRY_VERIFY(edit->hasFocus());
 
     // At the first piece's edge: a character typed, then two deleted backwards across the edge.
     const int at = controller->displayCuts().position(0);

@@ -44,6 +44,10 @@ private:
     void clickChapter(const QString &id);
     OvEditor *editorOf(const QString &id) const;
     QWidget *bodyEdit(const QString &id) const;
+    // The chapter's body once it is shown, given the focus; null (with the failure recorded) when it is not.
+    QWidget *focusedBody(const QString &id);
+    // Opens the book and the chapter's tab from its stored row, then as focusedBody.
+    QWidget *openFocusedBody(const QString &id);
 
     std::unique_ptr<EditorFixture> m_f;
 };
