@@ -20,6 +20,7 @@
 #include "core/sync/sync_utils.h"
 #include "core/utils/editor_theme_utils.h"
 #include "core/utils/task_utils.h"
+#include "desktop/editor_catalog_strip.h"
 #include "desktop/editor_page_desktop_body.h"
 #include "desktop/editor_page_desktop_tab_views.h"
 #include "desktop/editor_tab_bar_desktop.h"
@@ -327,13 +328,11 @@ void EditorPageDesktop::leave()
 
 QWidget *EditorPageDesktop::buildLiftArea()
 {
-    auto *area = new BarBox;
+    auto *area = new EditorCatalogStrip(m_background);
     area->setObjectName(QStringLiteral("editorLeftArea"));
-    auto *layout = new QVBoxLayout(area);
-    layout->setContentsMargins(0, 0, 0, 0);
     const QPointer<BookLogic> logic = m_bookLogic;
     // Hidden, the catalogue is taken away; shown again, it is built afresh and reveals the current chapter.
-    layout->addWidget(new OvObx([logic](OvObx &obx) -> QWidget * {
+    area->setContent(new OvObx([logic](OvObx &obx) -> QWidget * {
         if (!logic || !obx.watch(logic->isShowLeftArea()))
             return nullptr;
         return new CatalogView(logic->editorCatalogLogic(), false);

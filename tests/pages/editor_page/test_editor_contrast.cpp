@@ -20,6 +20,9 @@
 #include "editor_fixture.h"
 #include "pages/book_page/book_page.h"
 #include "pages/book_page/tag_logic.h"
+#include "pages/catalog_view/catalog_list_view.h"
+#include "pages/catalog_view/catalog_logic.h"
+#include "pages/catalog_view/catalog_view.h"
 #include "pages/editor_page/editor_bg.h"
 #include "pages/editor_page/editor_bg_effects.h"
 #include "pages/editor_page/ov_editor.h"
@@ -181,6 +184,16 @@ void TestEditorContrast::textIsReadableOverEveryBackground()
     OvEditor *editor = editorShown();
     auto *background = page->findChild<EditorBg *>(QStringLiteral("editorBg"));
     QVERIFY(background);
+    auto *catalogue = page->findChild<CatalogView *>(QStringLiteral("catalogView"));
+    QVERIFY(catalogue);
+    QWidget *group = catalogue->findChild<QWidget *>(QStringLiteral("catalogList0"));
+    auto *list = group ? group->findChild<CatalogListView *>() : nullptr;
+    QVERIFY(list);
+    // The open chapter's volume expanded, so every kind of row is on screen in the pictures.
+    QTRY_VERIFY(m_f->logic()->getNode(chapter.id));
+    await(m_f->logic()->editorCatalogLogic()->animateToNode(chapter.id));
+    QTRY_VERIFY(std::any_of(
+        list->rows().cbegin(), list->rows().cend(), [&](const OvNode &row) { return row.id == chapter.id; }));
     QCOMPARE(page->size(), size);
 
     const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
@@ -193,6 +206,7 @@ void TestEditorContrast::textIsReadableOverEveryBackground()
     QList<EditorTheme> themes = EditorThemeUtils::editorThemes();
     std::stable_partition(themes.begin(), themes.end(), [](const EditorTheme &t) { return !t.isDark; });
     QHash<QString, QList<std::pair<QString, QImage>>> sheets;
+    QHash<QString, QList<std::pair<QString, QImage>>> strips;
     QSet<bool> checkedModes;
     for (const EditorTheme &theme : std::as_const(themes)) {
         await(EditorThemeUtils::setTheme(theme));
@@ -255,9 +269,35 @@ void TestEditorContrast::textIsReadableOverEveryBackground()
                 shot.save(out.filePath(QStringLiteral("%1_%2.png").arg(name, theme.name)));
             if (picture)
                 sheets[effect.name].append({theme.name, small(shot)});
+
+            // The catalogue strip: where its names and volume titles are written, from the rows' indent to the
+            // counts' right edge, over the whole height of the list (a long catalogue fills it), against the
+            // screen with the catalogue hidden.
+            const QRect names(list->viewport()->mapTo(page, QPoint(16, 0)),
+                QSize(list->viewport()->width() - 16 - 10, list->viewport()->height()));
+            catalogue->hide();
+            const QImage strip = page->grab(names).toImage().convertToFormat(QImage::Format_RGB32);
+            catalogue->show();
+            const Contrast sc = measure(strip, strip.rect(), OvThemeUtils::getColors(list).text66);
+            const QString stripLine = QStringLiteral("%1, catalogue: lowest %2, median %3, below %4 in %5 %")
+                                          .arg(label)
+                                          .arg(sc.lowest, 0, 'f', 2)
+                                          .arg(sc.median, 0, 'f', 2)
+                                          .arg(wantedRatio)
+                                          .arg(sc.shareBelow * 100, 0, 'f', 3);
+            log.write((stripLine + QLatin1Char('\n')).toUtf8());
+            if (sc.shareBelow > allowedShare)
+                failures << stripLine;
+            const QPoint corner = catalogue->mapTo(page, QPoint(0, 0));
+            const int rowsEnd
+                = list->viewport()->mapTo(page, list->rowRect(int(list->rows().size()) - 1).bottomLeft()).y();
+            strips[effect.name].append(
+                {theme.name, shot.copy(QRect(corner, QSize(catalogue->width(), rowsEnd + 8 - corner.y())))});
         }
     }
     for (auto it = sheets.cbegin(); it != sheets.cend(); ++it)
         sheet(it.value(), 6).save(out.filePath(QStringLiteral("%1_effect_%2.png").arg(name, it.key())));
+    for (auto it = strips.cbegin(); it != strips.cend(); ++it)
+        sheet(it.value(), 12).save(out.filePath(QStringLiteral("%1_catalogue_%2.png").arg(name, it.key())));
     QVERIFY2(failures.isEmpty(), qPrintable(QLatin1Char('\n') + failures.join(QLatin1Char('\n'))));
 }

@@ -82,6 +82,23 @@ bool EditorBg::isFrameReady() const
     return m_wanted.value.isColor() || (!m_frame.isNull() && m_frameKey == m_wanted.key());
 }
 
+QImage EditorBg::groundUnder(const QRect &area) const
+{
+    const QRect part = area.intersected(rect());
+    if (part.isEmpty() || !isFrameReady())
+        return {};
+    QImage ground(part.size(), QImage::Format_RGB32);
+    if (m_wanted.value.isColor()) {
+        ground.fill(m_wanted.value.color());
+        return ground;
+    }
+    ground.fill(Qt::black);
+    QPainter painter(&ground);
+    painter.translate(-part.topLeft());
+    painter.drawImage(QRectF(rect()), m_frame);
+    return ground;
+}
+
 void EditorBg::composeNow()
 {
     m_wanted = currentRequest();

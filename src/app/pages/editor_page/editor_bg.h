@@ -27,6 +27,9 @@ public:
     bool isFrameReady() const;
     // The frame shown for the current request; null while it is being composed or for a colour.
     QImage frame() const { return isFrameReady() ? m_frame : QImage(); }
+    // What this view shows inside the area (its own coordinates) at the area's size: the colour, or that part
+    // of the frame. Null while the frame of a picture is being composed.
+    QImage groundUnder(const QRect &area) const;
     // How many frames this view had composed (cache hits not counted).
     int composeCount() const { return m_composeCount; }
 

@@ -7,6 +7,16 @@ OvThemeScope::OvThemeScope(const OvBaseTheme &theme, QWidget *parent)
     setPalette(m_theme.palette());
 }
 
+void OvThemeScope::setTheme(const OvBaseTheme &theme)
+{
+    m_theme = theme;
+    setPalette(m_theme.palette());
+    update();
+    const auto children = findChildren<QWidget *>();
+    for (QWidget *child : children)
+        child->update();
+}
+
 const OvThemeScope *OvThemeScope::of(const QWidget *widget)
 {
     for (const QWidget *w = widget; w; w = w->parentWidget()) {

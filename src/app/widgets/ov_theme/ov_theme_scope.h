@@ -15,6 +15,8 @@ public:
     explicit OvThemeScope(const OvBaseTheme &theme, QWidget *parent = nullptr);
 
     const OvBaseTheme &theme() const { return m_theme; }
+    // Everything inside paints with the new colours from its next repaint on.
+    void setTheme(const OvBaseTheme &theme);
     // The nearest scope at or above the widget, or null.
     static const OvThemeScope *of(const QWidget *widget);
 
