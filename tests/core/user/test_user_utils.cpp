@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QTest>
 
+#include "core/database/app_db.h"
 #include "core/helper/article_helper.h"
 #include "core/helper/book_helper.h"
 #include "core/setting/book_prefs.h"
@@ -327,25 +328,34 @@ void TestUserUtils::signOutLeavesNothingOfTheBooks()
         await(UserUtils::_exitLogin());
     QVERIFY(!UserUtils::hasLogin());
 
-    // Every file of the data folder, the database and the preferences among them, read as it is on the disk.
+    // Every file of the data folder (the preferences among them) and of the database's folder (the database and
+    // its journal), read as it is on the disk.
     QStringList texts{QStringLiteral("雾港秘密书名"), QStringLiteral("灯塔下的暗号是三声鸟鸣"),
         QStringLiteral("改写过的句子"), QStringLiteral("私人快捷短语")};
     if (closeAccount)
         texts << QStringLiteral("搜过的词语");
-    QDirIterator files(PathUtils::appDir(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    const QString database = AppDb::path();
+    QVERIFY(!database.isEmpty());
+    bool databaseRead = false;
     int read = 0;
-    while (files.hasNext()) {
-        QFile file(files.next());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
-        ++read;
-        for (const QString &text : texts) {
-            const QByteArray utf16(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-            QVERIFY2(!bytes.contains(text.toUtf8()) && !bytes.contains(utf16),
-                qPrintable(file.fileName() + QStringLiteral(" holds ") + text));
+    for (const QString &folder : {PathUtils::appDir(), QFileInfo(database).absolutePath()}) {
+        QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            ++read;
+            databaseRead
+                = databaseRead || QFileInfo(file).canonicalFilePath() == QFileInfo(database).canonicalFilePath();
+            for (const QString &text : texts) {
+                const QByteArray utf16(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+                QVERIFY2(!bytes.contains(text.toUtf8()) && !bytes.contains(utf16),
+                    qPrintable(file.fileName() + QStringLiteral(" holds ") + text));
+            }
         }
     }
-    QVERIFY(read > 0);
+    QVERIFY(read > 1);
+    QVERIFY(databaseRead);
     QVERIFY(!QFile::exists(cover));
     QVERIFY(!SpUtils::getString(BookPrefs::tabIdsKey(book.id), QString()).contains(chapter.id));
     QVERIFY(!SpUtils::getString(BookPrefs::tabCurIdKey(book.id), QString()).contains(chapter.id));
