@@ -174,7 +174,8 @@ void TestSearchPage::keyIsOnlyEverAValue_data()
     QTest::newRow("U+0000 alone") << QString(QChar(u'\0')) << QStringList{QStringLiteral("零章")};
     QTest::newRow("U+0000 inside the key")
         << QStringLiteral("前") + QChar(u'\0') + QStringLiteral("后") << QStringList{QStringLiteral("零章")};
-    QTest::newRow("U+0000 nobody holds there") << QStringLiteral("开") + QChar(u'\0') << QStringList{};
+    // Every chapter's name ends in "章": a key cut at its U+0000 would find them all.
+    QTest::newRow("U+0000 nobody holds there") << QStringLiteral("章") + QChar(u'\0') << QStringList{};
 }
 
 void TestSearchPage::keyIsOnlyEverAValue()
