@@ -1,11 +1,15 @@
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 
 #include "core/logic/logic_registry.h"
@@ -108,6 +112,7 @@ private slots:
     void codeFromKeysAndButtons();
     void heldKeysAndOtherKeys();
     void keysRightAfterAWrongCodeAreKept();
+    void codeIsCheckedOffTheWindowThread();
     void forgottenCodeBeforeAndAfterADay();
     void requestTimesAtTheLimits_data();
     void requestTimesAtTheLimits();
@@ -316,6 +321,45 @@ void TestLockPage::keysRightAfterAWrongCodeAreKept()
         QTimer::singleShot(LockPageLogic::checkDelayMs * 2, logic, [logic] { logic->pressKey(0); });
     });
     QTRY_VERIFY(started);
+    QTRY_VERIFY(!lockOpen());
+}
+
+void TestLockPage::codeIsCheckedOffTheWindowThread()
+{
+    setCode(QStringLiteral("2580"));
+    LockPageLogic *logic = openLock();
+    QVERIFY(logic);
+    // Every thread of the worker pool is held until the test has looked, so the check waits for one.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    QSemaphore held;
+    QSemaphore gate;
+    QSemaphore left;
+    for (int i = 0; i < threads; ++i) {
+        pool->start([&held, &gate, &left] {
+            held.release();
+            gate.acquire();
+            left.release();
+        });
+    }
+    bool holding = true;
+    const auto letGo = [&] {
+        if (std::exchange(holding, false)) {
+            gate.release(threads);
+            left.acquire(threads);
+        }
+    };
+    const auto guard = qScopeGuard(letGo);
+    QTRY_COMPARE(held.available(), threads);
+
+    for (int d : {2, 5, 8, 0})
+        logic->pressKey(d);
+    // The window thread is already free again: the code is being checked and the lock stays meanwhile.
+    QVERIFY(logic->isChecking());
+    QVERIFY(lockOpen());
+    logic->pressKey(1);
+    QCOMPARE(logic->typed.value(), QStringLiteral("2580"));
+    letGo();
     QTRY_VERIFY(!lockOpen());
 }
 
