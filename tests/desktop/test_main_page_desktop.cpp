@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <qcoro/qcorotimer.h>
@@ -356,6 +357,11 @@ void TestMainPageDesktop::lockCoversTheWindowBeforeItPaints()
     watch.coverPainted = &coverPainted;
     watch.count = &paintsBeforeLock;
     qApp->installEventFilter(&watch);
+    // However the test ends, nothing is left pointing at its locals.
+    const auto restore = qScopeGuard([&watch] {
+        qApp->removeEventFilter(&watch);
+        MainPageLogic::setLockScreen({});
+    });
     MainPageLogic::setLockScreen({[] { return !SettingUtils::lockPassword().getValue().isEmpty(); },
         [this, &locked] {
             locked = true;
@@ -376,6 +382,5 @@ void TestMainPageDesktop::lockCoversTheWindowBeforeItPaints()
         LogicRegistry::instance().clear();
         TestWindow::settle();
     }
-    qApp->removeEventFilter(&watch);
     await(SettingUtils::lockPassword().setValue(QString()));
 }

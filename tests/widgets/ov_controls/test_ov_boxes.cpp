@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QEnterEvent>
 #include <QGraphicsEffect>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -264,6 +265,11 @@ void TestOvBoxes::imageReadsOnlyRegularFilesOfAPicturesSize()
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     });
+    // Stopped however the test ends, a failed check included.
+    const auto stopWriter = qScopeGuard([&] {
+        stop = true;
+        writer.join();
+    });
     // A picture file beyond the limit (a hole after a real picture, so it costs no disk).
     const QString huge = dir.filePath(QStringLiteral("huge.png"));
     QVERIFY(picture.save(huge));
@@ -279,8 +285,6 @@ void TestOvBoxes::imageReadsOnlyRegularFilesOfAPicturesSize()
         QVERIFY2(!loaded[0][0].toBool(), qPrintable(path));
         QVERIFY(image.isShowingPlaceholder());
     }
-    stop = true;
-    writer.join();
 }
 
 void TestOvBoxes::svgTint()
