@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QMouseEvent>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTest>
@@ -439,6 +440,96 @@ void TestOvDisplayCuts::copyAcrossAPieceBoundaryHasNoBreak()
     QTest::keyClick(f.edit.get(), Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), text.mid(at - 5, 10));
     QCOMPARE(f.controller->text(), text.left(at - 5) + text.mid(at + 5));
+}
+
+void TestOvDisplayCuts::typingOverASelectionEndingAtAPieceBoundary_data()
+{
+    QTest::addColumn<QString>("selecting");
+    QTest::addColumn<QString>("typed");
+    for (const char *selecting : {"drag to a piece's start", "shift right onto a piece's start",
+             "shift left onto a piece's end", "shift left over the boundary alone"}) {
+        for (const char *typed : {"return", "pasted line break", "character", "backspace"})
+            QTest::addRow("%s, %s", selecting, typed) << QString::fromLatin1(selecting) << QString::fromLatin1(typed);
+    }
+}
+
+// The writer's own selection may end on either side of a piece boundary's separator: dragged to the start of a
+// piece, or moved over the boundary with the keys. What is typed over it replaces the selected characters, and a
+// line break typed there is kept, not taken for the boundary.
+void TestOvDisplayCuts::typingOverASelectionEndingAtAPieceBoundary()
+{
+    QFETCH(QString, selecting);
+    QFETCH(QString, typed);
+    const QString text = prose(300, 9);
+    Field f(text, true);
+    f.edit->setFocus();
+    const OvDisplayCuts &cuts = f.controller->displayCuts();
+    QVERIFY(cuts.size() > 2);
+    // The boundary in view, its cuts moved to where the lines end.
+    f.controller->setSelection(cuts.position(1), cuts.position(1));
+    f.edit->revealPosition(cuts.position(1), 0.5);
+    f.settle();
+    const int at = cuts.position(1);
+    const int separator = cuts.separatorAt(1);
+    // The selection in document positions and the characters of the text it holds.
+    int anchor = 0;
+    int position = 0;
+    int from = at - 3;
+    int to = at;
+    if (selecting.startsWith(u"drag")) {
+        const auto pointAt = [&](int documentPosition) {
+            QTextCursor c(f.controller->document());
+            c.setPosition(documentPosition);
+            return f.edit->cursorRect(c).center();
+        };
+        const QPoint start = pointAt(separator - 3);
+        const QPoint end = pointAt(separator + 1);
+        QTest::mousePress(f.edit->viewport(), Qt::LeftButton, {}, start);
+        QMouseEvent move(
+            QEvent::MouseMove, end, f.edit->viewport()->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.edit->viewport(), &move);
+        QTest::mouseRelease(f.edit->viewport(), Qt::LeftButton, {}, end);
+        anchor = separator - 3;
+        position = separator + 1;
+    } else if (selecting.startsWith(u"shift right")) {
+        f.controller->setSelection(at - 3, at - 3);
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(f.edit.get(), Qt::Key_Right, Qt::ShiftModifier);
+        anchor = separator - 3;
+        position = separator + 1;
+    } else {
+        const int back = selecting.endsWith(u"alone") ? 0 : 3;
+        f.controller->setSelection(at + back, at + back);
+        for (int i = 0; i <= back; ++i)
+            QTest::keyClick(f.edit.get(), Qt::Key_Left, Qt::ShiftModifier);
+        anchor = separator + 1 + back;
+        position = separator;
+        from = at;
+        to = at + back;
+    }
+    f.settle();
+    QCOMPARE(f.edit->textCursor().anchor(), anchor);
+    QCOMPARE(f.edit->textCursor().position(), position);
+
+    QString expected = text;
+    if (typed == u"return") {
+        QTest::keyClick(f.edit.get(), Qt::Key_Return);
+        expected.replace(from, to - from, QStringLiteral("\n"));
+    } else if (typed == u"pasted line break") {
+        QApplication::clipboard()->setText(QStringLiteral("\n"));
+        QTest::keyClick(f.edit.get(), Qt::Key_V, Qt::ControlModifier);
+        expected.replace(from, to - from, QStringLiteral("\n"));
+    } else if (typed == u"character") {
+        QTest::keyClicks(f.edit.get(), QStringLiteral("x"));
+        expected.replace(from, to - from, QStringLiteral("x"));
+    } else {
+        QTest::keyClick(f.edit.get(), Qt::Key_Backspace);
+        expected.remove(from, to - from);
+    }
+    f.settle();
+    QCOMPARE(f.controller->text(), expected);
+    QCOMPARE(shownText(*f.controller), expected);
+    QVERIFY(cutsFit(*f.controller));
 }
 
 // A long paragraph written by the program, pasted or made by a replacement goes into the document in pieces at once:

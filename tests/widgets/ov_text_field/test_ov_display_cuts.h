@@ -14,5 +14,7 @@ private slots:
     void editsThroughTheViewMatchAFieldWithoutPieces();
     void piecesLookLikeTheWholeParagraph();
     void copyAcrossAPieceBoundaryHasNoBreak();
+    void typingOverASelectionEndingAtAPieceBoundary_data();
+    void typingOverASelectionEndingAtAPieceBoundary();
     void longParagraphsAreLaidOutOnlyNearTheView();
 };

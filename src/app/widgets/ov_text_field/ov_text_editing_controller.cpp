@@ -50,7 +50,11 @@ OvTextEditingController::EditScope::EditScope(OvTextEditingController *controlle
 {
     if (!controller)
         return;
-    ++controller->m_scopeDepth;
+    if (controller->m_scopeDepth++ == 0 && fromInput && controller->m_view) {
+        const QTextCursor c = controller->m_view->textCursor();
+        if (c.hasSelection())
+            controller->m_inputSelection = std::pair{c.selectionStart(), c.selectionEnd()};
+    }
     controller->m_scopeFromInput = controller->m_scopeFromInput || fromInput;
 }
 
@@ -273,10 +277,21 @@ void OvTextEditingController::onContentsChange(int position, int removed, int ad
     // document text of the range to find what really changed, so the cut separators it holds stay where they are.
     const QString before = m_cuts.documentText(m_text, from, cut);
     const QString after = documentText(from, put);
-    const qsizetype prefix = OvTextDiff::commonPrefix(before, after);
+    qsizetype prefix = OvTextDiff::commonPrefix(before, after);
+    // How many characters at the range's end may count as kept.
+    qsizetype keptAtEnd = before.size();
+    // What the writer typed over a selection replaced all of it. A selection the writer made may take a cut
+    // separator at either end (dragged to the start of a piece, moved over a boundary with the keys); a line
+    // break typed over it looks like that separator left in place, and only the selection tells the two apart.
+    if (const auto selection = std::exchange(m_inputSelection, std::nullopt);
+        selection && from <= selection->first && selection->second <= from + cut) {
+        prefix = qMin(prefix, qsizetype(selection->first - from));
+        keptAtEnd = from + cut - selection->second;
+    }
     if (prefix == before.size() && prefix == after.size())
         return; // a change of formats only (the font, a composition's underline)
-    const qsizetype suffix = OvTextDiff::commonSuffix(before, after, qMin(before.size(), after.size()) - prefix);
+    const qsizetype suffix
+        = OvTextDiff::commonSuffix(before, after, qMin(keptAtEnd, qMin(before.size(), after.size()) - prefix));
     const int at = from + int(prefix);
     const int gone = cut - int(prefix + suffix);
     QString inserted = after.mid(prefix, put - prefix - suffix);
@@ -414,6 +429,8 @@ void OvTextEditingController::insertText(QTextCursor &cursor, const QString &tex
 
 void OvTextEditingController::replaceRange(QTextCursor &c, int start, int end, const QString &middle, bool joinPrevious)
 {
+    // This write names its own range, whatever the view's selection was.
+    m_inputSelection.reset();
     // A cut at either end of the range stays outside it.
     const int documentStart = m_cuts.toDocument(start);
     const int documentEnd = end > start ? m_cuts.toDocumentBefore(end) : documentStart;
@@ -636,6 +653,7 @@ void OvTextEditingController::endScope()
 {
     if (--m_scopeDepth > 0)
         return;
+    m_inputSelection.reset();
     repiece();
     const bool fromInput = m_scopeFromInput;
     m_scopeFromInput = false;

@@ -170,6 +170,8 @@ private:
     QPointer<QPlainTextEdit> m_view;
 
     int m_scopeDepth = 0;
+    // The view's selection (document positions) when the input under way began, until its first edit.
+    std::optional<std::pair<int, int>> m_inputSelection;
     bool m_scopeFromInput = false;
     bool m_pendingEdit = false;
     bool m_pendingValue = false;
