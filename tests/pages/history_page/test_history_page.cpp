@@ -1,6 +1,8 @@
 #include <memory>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "core/helper/history_helper.h"
@@ -10,9 +12,13 @@
 #include "pages/history_page/history_page_logic.h"
 #include "support/test_window.h"
 #include "widgets/kit_test_utils.h"
+#include "widgets/ov_dialog/ov_confirm_dialog.h"
 #include "widgets/ov_navigator/ov_navigator.h"
 #include "widgets/ov_text/ov_text.h"
+#include "widgets/ov_text_field/ov_line_height_layout.h"
+#include "widgets/ov_text_field/ov_plain_text_edit.h"
 #include "widgets/ov_text_field/ov_text_editing_controller.h"
+#include "widgets/ov_text_field/ov_text_field.h"
 
 class TestHistoryPage final : public QObject
 {
@@ -29,6 +35,7 @@ private slots:
     void restoreLeavesAnotherChapterAlone();
     void deletedVersionLeavesTheList();
     void pageShowsTheVersionsAndRestoresFromTheQuestion();
+    void longVersionIsShownLayingOutOnlyWhatShows();
 
 private:
     // Saves the chapter's text far enough apart that each save keeps the text before it as a version.
@@ -190,6 +197,59 @@ void TestHistoryPage::pageShowsTheVersionsAndRestoresFromTheQuestion()
         QCOMPARE(tab->textController()->text(), QStringLiteral("　　第一稿：夜色深沉。"));
     }
     await(SettingUtils::themeMode().setValue(ThemeMode::Light));
+}
+
+// A version of 300,000 characters in one paragraph is shown in the editor's read-only field: only the lines near the
+// view are laid out, the text can be selected and copied, and it is restored whole. In one dialog paragraph it was
+// laid out whole on opening, seconds at a million characters.
+void TestHistoryPage::longVersionIsShownLayingOutOnlyWhatShows()
+{
+    QString text = QStringLiteral("　　");
+    while (text.size() < 300'000)
+        text += QStringLiteral("江面上只剩一盏孤灯，随波起伏。");
+    text += QStringLiteral("全文完");
+    saveLater(text);
+    saveLater(QStringLiteral("　　短短一句。"));
+    m_f->logic->openTabPage(*await(ArticleHelper::queryById(m_chapter.id)), true);
+    TagLogic *tab = m_f->logic->curTagLogic().value();
+    TestWindow window(QSize(360, 520));
+    auto *page = new HistoryPage(m_chapter.id);
+    window.navigator()->pushPage(page);
+    TestWindow::settle();
+    BookFixture::settle();
+    TestWindow::settle();
+    QWidget *row = page->findChildren<QWidget *>(QStringLiteral("historyRow")).first();
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    TestWindow::settle();
+    auto *dialog = window.window()->findChild<OvConfirmDialog *>();
+    QVERIFY(dialog);
+    auto *field = dialog->findChild<OvTextField *>();
+    QVERIFY(field);
+    QCOMPARE(field->controller()->text(), text);
+    OvPlainTextEdit *edit = field->edit();
+    QVERIFY(edit->isReadOnly());
+    QVERIFY(edit->height() > 100);
+    const OvLineHeightLayout *layout = field->controller()->layout();
+    QVERIFY2(layout->laidOutCharacters() < 20'000, qPrintable(QString::number(layout->laidOutCharacters())));
+    KitTest::grab(window.window(), QStringLiteral("history_page"), QStringLiteral("history_long_version"));
+
+    // A click in it stays where it is; a drag selects what it passes, and the keys copy it.
+    const QPoint from = edit->viewport()->rect().center() - QPoint(50, 0);
+    const QPoint to = from + QPoint(100, 0);
+    QTest::mousePress(edit->viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, edit->viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(edit->viewport(), &move);
+    QTest::mouseRelease(edit->viewport(), Qt::LeftButton, {}, to);
+    QVERIFY(edit->visibleRange().first == 0);
+    const OvTextValue selected = field->controller()->value();
+    QVERIFY(selected.end() > selected.start());
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), text.mid(selected.start(), selected.end() - selected.start()));
+
+    auto *confirm = window.window()->findChild<QWidget *>(QStringLiteral("ovDialogConfirmButton"));
+    QTest::mouseClick(confirm, Qt::LeftButton, {}, confirm->rect().center());
+    TestWindow::settle();
+    QCOMPARE(tab->textController()->text(), text);
 }
 
 QTEST_MAIN(TestHistoryPage)

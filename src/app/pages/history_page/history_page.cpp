@@ -180,6 +180,8 @@ void HistoryPage::showRecoveryDialog(const History &version, int number)
     OvConfirmDialog::Options options;
     options.confirmButton = QStringLiteral("立即恢复");
     options.isSelectable = true;
+    // A version may hold a whole chapter of a million characters.
+    options.isLongText = true;
     auto *dialog = new OvConfirmDialog(
         QStringLiteral("版本") + QString::number(number), text,
         [pageLogic, text](OvConfirmDialog *d) {

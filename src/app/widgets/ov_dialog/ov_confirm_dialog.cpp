@@ -45,7 +45,7 @@ QWidget *OvConfirmDialog::buildMsg()
     layout->setContentsMargins(20, 15, 20, 20);
     QWidget *text = nullptr;
     if (m_options.isLongText)
-        text = new OvDialogLongText(m_message, 15.5, c.text66, 1.5, longTextHeight);
+        text = new OvDialogLongText(m_message, 15.5, c.text66, 1.5, longTextHeight, m_options.isSelectable);
     else
         text = new OvDialogParagraph(
             m_message, OvFontUtils::scaled(15.5), c.text66, 1.5, Qt::AlignLeft, m_options.isSelectable);

@@ -16,7 +16,7 @@ struct OvConfirmDialogOptions
     // The message can be selected and copied.
     bool isSelectable = false;
     // The message may be a whole chapter: it is shown in a read-only text field that scrolls through it and lays
-    // out only what it shows (never selectable).
+    // out only what it shows.
     bool isLongText = false;
 };
 

@@ -99,8 +99,8 @@ void OvDialogParagraph::resizeEvent(QResizeEvent *event)
     document()->setTextWidth(viewport()->width());
 }
 
-OvDialogLongText::OvDialogLongText(
-    const QString &text, qreal fontSize, QColor color, qreal lineHeight, int maxHeight, QWidget *parent)
+OvDialogLongText::OvDialogLongText(const QString &text, qreal fontSize, QColor color, qreal lineHeight, int maxHeight,
+    bool selectable, QWidget *parent)
     : QWidget(parent)
     , m_controller(new OvTextEditingController(QString(), this))
     , m_maxHeight(maxHeight)
@@ -116,10 +116,18 @@ OvDialogLongText::OvDialogLongText(
     m_field->setTextStyle(style);
     OvPlainTextEdit *edit = m_field->edit();
     edit->setReadOnly(true);
-    edit->setTextInteractionFlags(Qt::NoTextInteraction);
-    edit->setFocusPolicy(Qt::NoFocus);
-    edit->setContextMenuPolicy(Qt::NoContextMenu);
-    edit->viewport()->setCursor(Qt::ArrowCursor);
+    if (selectable) {
+        edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        edit->setFocusPolicy(Qt::ClickFocus);
+        // A caret of its own at the start: a field given the focus without one puts it at the end, and a click
+        // to select would first scroll there.
+        m_controller->setSelection(0, 0);
+    } else {
+        edit->setTextInteractionFlags(Qt::NoTextInteraction);
+        edit->setFocusPolicy(Qt::NoFocus);
+        edit->setContextMenuPolicy(Qt::NoContextMenu);
+        edit->viewport()->setCursor(Qt::ArrowCursor);
+    }
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_field);

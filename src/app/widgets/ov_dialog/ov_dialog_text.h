@@ -34,15 +34,15 @@ class OvTextField;
 // A text of any length shown read-only in the editor's text field, which scrolls through it and lays out only the
 // lines it shows (a paragraph of many thousands of characters in pieces): opens at once for a whole chapter, where
 // a paragraph laid out whole would take seconds. As tall as its lines up to `maxHeight`, lower where the dialog has
-// less room.
+// less room. Selectable text can be selected with the mouse and the keys and copied.
 class OvDialogLongText final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(OvDialogLongText)
 
 public:
-    OvDialogLongText(
-        const QString &text, qreal fontSize, QColor color, qreal lineHeight, int maxHeight, QWidget *parent = nullptr);
+    OvDialogLongText(const QString &text, qreal fontSize, QColor color, qreal lineHeight, int maxHeight,
+        bool selectable = false, QWidget *parent = nullptr);
 
     OvTextField *field() const { return m_field; }
 
