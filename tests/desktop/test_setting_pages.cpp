@@ -146,6 +146,7 @@ void TestSettingPages::policyAndAboutRowsOpenTheWebsite()
     QVERIFY(openPage(MainPageLogic::SettingPage));
     QTRY_VERIFY(m_f->find(QStringLiteral("settingPrivacy")));
     const QString site = Urls::website().toString();
+    QCOMPARE(m_f->find<OvText>(QStringLiteral("settingWebsite"))->text(), QStringLiteral("墨舟官网：") + site);
     clickCentre(m_f->find(QStringLiteral("settingVersionNotes")));
     clickCentre(m_f->find(QStringLiteral("settingPrivacy")));
     clickCentre(m_f->find(QStringLiteral("settingUserAgreement")));

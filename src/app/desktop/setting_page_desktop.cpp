@@ -250,7 +250,7 @@ QWidget *SettingPageDesktop::buildAboutRow()
     layout->addWidget(selectableLine(QStringLiteral("微信公众号：") + QString::fromUtf8(wechatAccount), c.text33));
     const QString site = Urls::website().toString();
     OvText *website
-        = text(QStringLiteral("青简官网：") + site, 13, c.text33, 400, [site] { OpenUtils::openBrowser(site); });
+        = text(QStringLiteral("墨舟官网：") + site, 13, c.text33, 400, [site] { OpenUtils::openBrowser(site); });
     website->setObjectName(QStringLiteral("settingWebsite"));
     layout->addWidget(website, 0, Qt::AlignLeft);
     layout->addWidget(

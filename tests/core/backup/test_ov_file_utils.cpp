@@ -217,9 +217,9 @@ void TestOvFileUtils::failuresAreReportedAndKeepWhatWasMade_data()
         QStringLiteral("book 书|人|签|||add"), QStringLiteral("volume 1 卷"), QStringLiteral("chapter [1] 章: 文")};
 
     QTest::newRow("capital extension") << QStringLiteral("书.OV") << QList<ZipWriter::Entry>{goodBody, goodNotes}
-                                       << QStringLiteral("仅支持青简备份文件（.ov格式）") << QStringList() << false;
+                                       << QStringLiteral("仅支持墨舟备份文件（.ov格式）") << QStringList() << false;
     QTest::newRow("no extension") << QStringLiteral("书") << QList<ZipWriter::Entry>{goodBody, goodNotes}
-                                  << QStringLiteral("仅支持青简备份文件（.ov格式）") << QStringList() << false;
+                                  << QStringLiteral("仅支持墨舟备份文件（.ov格式）") << QStringList() << false;
     QTest::newRow("chapters missing") << QStringLiteral("书.ov") << QList<ZipWriter::Entry>{goodNotes}
                                       << QStringLiteral("无法读取“正文.txt”") << QStringList() << true;
     QTest::newRow("files in a subfolder")

@@ -386,7 +386,7 @@ void TestBookDialogs::importAsksForAFile()
     auto *dialog = m_f->top<OvConfirmDialog>();
     QVERIFY(dialog);
     QCOMPARE(dialog->title(), QStringLiteral("导入作品 - ov格式"));
-    QCOMPARE(dialog->message(), QStringLiteral("选择青简备份文件进行作品恢复（.ov格式）"));
+    QCOMPARE(dialog->message(), QStringLiteral("选择墨舟备份文件进行作品恢复（.ov格式）"));
     QCOMPARE(dialog->options().confirmButton, QStringLiteral("选择文件"));
     QVERIFY(!dialog->options().isDanger);
     m_f->book->ui.bridge().log.clear();

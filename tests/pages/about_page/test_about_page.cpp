@@ -85,7 +85,7 @@ void TestAboutPage::showsNameVersionAndFiling()
     QVERIFY(KitTest::showsText(
         root, QStringLiteral("APP备案号：") + QString::fromUtf8(AboutPage::filingNumber) + QStringLiteral("  >")));
     for (const char *title : {"检查更新", "版本说明", "隐私政策", "个人信息收集清单", "第三方信息共享清单", "用户协议",
-             "微信公众号", "新浪微博", "青简官网", "电子邮箱"})
+             "微信公众号", "新浪微博", "墨舟官网", "电子邮箱"})
         QVERIFY2(row(root, QString::fromUtf8(title)), title);
     QVERIFY(KitTest::showsText(root, QStringLiteral("支持反馈与咨询")));
     QVERIFY(KitTest::showsText(root, Urls::website().host()));
@@ -108,7 +108,7 @@ void TestAboutPage::rowsOpenTheirPages_data()
                             << QUrl(site + QStringLiteral("/page/sdkList.html"));
     QTest::newRow("terms") << QStringLiteral("用户协议") << QUrl(site + QStringLiteral("/page/agreementUser.html"));
     QTest::newRow("weibo") << QStringLiteral("新浪微博") << QUrl(QString::fromLatin1(AboutPage::weiboProfile));
-    QTest::newRow("website") << QStringLiteral("青简官网") << QUrl(site + QStringLiteral("/"));
+    QTest::newRow("website") << QStringLiteral("墨舟官网") << QUrl(site + QStringLiteral("/"));
     QTest::newRow("filing") << QString() << QUrl(QString::fromLatin1(AboutPage::filingRegistry));
 }
 

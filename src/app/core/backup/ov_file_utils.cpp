@@ -110,7 +110,7 @@ QCoro::Task<> OvFileUtils::importOvFileBySelect()
             co_return;
         if (PathUtils::getExtension(path) != QLatin1String(".ov")) {
             TaskUtils::fireAndForget(
-                showFailure(QStringLiteral("仅支持青简备份文件（.ov格式）")), QStringLiteral("import"));
+                showFailure(QStringLiteral("仅支持墨舟备份文件（.ov格式）")), QStringLiteral("import"));
             co_return;
         }
         // Closed on every way out, the failures included.

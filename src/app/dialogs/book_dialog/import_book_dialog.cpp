@@ -18,6 +18,6 @@ QCoro::Task<> startImport()
 QCoro::Task<> ImportBookDialog::show()
 {
     co_await BookConfirm::show(QStringLiteral("导入作品 - ov格式"),
-        QStringLiteral("选择青简备份文件进行作品恢复（.ov格式）"), QStringLiteral("选择文件"), false,
+        QStringLiteral("选择墨舟备份文件进行作品恢复（.ov格式）"), QStringLiteral("选择文件"), false,
         [] { return startImport(); });
 }

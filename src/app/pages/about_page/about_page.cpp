@@ -109,7 +109,7 @@ QWidget *AboutPage::onBuild()
              }),
             buildItem(QStringLiteral("新浪微博"), QString::fromUtf8(weiboName), false,
                 [] { OpenUtils::openBrowser(QString::fromLatin1(weiboProfile)); }),
-            buildItem(QStringLiteral("青简官网"), Urls::website().host(), true,
+            buildItem(QStringLiteral("墨舟官网"), Urls::website().host(), true,
                 [] { OpenUtils::openBrowser(Urls::website().toString() + QLatin1Char('/')); }),
             buildItem(QStringLiteral("电子邮箱"), email, true, [email] {
                 copiedNotice(email, QStringLiteral("邮箱地址已复制"),
