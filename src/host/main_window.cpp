@@ -6,6 +6,8 @@
 
 #include "core/config/app_utils.h"
 #include "core/helper/article_helper.h"
+#include "core/helper/article_save_queue.h"
+#include "core/ui/ui_bridge.h"
 #include "core/utils/native_utils.h"
 #include "core/utils/task_utils.h"
 
@@ -37,15 +39,38 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (m_quitting)
         return;
     m_quitting = true;
-    TaskUtils::fireAndForget(finishThenQuit(), QStringLiteral("quit"));
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, [this] { quit(false); });
+    m_deadline.start(m_quitDeadline);
+    TaskUtils::fireAndForget(drainSaves(QPointer<MainWindow>(this)), QStringLiteral("quit"));
 }
 
-QCoro::Task<> MainWindow::finishThenQuit()
+QCoro::Task<> MainWindow::drainSaves(QPointer<MainWindow> self)
 {
     try {
         co_await ArticleHelper::flushPendingSaves();
     } catch (const std::exception &e) {
         qCWarning(lcHost) << "pending saves failed before quitting:" << e.what();
     }
-    co_await AppUtils::exitApp(false);
+    if (self)
+        self->quit(true);
+}
+
+void MainWindow::quit(bool savesDone)
+{
+    if (m_quitIssued)
+        return;
+    m_quitIssued = true;
+    m_deadline.stop();
+    if (savesDone) {
+        TaskUtils::fireAndForget(AppUtils::exitApp(false), QStringLiteral("quit"));
+        return;
+    }
+    // What the database has stored stays as it is; saves still queued behind a stuck one are not written, so the
+    // stored texts keep the order they were issued in.
+    qCWarning(lcHost).noquote() << "quitting before these chapters were saved:"
+                                << ArticleSaveQueue::pendingArticles().join(QStringLiteral(", "));
+    UiBridge::toastLong(QString::fromUtf16(lateQuitNotice));
+    QTimer::singleShot(
+        lateQuitNoticeTime, this, [] { TaskUtils::fireAndForget(AppUtils::exitApp(false), QStringLiteral("quit")); });
 }

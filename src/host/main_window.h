@@ -1,5 +1,9 @@
 #pragma once
 
+#include <chrono>
+
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -7,14 +11,22 @@
 #include "platform/method_channel.h"
 
 // The program's one main window: frameless and hidden until the application shows it. It answers the
-// application's calls on "ov_channel" and, when it is closed, quits once every pending chapter save is written.
+// application's calls on "ov_channel" and, when it is closed, quits once every pending chapter save is written, or
+// once the quit deadline has passed (the writer is told, and the saves still missing are logged).
 class MainWindow final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MainWindow)
 
 public:
+    static constexpr std::chrono::milliseconds defaultQuitDeadline{10000};
+    // How long the writer's notice stays before a quit past the deadline.
+    static constexpr std::chrono::milliseconds lateQuitNoticeTime{1500};
+    static constexpr const char16_t *lateQuitNotice = u"有章节未能及时保存完成，程序即将退出";
+
     explicit MainWindow(QWidget *parent = nullptr);
+
+    void setQuitDeadline(std::chrono::milliseconds deadline) { m_quitDeadline = deadline; }
 
     // "getMacFontList" answers the family names of the installed fonts; any other method is not implemented.
     static MethodAnswer fontListHandler(const MethodCall &call);
@@ -23,7 +35,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    static QCoro::Task<> finishThenQuit();
+    static QCoro::Task<> drainSaves(QPointer<MainWindow> self);
+    // Quits once: at once when the saves are written, after a notice when the deadline passed first.
+    void quit(bool savesDone);
 
+    std::chrono::milliseconds m_quitDeadline = defaultQuitDeadline;
+    QTimer m_deadline;
     bool m_quitting = false;
+    bool m_quitIssued = false;
 };

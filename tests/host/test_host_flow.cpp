@@ -9,6 +9,8 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSemaphore>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -29,9 +31,11 @@
 #include "core/utils/open_utils.h"
 #include "core/utils/task_utils.h"
 #include "desktop/agreement_utils.h"
+#include "desktop/editor_page_desktop.h"
 #include "dialogs/book_dialog/add_or_edit_book_dialog.h"
 #include "host_run.h"
 #include "main_window.h"
+#include "pages/book_page/book_logic.h"
 #include "pages/home_page/grid_shelf.h"
 #include "pages/start_page/start_page.h"
 #include "platform/method_channel.h"
@@ -351,23 +355,141 @@ void TestHostFlow::closingTheWindowFinishesSavesThenQuits()
     QCOMPARE(run.quitCount, 1);
 }
 
+void TestHostFlow::windowButtonsActOnTheWindowAndCloseQuits_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::newRow("main window header") << false;
+    QTest::newRow("editing screen") << true;
+}
+
+void TestHostFlow::windowButtonsActOnTheWindowAndCloseQuits()
+{
+    QFETCH(bool, editing);
+    await(SettingUtils::isAgreeAgreement().setValue(true));
+    HostRun run;
+    QTRY_COMPARE(run.routes(), QStringList({"mainPageDesktop"}));
+    QTRY_VERIFY(run.window()->isVisible());
+    QString screen = QStringLiteral("mainPageHeader");
+    if (editing) {
+        const std::optional<Book> book
+            = await(BookHelper::insert(QStringLiteral("书"), QStringLiteral("人"), QString(), QString(), false, false));
+        QVERIFY(book);
+        EditorPageDesktop::start(*book);
+        QTRY_COMPARE(run.routes(), QStringList({"mainPageDesktop", "editorPageDesktop"}));
+        screen = QStringLiteral("editorPageDesktop");
+    }
+    // The buttons are rebuilt when the window's state changes: look them up anew each time.
+    const auto button = [&](const char *name) -> QWidget * {
+        QWidget *scope = run.findInRoutes(screen);
+        return scope ? scope->findChild<QWidget *>(QString::fromLatin1(name)) : nullptr;
+    };
+    QTRY_VERIFY(button("windowClose") && button("windowClose")->isVisible());
+
+    click(button("windowMaximize"));
+    QTRY_VERIFY(run.window()->isMaximized());
+    saveShot(run.window(), editing ? QStringLiteral("editor_maximised.png") : QStringLiteral("main_maximised.png"));
+    click(button("windowMaximize"));
+    QTRY_VERIFY(!run.window()->isMaximized());
+    click(button("windowMinimize"));
+    QTRY_VERIFY(run.window()->isMinimized());
+    run.window()->showNormal();
+    QTRY_VERIFY(!run.window()->isMinimized());
+
+    QCOMPARE(run.quitCount, 0);
+    click(button("windowClose"));
+    QTRY_COMPARE(run.quitCount, 1);
+    QVERIFY(run.savesIdleAtQuit);
+}
+
+void TestHostFlow::quittingPastTheDeadlineTellsTheWriterAndKeepsTheStore()
+{
+    await(SettingUtils::isAgreeAgreement().setValue(true));
+    HostRun run;
+    QTRY_COMPARE(run.routes(), QStringList({"mainPageDesktop"}));
+    const std::optional<Book> book
+        = await(BookHelper::insert(QStringLiteral("书"), QStringLiteral("人"), QString(), QString(), false, false));
+    QVERIFY(book);
+    const std::optional<Article> chapter
+        = await(ArticleHelper::insert(QStringLiteral("chapter"), QStringLiteral("章"), book->id, QString(), false));
+    QVERIFY(chapter);
+    await(ArticleHelper::updateText(chapter->id, QStringLiteral("已存的")));
+
+    // The database thread is held up: the next save cannot finish before the deadline.
+    auto gate = std::make_shared<QSemaphore>();
+    TaskUtils::fireAndForget(AppDb::run([gate](QSqlDatabase &) {
+        gate->acquire();
+        return 0;
+    }),
+        QStringLiteral("held database"));
+    const QString text = QStringLiteral("后写的");
+    TaskUtils::fireAndForget(ArticleHelper::updateText(chapter->id, text), QStringLiteral("save"));
+    run.window()->setQuitDeadline(std::chrono::milliseconds(300));
+    QTRY_VERIFY(
+        run.findInRoutes(QStringLiteral("mainPageHeader"))->findChild<QWidget *>(QStringLiteral("windowClose")));
+    click(run.findInRoutes(QStringLiteral("mainPageHeader"))->findChild<QWidget *>(QStringLiteral("windowClose")));
+
+    QTRY_VERIFY(
+        ToastUtils::current() && ToastUtils::current()->text() == QString::fromUtf16(MainWindow::lateQuitNotice));
+    saveShot(run.window(), QStringLiteral("late_quit.png"));
+    QTRY_COMPARE_WITH_TIMEOUT(run.quitCount, 1, 10000);
+    QVERIFY(!run.savesIdleAtQuit);
+    QFile log(DiagnosticLog::filePath());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    QVERIFY2(logged.contains(QStringLiteral("quitting before these chapters were saved: ") + chapter->id),
+        qPrintable(logged));
+
+    // Nothing stored was lost, and the held save still lands in its turn.
+    gate->release();
+    QTRY_VERIFY(ArticleSaveQueue::isIdle());
+    QCOMPARE(await(AppDb::articleDao().query(chapter->id))->text, text);
+}
+
+void TestHostFlow::databaseThatCannotBeOpenedIsReportedAndKept_data()
+{
+    QTest::addColumn<bool>("unwritable");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("not a database") << false << QStringLiteral("文件不是可读取的数据库");
+    QTest::newRow("cannot be written") << true << QStringLiteral("文件无法写入");
+}
+
 void TestHostFlow::databaseThatCannotBeOpenedIsReportedAndKept()
 {
-    QDir().mkpath(QFileInfo(dbFile()).absolutePath());
+    QFETCH(bool, unwritable);
+    QFETCH(QString, reason);
+    const QString folder = QFileInfo(dbFile()).absolutePath();
+    QDir().mkpath(folder);
     {
         QFile file(dbFile());
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("这不是数据库").repeated(500));
+        if (!unwritable)
+            file.write(QByteArray("这不是数据库").repeated(500));
     }
+    // Even for root: SQLite cannot write its journal where a folder of that name stands.
+    if (unwritable)
+        QVERIFY(QDir().mkpath(dbFile() + QStringLiteral("-journal")));
     const QByteArray before = digestOf(dbFile());
     HostRun run;
     UiRecorder ui;
     QTRY_COMPARE(ui.log().size(), 1);
-    QVERIFY2(ui.log().first().startsWith(QStringLiteral("message:无法打开数据库|")), qPrintable(ui.log().first()));
-    QVERIFY2(ui.log().first().contains(dbFile()), qPrintable(ui.log().first()));
+    const QString shown = ui.log().first();
+    QVERIFY2(shown.startsWith(QStringLiteral("message:无法打开数据库|")), qPrintable(shown));
+    QVERIFY2(shown.contains(dbFile()) && shown.contains(reason), qPrintable(shown));
+    if (unwritable)
+        QVERIFY2(shown.contains(QStringLiteral("“%1”").arg(folder)), qPrintable(shown));
+    // No SQL and no English from SQLite: that goes to the log.
+    QString plain = shown;
+    plain.remove(dbFile()).remove(folder).remove(QStringLiteral("message:"));
+    QVERIFY2(!plain.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(shown));
     QTest::qWait(100);
     QCOMPARE(run.routes(), QStringList({"startPage"}));
     QCOMPARE(digestOf(dbFile()), before);
+    if (unwritable) {
+        QFile log(DiagnosticLog::filePath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString logged = QString::fromUtf8(log.readAll());
+        QVERIFY2(logged.contains(QStringLiteral("unable to open database file")), qPrintable(logged));
+    }
 }
 
 void TestHostFlow::uncaughtErrorsGoToTheLocalLog()

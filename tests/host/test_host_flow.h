@@ -28,6 +28,10 @@ private slots:
     void appearanceIsKeptAcrossARestart();
     void windowSizeAndStateComeBackAtTheNextStart();
     void closingTheWindowFinishesSavesThenQuits();
+    void windowButtonsActOnTheWindowAndCloseQuits_data();
+    void windowButtonsActOnTheWindowAndCloseQuits();
+    void quittingPastTheDeadlineTellsTheWriterAndKeepsTheStore();
+    void databaseThatCannotBeOpenedIsReportedAndKept_data();
     void databaseThatCannotBeOpenedIsReportedAndKept();
     void uncaughtErrorsGoToTheLocalLog();
 

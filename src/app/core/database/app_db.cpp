@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -49,24 +50,28 @@ struct DbThread
     }
 
     // Runs while the application object is still alive (a post routine): finishes every queued job, closes the
-    // connection and stops the thread.
+    // connection and stops the thread. A job that never ends (a stuck disk) must not keep the program from
+    // ending: past the limit the program ends without it, and SQLite's journal keeps the file as last committed.
     void shutdown()
     {
         if (!thread.isRunning())
             return;
         QMetaObject::invokeMethod(
             executor,
-            [] {
+            [this] {
                 if (QSqlDatabase::contains(s_connectionName)) {
                     SqlUtils::forgetStatements();
                     QSqlDatabase::database(s_connectionName, false).close();
                     QSqlDatabase::removeDatabase(s_connectionName);
                 }
+                thread.quit();
             },
-            Qt::BlockingQueuedConnection);
-        thread.quit();
-        thread.wait();
+            Qt::QueuedConnection);
+        if (!thread.wait(QDeadlineTimer(shutdownLimitMs)))
+            qCWarning(lcDb) << "the database thread was still busy when the program ended";
     }
+
+    static constexpr int shutdownLimitMs = 5000;
 };
 
 DbThread &dbThread()
@@ -178,10 +183,35 @@ void upgradeSchema(QSqlDatabase &db, int from)
     });
 }
 
-[[noreturn]] void refuse(const QString &path, const QString &why)
+[[noreturn]] void refuse(const QString &path, const QString &why, const QString &detail = QString())
 {
-    throw DbError(why + QStringLiteral(" (") + path + QLatin1Char(')'),
+    throw DbError((detail.isEmpty() ? why : detail) + QStringLiteral(" (") + path + QLatin1Char(')'),
         QStringLiteral("无法打开数据库文件“%1”：%2").arg(QDir::toNativeSeparators(path), why));
+}
+
+// The writer's reason for a failed open, from SQLite's primary result code; SQLite's own text and the statement go
+// to the log only.
+QString plainReason(int sqliteCode, const QString &path)
+{
+    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    switch (sqliteCode & 0xff) {
+    case 3:  // SQLITE_PERM
+    case 8:  // SQLITE_READONLY
+    case 10: // SQLITE_IOERR
+    case 14: // SQLITE_CANTOPEN
+    case 23: // SQLITE_AUTH
+        return QStringLiteral("文件无法写入，请确认该文件和它所在的文件夹“%1”允许写入").arg(folder);
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return QStringLiteral("文件正被其他程序使用，请关闭后重试");
+    case 11: // SQLITE_CORRUPT
+    case 26: // SQLITE_NOTADB
+        return QStringLiteral("文件已损坏，无法读取");
+    case 13: // SQLITE_FULL
+        return QStringLiteral("磁盘空间不足");
+    default:
+        return QStringLiteral("读写文件时出错（位于文件夹“%1”）").arg(folder);
+    }
 }
 
 // Runs on the database thread. Nothing is written to an existing file before its version has been checked.
@@ -210,7 +240,7 @@ void openOnDbThread(const QString &path)
         db.setDatabaseName(path);
         try {
             if (!db.open())
-                refuse(path, db.lastError().text());
+                refuse(path, plainReason(db.lastError().nativeErrorCode().toInt(), path), db.lastError().text());
             const int version = int(SqlUtils::selectInt(db, QStringLiteral("PRAGMA user_version")));
             const qint64 objects = SqlUtils::selectInt(db, QStringLiteral("SELECT COUNT(0) FROM sqlite_master"));
             if (version > AppDb::schemaVersion)
@@ -238,7 +268,7 @@ void openOnDbThread(const QString &path)
             QSqlDatabase::removeDatabase(s_connectionName);
             if (e.userMessage().startsWith(QStringLiteral("无法打开数据库文件")))
                 throw;
-            refuse(path, QString::fromUtf8(e.what()));
+            refuse(path, plainReason(e.sqliteCode(), path), QString::fromUtf8(e.what()));
         }
     }
     if (ok)

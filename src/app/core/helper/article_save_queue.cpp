@@ -130,6 +130,13 @@ bool ArticleSaveQueue::isIdle()
     return pending().isEmpty();
 }
 
+QStringList ArticleSaveQueue::pendingArticles()
+{
+    QStringList ids = pending().keys();
+    ids.sort();
+    return ids;
+}
+
 bool ArticleSaveQueue::isIdle(const QString &articleId)
 {
     return !pending().contains(articleId);

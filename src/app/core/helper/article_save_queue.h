@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
@@ -22,6 +23,8 @@ public:
     static QCoro::Task<> flush();
 
     static bool isIdle();
+    // The articles with a save running or waiting.
+    static QStringList pendingArticles();
     static bool isIdle(const QString &articleId);
 
 private:

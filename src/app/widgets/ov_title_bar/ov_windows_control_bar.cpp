@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include "widgets/ov_assets/ov_assets.h"
 #include "widgets/ov_theme/ov_theme_utils.h"
@@ -70,50 +71,83 @@ OvWindowsControlBar::OvWindowsControlBar(bool lightStyle, QWidget *parent)
 
 QWidget *OvWindowsControlBar::onBuild()
 {
-    QWidget *w = window();
-    if (!m_watching && w != this) {
-        m_watching = true;
-        w->installEventFilter(this);
-    }
+    followWindow();
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    const QPointer<QWidget> target = w;
-    layout->addWidget(new WindowButton(
+    // The bar is often built before its screen is placed in the main window, so each button asks for the window
+    // it is in when it is pressed.
+    const QPointer<OvWindowsControlBar> self(this);
+    const auto topLevel = [self]() -> QWidget * {
+        QWidget *w = self ? self->window() : nullptr;
+        return w != self ? w : nullptr;
+    };
+    auto *minimise = new WindowButton(
         QStringLiteral("assets/icons/ic_window_minimize.svg"), false, m_lightStyle,
-        [target] {
-            if (target)
-                target->showMinimized();
+        [topLevel] {
+            if (QWidget *w = topLevel())
+                w->showMinimized();
         },
-        row));
+        row);
+    minimise->setObjectName(QStringLiteral("windowMinimize"));
+    layout->addWidget(minimise);
+    const QWidget *w = window();
     const bool maximised = w->isMaximized() || w->isFullScreen();
-    layout->addWidget(new WindowButton(
+    auto *maximise = new WindowButton(
         maximised ? QStringLiteral("assets/icons/ic_window_restore.svg")
                   : QStringLiteral("assets/icons/ic_window_maximize.svg"),
         false, m_lightStyle,
-        [target] {
-            if (!target)
+        [topLevel] {
+            QWidget *w = topLevel();
+            if (!w)
                 return;
-            if (target->isMaximized())
-                target->showNormal();
+            if (w->isMaximized())
+                w->showNormal();
             else
-                target->showMaximized();
+                w->showMaximized();
         },
-        row));
-    layout->addWidget(new WindowButton(
+        row);
+    maximise->setObjectName(QStringLiteral("windowMaximize"));
+    layout->addWidget(maximise);
+    auto *close = new WindowButton(
         QStringLiteral("assets/icons/ic_window_close.svg"), true, m_lightStyle,
-        [target] {
-            if (target)
-                target->close();
+        [topLevel] {
+            if (QWidget *w = topLevel())
+                w->close();
         },
-        row));
+        row);
+    close->setObjectName(QStringLiteral("windowClose"));
+    layout->addWidget(close);
     return row;
+}
+
+void OvWindowsControlBar::followWindow()
+{
+    QWidget *w = window();
+    if (w == this || w == m_watched)
+        return;
+    if (m_watched)
+        m_watched->removeEventFilter(this);
+    m_watched = w;
+    w->installEventFilter(this);
+}
+
+bool OvWindowsControlBar::event(QEvent *event)
+{
+    // Placed into another window: its state is the one the maximise button shows.
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) {
+        const QWidget *before = m_watched;
+        followWindow();
+        if (m_watched != before)
+            markNeedsBuild();
+    }
+    return OvStatelessView::event(event);
 }
 
 bool OvWindowsControlBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == window() && event->type() == QEvent::WindowStateChange)
+    if (watched == m_watched && event->type() == QEvent::WindowStateChange)
         markNeedsBuild();
     return OvStatelessView::eventFilter(watched, event);
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QPointer>
+
 #include "widgets/ov_view/ov_stateless_view.h"
 
 // The window's own minimise, maximise (restore) and close buttons, for screens that draw their own title area.
-// A frameless window on Linux has no system buttons, so these take their place.
+// A frameless window on Linux has no system buttons, so these take their place. They act on the top-level window
+// the bar is in at the moment a button is pressed (objects "windowMinimize", "windowMaximize", "windowClose").
 class OvWindowsControlBar final : public OvStatelessView
 {
     Q_OBJECT
@@ -17,9 +20,13 @@ public:
 
 protected:
     QWidget *onBuild() override;
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Watches the top-level window the bar is in now for its state changes.
+    void followWindow();
+
     bool m_lightStyle;
-    bool m_watching = false;
+    QPointer<QWidget> m_watched;
 };
