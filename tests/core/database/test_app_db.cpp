@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -227,19 +228,22 @@ void TestAppDb::refusesUnusableFile_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("statements");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("unwritable");
 
     QTest::newRow("not a database") << QByteArray("这不是数据库，只是一段文字。\n").repeated(50) << QStringList()
-                                    << QStringLiteral("不是可读取的数据库");
+                                    << QStringLiteral("不是可读取的数据库") << false;
     QTest::newRow("truncated header") << QByteArray("SQLite format 3\0garbage", 23) << QStringList()
-                                      << QStringLiteral("无法打开数据库文件");
+                                      << QStringLiteral("文件已损坏") << false;
     QTest::newRow("newer version") << QByteArray()
                                    << QStringList{QStringLiteral("CREATE TABLE tb_book (id TEXT PRIMARY KEY)"),
                                           QStringLiteral("PRAGMA user_version = 4")}
-                                   << QStringLiteral("数据库版本 4");
+                                   << QStringLiteral("数据库版本 4") << false;
     QTest::newRow("foreign database") << QByteArray()
                                       << QStringList{QStringLiteral("CREATE TABLE photos (id INTEGER)"),
                                              QStringLiteral("INSERT INTO photos VALUES (1)")}
-                                      << QStringLiteral("不是本程序的数据库");
+                                      << QStringLiteral("不是本程序的数据库") << false;
+    // Even for root: SQLite cannot make its journal where a folder of that name stands.
+    QTest::newRow("cannot be written") << QByteArray() << QStringList() << QStringLiteral("文件无法写入") << true;
 }
 
 void TestAppDb::refusesUnusableFile()
@@ -247,8 +251,11 @@ void TestAppDb::refusesUnusableFile()
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, statements);
     QFETCH(QString, message);
+    QFETCH(bool, unwritable);
 
     QDir().mkpath(QFileInfo(dbPath()).absolutePath());
+    if (unwritable)
+        QVERIFY(QDir().mkpath(dbPath() + QStringLiteral("-journal")));
     if (!bytes.isEmpty()) {
         QFile f(dbPath());
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -265,7 +272,14 @@ void TestAppDb::refusesUnusableFile()
         error = e.userMessage();
     }
     QVERIFY2(error.contains(message), qPrintable(error));
-    QVERIFY(error.contains(QStringLiteral("ov_database.db")));
+    QVERIFY(error.contains(QDir::toNativeSeparators(dbPath())));
+    // A plain reason for the writer: neither SQLite's English nor our statements.
+    QString reason = error;
+    reason.remove(QDir::toNativeSeparators(dbPath()));
+    reason.remove(QDir::toNativeSeparators(QFileInfo(dbPath()).absolutePath()));
+    QVERIFY2(!reason.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(error));
+    if (unwritable)
+        QVERIFY2(error.contains(QDir::toNativeSeparators(QFileInfo(dbPath()).absolutePath())), qPrintable(error));
     QCOMPARE(digest(dbPath()), before);
     QVERIFY(
         !QFile::exists(dbPath() + QStringLiteral("-wal")) || QFileInfo(dbPath() + QStringLiteral("-wal")).size() == 0);

@@ -25,8 +25,8 @@ thread_local StatementCache t_statements;
 DbError statementError(const QSqlError &error, const QString &sql)
 {
     const QString said = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return DbError(
-        error.text() + QStringLiteral(" [") + sql + QLatin1Char(']'), QStringLiteral("数据库操作失败：") + said);
+    return DbError(error.text() + QStringLiteral(" [") + sql + QLatin1Char(']'),
+        QStringLiteral("数据库操作失败：") + said, error.nativeErrorCode().toInt());
 }
 
 QSqlQuery &prepared(QSqlDatabase &db, const QString &sql)
