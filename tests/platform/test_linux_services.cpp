@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "platform/file_dialog_folders.h"
 #include "platform/linux/linux_device_info.h"
 #include "platform/linux/linux_file_dialogs.h"
 #include "platform/linux/linux_platform_sign_in.h"
@@ -21,6 +23,7 @@ private slots:
     void init();
     void cleanup();
     void fileDialogsAnswerThroughTheirSignal();
+    void fileDialogsOpenInTheUsersFoldersPerKind();
     void windowManagerReportsStateChanges();
     void urlOpenerTakesOnlyWebAddresses_data();
     void urlOpenerTakesOnlyWebAddresses();
@@ -85,6 +88,64 @@ void TestLinuxServices::fileDialogsAnswerThroughTheirSignal()
     QTRY_VERIFY(opened.value.has_value());
     QVERIFY(!opened.value->has_value());
     QTRY_VERIFY(!window.findChild<QFileDialog *>());
+}
+
+void TestLinuxServices::fileDialogsOpenInTheUsersFoldersPerKind()
+{
+    const QByteArray oldHome = qgetenv("HOME");
+    const QString home = QDir(m_env->root()).filePath(QStringLiteral("家"));
+    QVERIFY(QDir().mkpath(home));
+    qputenv("HOME", home.toUtf8());
+    FileDialogFolders::reset();
+    QWidget window;
+    window.show();
+    LinuxFileDialogs dialogs(&window);
+    const auto shown = [&window]() -> QFileDialog * {
+        QFileDialog *dialog = window.findChild<QFileDialog *>();
+        return dialog && dialog->isVisible() ? dialog : nullptr;
+    };
+    const auto folderOf = [](QFileDialog *dialog) { return dialog ? dialog->directory().absolutePath() : QString(); };
+
+    // Without a documents folder: the home folder, and the name field holds the name alone.
+    Pending<QString> saved;
+    start(dialogs.savePath(QStringLiteral("书.txt"), QStringLiteral("txt"), QStringLiteral("text/plain")), saved);
+    QTRY_VERIFY(shown());
+    QCOMPARE(folderOf(shown()), home);
+    auto *name = shown()->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    QCOMPARE(name->text(), QStringLiteral("书.txt"));
+    const QString chosen = QDir(home).filePath(QStringLiteral("导出"));
+    QVERIFY(QDir().mkpath(chosen));
+    shown()->selectFile(QDir(chosen).filePath(QStringLiteral("书.txt")));
+    static_cast<QDialog *>(shown())->accept();
+    QTRY_VERIFY(saved.value.has_value());
+    QTRY_VERIFY(!window.findChild<QFileDialog *>());
+
+    // The same kind opens where the last one was chosen; other kinds in the documents folder once it exists.
+    QVERIFY(QDir().mkpath(QDir(home).filePath(QStringLiteral("Documents"))));
+    const QString documents = QDir(home).filePath(QStringLiteral("Documents"));
+    Pending<QString> again;
+    start(dialogs.savePath(QStringLiteral("书.txt"), QStringLiteral("txt"), QStringLiteral("text/plain")), again);
+    QTRY_VERIFY(shown());
+    QCOMPARE(folderOf(shown()), chosen);
+    shown()->reject();
+    QTRY_VERIFY(again.value.has_value());
+    QTRY_VERIFY(!window.findChild<QFileDialog *>());
+    Pending<QString> opened;
+    start(dialogs.openFile(QStringLiteral("选择备份文件"), {QStringLiteral("ov")}), opened);
+    QTRY_VERIFY(shown());
+    QCOMPARE(folderOf(shown()), documents);
+    shown()->reject();
+    QTRY_VERIFY(opened.value.has_value());
+    QTRY_VERIFY(!window.findChild<QFileDialog *>());
+    Pending<QString> picture;
+    start(dialogs.openImage(QStringLiteral("选择图片")), picture);
+    QTRY_VERIFY(shown());
+    QCOMPARE(folderOf(shown()), documents);
+    shown()->reject();
+    QTRY_VERIFY(picture.value.has_value());
+    qputenv("HOME", oldHome);
+    FileDialogFolders::reset();
 }
 
 void TestLinuxServices::windowManagerReportsStateChanges()

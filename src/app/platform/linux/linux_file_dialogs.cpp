@@ -1,16 +1,18 @@
 #include "platform/linux/linux_file_dialogs.h"
 
-#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImageReader>
-#include <QStandardPaths>
 
 #include <qcoro/qcorosignal.h>
 
+#include "platform/file_dialog_folders.h"
+
 namespace {
 
-// Shows the dialog and completes with its one chosen path, or none.
-QCoro::Task<std::optional<QString>> ask(QFileDialog *dialog)
+// Shows the dialog and completes with its one chosen path, or none. The folder it was chosen in is where the next
+// dialog of the same kind opens.
+QCoro::Task<std::optional<QString>> ask(QFileDialog *dialog, QString kind)
 {
     const QPointer<QFileDialog> guard = dialog;
     dialog->open();
@@ -21,6 +23,7 @@ QCoro::Task<std::optional<QString>> ask(QFileDialog *dialog)
     guard->deleteLater();
     if (result != QDialog::Accepted || files.isEmpty() || files.first().isEmpty())
         co_return std::nullopt;
+    FileDialogFolders::remember(kind, files.first());
     co_return files.first();
 }
 
@@ -32,12 +35,6 @@ QString patterns(const QStringList &extensions)
     return list.join(QLatin1Char(' '));
 }
 
-QString startFolder()
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
-}
-
 } // namespace
 
 LinuxFileDialogs::LinuxFileDialogs(QWidget *window)
@@ -46,12 +43,13 @@ LinuxFileDialogs::LinuxFileDialogs(QWidget *window)
 
 QCoro::Task<std::optional<QString>> LinuxFileDialogs::openFile(QString title, QStringList extensions)
 {
-    auto *dialog = new QFileDialog(m_window, title, startFolder());
+    const QString kind = QStringLiteral("open:") + extensions.join(QLatin1Char(','));
+    auto *dialog = new QFileDialog(m_window, title, FileDialogFolders::startFolder(kind));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     if (!extensions.isEmpty())
         dialog->setNameFilter(QStringLiteral("(%1)").arg(patterns(extensions)));
-    co_return co_await ask(dialog);
+    co_return co_await ask(dialog, kind);
 }
 
 QCoro::Task<std::optional<QString>> LinuxFileDialogs::openImage(QString title)
@@ -60,21 +58,26 @@ QCoro::Task<std::optional<QString>> LinuxFileDialogs::openImage(QString title)
     const auto formats = QImageReader::supportedImageFormats();
     for (const QByteArray &format : formats)
         extensions << QString::fromLatin1(format);
-    auto *dialog = new QFileDialog(m_window, title, startFolder());
+    const QString kind = QStringLiteral("image");
+    auto *dialog = new QFileDialog(m_window, title, FileDialogFolders::startFolder(kind));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setNameFilter(QStringLiteral("图片 (%1)").arg(patterns(extensions)));
-    co_return co_await ask(dialog);
+    co_return co_await ask(dialog, kind);
 }
 
 QCoro::Task<std::optional<QString>> LinuxFileDialogs::savePath(
     QString suggestedName, QString extension, QString mimeType)
 {
-    auto *dialog = new QFileDialog(m_window, QStringLiteral("保存"), QDir(startFolder()).filePath(suggestedName));
+    const QString kind = QStringLiteral("save:") + extension;
+    // The folder and the name are given apart: a folder in the name would stay in the name field where the
+    // folder does not exist.
+    auto *dialog = new QFileDialog(m_window, QStringLiteral("保存"), FileDialogFolders::startFolder(kind));
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setDefaultSuffix(extension);
     if (!mimeType.isEmpty())
         dialog->setMimeTypeFilters({mimeType});
-    co_return co_await ask(dialog);
+    dialog->selectFile(QFileInfo(suggestedName).fileName());
+    co_return co_await ask(dialog, kind);
 }

@@ -5,6 +5,7 @@
 
 #include <qcoro/qcorosignal.h>
 
+#include "platform/file_dialog_folders.h"
 #include "widgets/ov_dialog/dialog_utils.h"
 #include "widgets/ov_dialog/ov_confirm_dialog.h"
 #include "widgets/ov_dialog/ov_input_dialog.h"
@@ -81,7 +82,9 @@ QCoro::Task<QString> OvUiBridge::pickFile(QString title, QStringList nameFilters
 {
     OvNavigator *nav = DialogUtils::navigator();
     // A window-modal dialog opened with open(): the answer arrives as a signal, no nested event loop.
-    QPointer<QFileDialog> dialog = new QFileDialog(nav ? nav->window() : nullptr, title);
+    const QString kind = QStringLiteral("pick:") + nameFilters.join(QLatin1Char(';'));
+    QPointer<QFileDialog> dialog
+        = new QFileDialog(nav ? nav->window() : nullptr, title, FileDialogFolders::startFolder(kind));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     if (!nameFilters.isEmpty())
@@ -93,6 +96,7 @@ QCoro::Task<QString> OvUiBridge::pickFile(QString title, QStringList nameFilters
     QString picked;
     if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
         picked = dialog->selectedFiles().constFirst();
+    FileDialogFolders::remember(kind, picked);
     dialog->deleteLater();
     co_return picked;
 }
