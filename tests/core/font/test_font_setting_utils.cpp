@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -79,7 +81,7 @@ void TestFontSettingUtils::pickerListIsMappedDedupedAndSorted()
     answerFamilies({QStringLiteral(" Songti SC "), QStringLiteral("Kaiti SC"), QStringLiteral("Heiti SC"),
         QStringLiteral("Arial Unicode MS"), QStringLiteral("DejaVu Sans"), QStringLiteral("Zapf Dingbats"),
         QStringLiteral("Yuppy SC"), QStringLiteral("Apple LiSung"), QStringLiteral("Hiragino Sans GB"),
-        QStringLiteral("AppleGothic"), QStringLiteral("Noto Sans CJK SC")});
+        QStringLiteral("AppleGothic"), QStringLiteral("PingFang SC"), QStringLiteral("PingFang TC")});
     const qint64 size = TtfUtils::minFontFileSize;
     const QString own = fontFolder() + QStringLiteral("/own.ttf");
     writeFile(own, padded(nameOnlyFont({windowsName(2052, QStringLiteral("思源宋体"))}), size));
@@ -108,7 +110,60 @@ void TestFontSettingUtils::pickerListIsMappedDedupedAndSorted()
 
 void TestFontSettingUtils::defaultEntryWithoutInstalledFamilies()
 {
-    QCOMPARE(await(FontSettingUtils::loadFontList()), QStringList({QString(), QStringLiteral("苹方-简")}));
+    // Nothing that is not installed: only the system font.
+    QCOMPARE(await(FontSettingUtils::loadFontList()), QStringList({QString()}));
+}
+
+void TestFontSettingUtils::installedChineseFamiliesAreListedAndDrawn()
+{
+    const QString serif = QStringLiteral("Noto Serif CJK SC");
+    const QString sans = QStringLiteral("WenQuanYi Zen Hei");
+    if (!QFontDatabase::hasFamily(serif) || !QFontDatabase::hasFamily(sans))
+        QSKIP("needs fonts-noto-cjk and fonts-wqy-zenhei (scripts/install-deps.sh installs them)");
+    // What the host answers: every installed family.
+    answerFamilies(QFontDatabase::families());
+    const QStringList list = await(FontSettingUtils::loadFontList());
+    QVERIFY2(list.contains(QStringLiteral("思源宋体")) && list.contains(QStringLiteral("文泉驿正黑")),
+        qPrintable(list.join(QLatin1Char('|'))));
+    for (const QString &absent : {serif, sans, QStringLiteral("DejaVu Sans"), QStringLiteral("苹方-简")})
+        QVERIFY2(!list.contains(absent), qPrintable(absent));
+    // Other Chinese families under their own names, each installed.
+    for (const QString &entry : list) {
+        if (entry.isEmpty() || FontSettingUtils::chineseFamilyNames().values().contains(entry))
+            continue;
+        QVERIFY2(QFontDatabase::hasFamily(entry), qPrintable(entry));
+        QVERIFY2(QFontDatabase::writingSystems(entry).contains(QFontDatabase::SimplifiedChinese)
+                || QFontDatabase::writingSystems(entry).contains(QFontDatabase::TraditionalChinese),
+            qPrintable(entry));
+    }
+
+    // Choosing an entry (stored, then applied as at the next start) draws with that family.
+    const auto drawn = [](const QString &family) {
+        QImage image(160, 48, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QFont font(family);
+        font.setPixelSize(32);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("永书"));
+        return image;
+    };
+    QImage images[2];
+    const QStringList chosen{QStringLiteral("思源宋体"), QStringLiteral("文泉驿正黑")};
+    for (int i = 0; i < 2; ++i) {
+        await(SettingUtils::editorFontFamily().setValue(chosen.at(i)));
+        restartSettings();
+        await(FontSettingUtils::initEditorFontFamily());
+        const QString family = FontSettingUtils::editorFontFamily().value();
+        QCOMPARE(family, chosen.at(i));
+        QCOMPARE(QFontInfo(QFont(family)).family(), i == 0 ? serif : sans);
+        images[i] = drawn(family);
+    }
+    images[0].save(QDir(TestEnv::outputDir(QStringLiteral("font"))).filePath(QStringLiteral("serif.png")));
+    images[1].save(QDir(TestEnv::outputDir(QStringLiteral("font"))).filePath(QStringLiteral("sans.png")));
+    QVERIFY(images[0] != images[1]);
+    QVERIFY(images[0] != drawn(QString()) || images[1] != drawn(QString()));
 }
 
 void TestFontSettingUtils::hostFailuresReachTheCaller()

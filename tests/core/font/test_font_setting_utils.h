@@ -18,6 +18,7 @@ private slots:
 
     void pickerListIsMappedDedupedAndSorted();
     void defaultEntryWithoutInstalledFamilies();
+    void installedChineseFamiliesAreListedAndDrawn();
     void hostFailuresReachTheCaller();
     void sortOrder_data();
     void sortOrder();

@@ -55,6 +55,19 @@ ReadOutcome readFontBytes(const QString &path)
     return ReadOutcome{std::move(read.bytes), QString(), std::move(digest)};
 }
 
+// A Chinese name of the list, chosen now or stored from an earlier run, is made to find its installed family.
+void findUnderShownName(const QString &shown)
+{
+    const QHash<QString, QString> &names = FontSettingUtils::chineseFamilyNames();
+    for (auto it = names.constBegin(); it != names.constEnd(); ++it) {
+        if (it.value() == shown && QFontDatabase::hasFamily(it.key())) {
+            QFont::removeSubstitutions(shown);
+            QFont::insertSubstitution(shown, it.key());
+            return;
+        }
+    }
+}
+
 } // namespace
 
 Observable<QString> &FontSettingUtils::defaultFontFamily()
@@ -129,6 +142,39 @@ const QHash<QString, QString> &FontSettingUtils::macFontMap()
     return s_map;
 }
 
+const QHash<QString, QString> &FontSettingUtils::chineseFamilyNames()
+{
+    static const QHash<QString, QString> s_names{
+        {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("思源黑体")},
+        {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("思源宋体")},
+        {QStringLiteral("Source Han Sans SC"), QStringLiteral("思源黑体")},
+        {QStringLiteral("Source Han Serif SC"), QStringLiteral("思源宋体")},
+        {QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("文泉驿正黑")},
+        {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("文泉驿微米黑")},
+        {QStringLiteral("AR PL UKai CN"), QStringLiteral("文鼎楷体")},
+        {QStringLiteral("AR PL UMing CN"), QStringLiteral("文鼎明体")},
+    };
+    return s_names;
+}
+
+QString FontSettingUtils::shownName(const QString &family)
+{
+    const QString name = family.trimmed();
+    if (const auto it = macFontMap().constFind(name); it != macFontMap().constEnd())
+        return *it;
+    // Installed and able to draw Chinese: what the font database knows of the family, not the host's word alone.
+    const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(name);
+    if (!systems.contains(QFontDatabase::SimplifiedChinese) && !systems.contains(QFontDatabase::TraditionalChinese))
+        return QString();
+    const QString chinese = chineseFamilyNames().value(name);
+    if (chinese.isEmpty())
+        return name;
+    // The text engine does not know the family by the shown name. A font file chosen under that name keeps it.
+    if (QFont::substitutes(chinese).isEmpty())
+        QFont::insertSubstitution(chinese, name);
+    return chinese;
+}
+
 QStringList FontSettingUtils::personalFontFolders()
 {
     QStringList folders;
@@ -141,12 +187,18 @@ QStringList FontSettingUtils::personalFontFolders()
 
 QCoro::Task<QStringList> FontSettingUtils::loadMacFontList()
 {
-    QStringList entries{QString::fromUtf16(defaultMacFont)};
+    QStringList entries;
     const QStringList families = co_await NativeUtils::getMacFontList();
     for (const QString &family : families) {
-        const auto it = macFontMap().constFind(family.trimmed());
-        if (it != macFontMap().constEnd())
-            entries.append(*it);
+        // Every PingFang family is offered as the one first entry.
+        if (family.trimmed().startsWith(QLatin1String("PingFang"))) {
+            if (!entries.contains(QString::fromUtf16(defaultMacFont)))
+                entries.prepend(QString::fromUtf16(defaultMacFont));
+            continue;
+        }
+        const QString shown = shownName(family);
+        if (!shown.isEmpty())
+            entries.append(shown);
     }
     try {
         const QStringList folders = personalFontFolders();
@@ -207,6 +259,8 @@ QCoro::Task<> FontSettingUtils::initEditorFontFamily()
     const auto [family, path] = splitEntry(SettingUtils::editorFontFamily().getValue());
     if (!path.isEmpty())
         co_await loadFontFromFile(path, family);
+    else
+        findUnderShownName(family);
     editorFontFamily().set(family);
     editorFontFamilyFallback().assign({});
 }
@@ -248,8 +302,11 @@ QCoro::Task<QString> FontSettingUtils::loadFontFromFile(QString path, QString fa
         if (name != family)
             substitutes.append(name);
     }
-    if (!substitutes.isEmpty() && !QFontDatabase::families().contains(family))
+    // The file chosen now wins over an installed family offered under the same name.
+    if (!substitutes.isEmpty() && !QFontDatabase::families().contains(family)) {
+        QFont::removeSubstitutions(family);
         QFont::insertSubstitutions(family, substitutes);
+    }
     co_return family;
 }
 

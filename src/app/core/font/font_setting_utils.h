@@ -9,13 +9,15 @@
 #include "core/utils/observable.h"
 
 // The font list of the editor's font picker and the font families the interface and the editor use. The list
-// mixes installed families (shown under the names of macFontMap) with the writer's own font files. The chosen
+// mixes installed families with the writer's own font files. Of the installed families it offers those of macFontMap
+// under their names there, and the other families that cover Chinese (as the font database, fed by fontconfig,
+// reports them) under the Chinese names of chineseFamilyNames or their own. The chosen
 // entry lives in the setting editorFontFamily: "" for the system font, a shown family name, or a font file as
 // its name, ": " and its path. GUI thread only.
 class FontSettingUtils final
 {
 public:
-    // The first entry of the machine's part of the list, offered even when the host reports no families.
+    // The first entry of the machine's part of the list, offered where a PingFang family is installed.
     static constexpr const char16_t *defaultMacFont = u"苹方-简";
     // Far above any real font: a larger file (or a device, a FIFO) is never read.
     static constexpr qint64 maxFontFileBytes = 64 * 1024 * 1024;
@@ -27,8 +29,13 @@ public:
     static Observable<QString> &editorFontFamily();
     static ObservableList<QString> &editorFontFamilyFallback();
 
-    // Installed family name -> the name shown in the list (52 entries). Families not in it are not offered.
+    // Installed family name -> the name shown in the list (52 entries).
     static const QHash<QString, QString> &macFontMap();
+    // Chinese families of the Linux desktops -> the name shown in the list. Choosing a shown name makes the text
+    // engine find the family under it.
+    static const QHash<QString, QString> &chineseFamilyNames();
+    // The name a reported family is offered under, or "" when it is not offered.
+    static QString shownName(const QString &family);
 
     // Where the writer's own font files are looked for: $HOME/Library/Fonts/, then the user's font folder of
     // the desktop ($XDG_DATA_HOME/fonts).
@@ -37,9 +44,10 @@ public:
     // The picker's entries: "" (the system font), then loadMacFontList without duplicates, sorted by
     // FontListOrder. Throws when the host gives no list of families.
     static QCoro::Task<QStringList> loadFontList();
-    // "苹方-简", the mapped installed families in the host's order, then the personal font files whose names are
-    // not in the list yet, as "name: path". Throws MethodChannelError when the host gives no list of families; a
-    // failure while reading font files only ends that part.
+    // "苹方-简" where a PingFang family is installed, the offered installed families under their shown names in the
+    // host's order, then the personal font files whose names are not in the list yet, as "name: path". Throws
+    // MethodChannelError when the host gives no list of families; a failure while reading font files only ends that
+    // part.
     static QCoro::Task<QStringList> loadMacFontList();
 
     // Nothing to set up for the interface font on this platform.
