@@ -12,6 +12,7 @@ packages=(
   qcoro-qt6-dev qtkeychain-qt6-dev libquazip1-qt6-dev libicu-dev zlib1g-dev
   libbenchmark-dev libgl-dev
   fonts-noto-cjk fonts-wqy-zenhei dbus dbus-x11 gnome-keyring libsecret-tools sqlite3 python3
+  xvfb xdotool openbox x11-utils fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class MainWindow;
+class QWidget;
 class OvNavigator;
 class RestartWrapper;
 

@@ -199,16 +199,26 @@ QCoro::Task<> EditorPageDesktop::openSearchArticle()
 
 bool EditorPageDesktop::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && m_bookLogic && isVisible()) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        // The same event reaches the filter once per widget it travels through.
-        if (event != m_lastKey || key->timestamp() != m_lastKeyTimestamp) {
-            m_lastKey = event;
-            m_lastKeyTimestamp = key->timestamp();
-            m_bookLogic->keyHandler(*key);
-        }
-    }
+    if (event->type() == QEvent::KeyPress && startsDelivery(watched, event) && m_bookLogic && isVisible())
+        m_bookLogic->keyHandler(*static_cast<QKeyEvent *>(event));
     return OvStatefulView::eventFilter(watched, event);
+}
+
+bool EditorPageDesktop::startsDelivery(QObject *watched, const QEvent *event)
+{
+    // Consecutive presses may come in the same object with the same time (an input method hands keys on from one
+    // place, within one millisecond), so neither tells two presses apart; the way a press travels does. A press
+    // from the window system starts at its window; one sent to a widget starts there.
+    const quint64 time = static_cast<const QKeyEvent *>(event)->timestamp();
+    bool sameDelivery = false;
+    if (event == m_lastKey && time == m_lastKeyTimestamp && m_lastStop && !watched->isWindowType()) {
+        const auto *last = qobject_cast<const QWidget *>(m_lastStop);
+        sameDelivery = m_lastStop->isWindowType() || (last && last->parentWidget() == watched);
+    }
+    m_lastKey = event;
+    m_lastKeyTimestamp = time;
+    m_lastStop = watched;
+    return !sameDelivery;
 }
 
 void EditorPageDesktop::applyLook()

@@ -78,7 +78,12 @@ private:
     EditorTabBarDesktop *m_tabBar = nullptr;
     EditorPageDesktopBody *m_body = nullptr;
     EditorPageDesktopTabViews *m_tabViews = nullptr;
-    // The key event last handed to the book's key handler: an unaccepted key travels up through every parent.
+    // Whether the filter sees this key press for the first time on its way. One press passes the filter at every
+    // stop: its window, the focus widget, then each parent while none accepts it.
+    bool startsDelivery(QObject *watched, const QEvent *event);
+
+    // Where the key press last seen stopped; the next stop of the same press is its parent.
     const QEvent *m_lastKey = nullptr;
     quint64 m_lastKeyTimestamp = 0;
+    QPointer<QObject> m_lastStop;
 };

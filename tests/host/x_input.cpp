@@ -1,0 +1,66 @@
+#include "x_input.h"
+
+#include <QProcess>
+#include <QWidget>
+
+namespace XInput {
+
+bool xdotool(const QStringList &args)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
+}
+
+bool moveTo(QPoint global)
+{
+    return xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())});
+}
+
+bool press()
+{
+    return xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+}
+
+bool release()
+{
+    return xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+bool doubleClick()
+{
+    return xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
+        QStringLiteral("80"), QStringLiteral("1")});
+}
+
+bool key(const QString &keys)
+{
+    return xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")}
+        + keys.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+}
+
+bool type(const QString &text)
+{
+    return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
+}
+
+bool activate(QWidget *window)
+{
+    const QString id = QString::number(window->winId());
+    return xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id})
+        || xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
+}
+
+int inputMethodState()
+{
+    QProcess remote;
+    remote.start(QStringLiteral("fcitx5-remote"), {});
+    if (!remote.waitForFinished(5000))
+        return -1;
+    return remote.readAllStandardOutput().trimmed().toInt();
+}
+
+bool inputMethodOn()
+{
+    return QProcess::execute(QStringLiteral("fcitx5-remote"), {QStringLiteral("-o")}) == 0;
+}
+
+} // namespace XInput
