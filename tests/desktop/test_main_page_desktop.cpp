@@ -227,11 +227,12 @@ void TestMainPageDesktop::headerMovesAndMaximisesTheWindow()
     QWidget *header = m_f->find(QStringLiteral("mainPageHeader"));
     QWidget *title = m_f->find(QStringLiteral("mainHeaderTitle"));
     QVERIFY(header && title);
-    // The title lets the press through to the header, which starts a move of the window.
+    // The title lets the press through to the header; dragging it starts a move of the window.
     const int moves = OvDragToMove::moveRequests();
     const QPoint onTitle = title->mapTo(m_f->window->window(), title->rect().center());
     QTest::mousePress(m_f->window->window()->windowHandle(), Qt::LeftButton, {}, onTitle);
-    QTest::mouseRelease(m_f->window->window()->windowHandle(), Qt::LeftButton, {}, onTitle);
+    QTest::mouseMove(m_f->window->window()->windowHandle(), onTitle + QPoint(40, 0));
+    QTest::mouseRelease(m_f->window->window()->windowHandle(), Qt::LeftButton, {}, onTitle + QPoint(40, 0));
     QCOMPARE(OvDragToMove::moveRequests(), moves + 1);
 
     QWidget *window = m_f->window->window();

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -224,8 +225,17 @@ void TestOvTitleBar::pressOnTheBarMovesTheWindow()
 {
     OvTitleBar *bar = pushBar(QStringLiteral("页"));
     const int before = OvDragToMove::moveRequests();
+    // A press alone leaves the pointer to the program, so that a second click can make a double click.
     QTest::mousePress(bar->bar(), Qt::LeftButton, {}, QPoint(300, 20));
     QTest::mouseRelease(bar->bar(), Qt::LeftButton, {}, QPoint(300, 20));
+    QCOMPARE(OvDragToMove::moveRequests(), before);
+    // Dragging past the drag distance moves the window, once.
+    QTest::mousePress(bar->bar(), Qt::LeftButton, {}, QPoint(300, 20));
+    QTest::mouseMove(bar->bar(), QPoint(301, 20));
+    QCOMPARE(OvDragToMove::moveRequests(), before);
+    QTest::mouseMove(bar->bar(), QPoint(300 + QApplication::startDragDistance() + 1, 20));
+    QTest::mouseMove(bar->bar(), QPoint(360, 24));
+    QTest::mouseRelease(bar->bar(), Qt::LeftButton, {}, QPoint(360, 24));
     QCOMPARE(OvDragToMove::moveRequests(), before + 1);
     QTest::mouseClick(bar->backButton(), Qt::LeftButton);
     QCOMPARE(OvDragToMove::moveRequests(), before + 1);

@@ -1,12 +1,15 @@
 #include <memory>
 
 #include <QApplication>
+#include <QCursor>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include "core/setting/sp_utils.h"
 #include "support/test_env.h"
+#include "widgets/ov_window/ov_window_resizer.h"
 #include "widgets/ov_window/window_utils.h"
 
 namespace {
@@ -41,6 +44,8 @@ private slots:
     void maximisedAndFullScreenAreRestored();
     void sizeFromALargerScreenOpensFullyVisible_data();
     void sizeFromALargerScreenOpensFullyVisible();
+    void bordersShowResizeCursorsAndStartTheResize_data();
+    void bordersShowResizeCursorsAndStartTheResize();
 
 private:
     std::unique_ptr<TestEnv> m_env;
@@ -129,6 +134,63 @@ void TestWindowUtils::sizeFromALargerScreenOpensFullyVisible()
     start.window.resize(opened - QSize(10, 10));
     QTRY_COMPARE(SpUtils::getInt(WindowUtils::widthKey(), 0), opened.width() - 10);
     QTRY_COMPARE(SpUtils::getInt(WindowUtils::heightKey(), 0), opened.height() - 10);
+}
+
+void TestWindowUtils::bordersShowResizeCursorsAndStartTheResize_data()
+{
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<int>("edges");
+    const int w = WindowUtils::defaultWidth;
+    const int h = WindowUtils::defaultHeight;
+    QTest::newRow("left") << QPoint(1, 300) << int(Qt::SizeHorCursor) << int(Qt::LeftEdge);
+    QTest::newRow("right") << QPoint(w - 3, 300) << int(Qt::SizeHorCursor) << int(Qt::RightEdge);
+    QTest::newRow("top") << QPoint(500, 0) << int(Qt::SizeVerCursor) << int(Qt::TopEdge);
+    QTest::newRow("bottom") << QPoint(500, h - 1) << int(Qt::SizeVerCursor) << int(Qt::BottomEdge);
+    QTest::newRow("top left") << QPoint(2, 2) << int(Qt::SizeFDiagCursor) << int(Qt::TopEdge | Qt::LeftEdge);
+    QTest::newRow("bottom right") << QPoint(w - 1, h - 2) << int(Qt::SizeFDiagCursor)
+                                  << int(Qt::BottomEdge | Qt::RightEdge);
+    QTest::newRow("top right") << QPoint(w - 2, 1) << int(Qt::SizeBDiagCursor) << int(Qt::TopEdge | Qt::RightEdge);
+    QTest::newRow("bottom left") << QPoint(0, h - 4) << int(Qt::SizeBDiagCursor) << int(Qt::BottomEdge | Qt::LeftEdge);
+    QTest::newRow("just inside") << QPoint(OvWindowResizer::band, 300) << -1 << 0;
+}
+
+void TestWindowUtils::bordersShowResizeCursorsAndStartTheResize()
+{
+    QFETCH(QPoint, at);
+    QFETCH(int, shape);
+    QFETCH(int, edges);
+    Start start;
+    // The content fills the window up to its border, as every screen does.
+    auto *content = new QWidget(&start.window);
+    content->setGeometry(start.window.rect());
+    content->setCursor(Qt::IBeamCursor);
+    content->show();
+    QWindow *handle = start.window.windowHandle();
+    QTRY_VERIFY(handle && handle->isExposed());
+    QCOMPARE(int(OvWindowResizer::edgesAt(at, start.window.size())), edges);
+
+    const auto shown
+        = [] { return QGuiApplication::overrideCursor() ? int(QGuiApplication::overrideCursor()->shape()) : -1; };
+    QTest::mouseMove(handle, QPoint(500, 300));
+    QCOMPARE(shown(), -1);
+    QTest::mouseMove(handle, at);
+    QCOMPARE(shown(), shape);
+    const int before = OvWindowResizer::resizeRequests();
+    QTest::mousePress(handle, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
+    QCOMPARE(OvWindowResizer::resizeRequests(), before + (edges ? 1 : 0));
+    QTest::mouseMove(handle, QPoint(500, 300));
+    QCOMPARE(shown(), -1);
+
+    // A maximised window has no border to drag.
+    start.window.showMaximized();
+    QTRY_VERIFY(start.window.isMaximized());
+    QTest::mouseMove(handle, QPoint(1, 300));
+    QCOMPARE(shown(), -1);
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(1, 300));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(1, 300));
+    QCOMPARE(OvWindowResizer::resizeRequests(), before + (edges ? 1 : 0));
 }
 
 int main(int argc, char **argv)

@@ -1,5 +1,6 @@
 #include "widgets/ov_title_bar/ov_drag_to_move.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
@@ -30,22 +31,41 @@ bool OvDragToMove::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_area)
         return QObject::eventFilter(watched, event);
-    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
-        return QObject::eventFilter(watched, event);
     const auto *mouse = static_cast<QMouseEvent *>(event);
-    if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (mouse->button() != Qt::LeftButton)
+            break;
+        m_pressed = true;
+        m_pressedAt = mouse->globalPosition();
+        return true;
+    case QEvent::MouseMove:
+        if (!m_pressed || !(mouse->buttons() & Qt::LeftButton))
+            break;
+        if ((mouse->globalPosition() - m_pressedAt).manhattanLength() < QApplication::startDragDistance())
+            return true;
+        m_pressed = false;
         ++requests();
         if (QWindow *window = m_area->window()->windowHandle())
             window->startSystemMove();
         return true;
-    }
-    if (event->type() == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
+    case QEvent::MouseButtonRelease:
+        if (mouse->button() == Qt::LeftButton)
+            m_pressed = false;
+        break;
+    case QEvent::MouseButtonDblClick: {
+        if (mouse->button() != Qt::LeftButton)
+            break;
+        m_pressed = false;
         QWidget *window = m_area->window();
         if (window->isMaximized())
             window->showNormal();
         else
             window->showMaximized();
         return true;
+    }
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QObject>
+#include <QPointF>
 
 class QWidget;
 
-// Makes a drawn area move the window: a press on the area itself (not on a control in it) starts the window
-// manager's move, a double click maximises or restores. Lives as a child of the area.
+// Makes a drawn area move the window: a press on the area itself (not on a control in it) followed by a drag past the
+// drag distance starts the window manager's move, a double click maximises or restores. The move waits for the drag
+// because the window manager takes the pointer once it moves the window, and a second click would never arrive.
+// Lives as a child of the area.
 class OvDragToMove final : public QObject
 {
     Q_OBJECT
@@ -22,4 +25,6 @@ protected:
 
 private:
     QWidget *m_area;
+    bool m_pressed = false;
+    QPointF m_pressedAt;
 };

@@ -13,6 +13,7 @@
 #include "core/services/screen_utils.h"
 #include "core/setting/sp_utils.h"
 #include "core/utils/task_utils.h"
+#include "widgets/ov_window/ov_window_resizer.h"
 
 namespace {
 
@@ -72,6 +73,9 @@ void WindowUtils::init(QWidget *window)
 {
     mainWindow() = window;
     window->setWindowFlag(Qt::FramelessWindowHint);
+    // Without a frame of the window system's, the window's own border resizes it.
+    if (!window->findChild<OvWindowResizer *>(QString(), Qt::FindDirectChildrenOnly))
+        new OvWindowResizer(window);
     QSize minimum(minimumWidth, minimumHeight);
     QSize size = savedSize();
     const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();

@@ -24,7 +24,7 @@ public:
     // Prepares the window before its first frame: the saved size (1050 by 720 at first), at least 700 by 400,
     // shrunk to the screen's available area where that is smaller, centred in it, without the system title bar. Once
     // the event loop runs it is shown (full screen or maximised as saved) and given the focus; the caller does not wait
-    // for that.
+    // for that. Its edges and corners resize it (OvWindowResizer).
     static void init(QWidget *window);
     // The root's window listeners: every resize stores the size, entering and leaving full screen and maximising
     // and restoring store the two flags. Failed writes are logged.
