@@ -34,7 +34,8 @@ struct EditorFixture
         SyncUtils::isNeedSync().set(false);
         NativeUtils::channel().setMethodCallHandler(&channelContext, [](const MethodCall &call) {
             if (call.method == QLatin1String("getMacFontList"))
-                return MethodAnswer::success(QVariant(QStringList{QStringLiteral("Songti SC")}));
+                return MethodAnswer::success(
+                    QVariant(QStringList{QStringLiteral("PingFang SC"), QStringLiteral("Songti SC")}));
             return MethodAnswer::notImplemented();
         });
     }
