@@ -1,5 +1,6 @@
 #include "x_input.h"
 
+#include <QMap>
 #include <QProcess>
 #include <QWidget>
 
@@ -40,6 +41,24 @@ bool key(const QString &keys)
 bool type(const QString &text)
 {
     return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
+}
+
+QRect windowGeometry(const QWidget *window)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"),
+        {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::number(window->winId())});
+    if (!tool.waitForFinished(5000) || tool.exitCode() != 0)
+        return {};
+    QMap<QString, int> values;
+    const QStringList lines = QString::fromLatin1(tool.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            values.insert(line.left(eq), line.mid(eq + 1).toInt());
+    }
+    return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
+        values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
 }
 
 bool activate(QWidget *window)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QStringList>
 
 class QWidget;
@@ -18,6 +19,9 @@ bool doubleClick();
 // Keys or chords in xdotool's names, one after another ("ctrl+f", "Escape Escape").
 bool key(const QString &keys);
 bool type(const QString &text);
+// Where the X server has the window now (root coordinates), also while the window manager moves or resizes it and
+// before the program heard of it; an empty rectangle when xdotool fails.
+QRect windowGeometry(const QWidget *window);
 // Gives the window the keyboard focus through the window manager.
 bool activate(QWidget *window);
 // The state of the input method of the focused window: 0 none, 1 off, 2 on.

@@ -92,8 +92,8 @@ QWidget *OvWindowsControlBar::onBuild()
         row);
     minimise->setObjectName(QStringLiteral("windowMinimize"));
     layout->addWidget(minimise);
-    const QWidget *w = window();
-    const bool maximised = w->isMaximized() || w->isFullScreen();
+    const bool maximised = isMaximised(window());
+    m_shownMaximised = maximised;
     auto *maximise = new WindowButton(
         maximised ? QStringLiteral("assets/icons/ic_window_restore.svg")
                   : QStringLiteral("assets/icons/ic_window_maximize.svg"),
@@ -122,6 +122,11 @@ QWidget *OvWindowsControlBar::onBuild()
     return row;
 }
 
+bool OvWindowsControlBar::isMaximised(const QWidget *window)
+{
+    return window->isMaximized() || window->isFullScreen();
+}
+
 void OvWindowsControlBar::followWindow()
 {
     QWidget *w = window();
@@ -135,11 +140,12 @@ void OvWindowsControlBar::followWindow()
 
 bool OvWindowsControlBar::event(QEvent *event)
 {
-    // Placed into another window: its state is the one the maximise button shows.
+    // Placed into another window: its state is the one the maximise button shows. The buttons themselves find
+    // their window when pressed, so the bar is rebuilt only for another icon; a rebuild while the pointer is on a
+    // button would lose that button's press.
     if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) {
-        const QWidget *before = m_watched;
         followWindow();
-        if (m_watched != before)
+        if (m_watched && isMaximised(m_watched) != m_shownMaximised)
             markNeedsBuild();
     }
     return OvStatelessView::event(event);
@@ -147,7 +153,8 @@ bool OvWindowsControlBar::event(QEvent *event)
 
 bool OvWindowsControlBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_watched && event->type() == QEvent::WindowStateChange)
+    if (watched == m_watched && event->type() == QEvent::WindowStateChange
+        && isMaximised(m_watched) != m_shownMaximised)
         markNeedsBuild();
     return OvStatelessView::eventFilter(watched, event);
 }

@@ -26,7 +26,11 @@ protected:
 private:
     // Watches the top-level window the bar is in now for its state changes.
     void followWindow();
+    static bool isMaximised(const QWidget *window);
 
     bool m_lightStyle;
+    // What the maximise button shows; the bar is rebuilt only when the window's state no longer matches it, so a
+    // press is never lost to a rebuild for a state notice that changed nothing.
+    bool m_shownMaximised = false;
     QPointer<QWidget> m_watched;
 };
