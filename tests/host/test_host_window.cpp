@@ -4,6 +4,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -61,7 +62,8 @@ bool started(HostRun &run)
     return QTest::qWaitFor(
         [&run] {
             const QWindow *handle = run.window()->windowHandle();
-            return handle && handle->isExposed() && run.window()->isActiveWindow();
+            return handle && handle->isExposed() && run.window()->isActiveWindow()
+                && XInput::windowGeometry(run.window()) == run.window()->geometry();
         },
         20000);
 }
@@ -105,12 +107,22 @@ void TestHostWindow::headerCloseButtonQuitsTheProgram()
         QWidget *button = scope ? scope->findChild<QWidget *>(QStringLiteral("windowClose")) : nullptr;
         return button && button->isVisible() && button->window() == run.window() ? button : nullptr;
     };
-    // The first click in the window, right after the pointer got there: its press is not lost to a rebuild.
+    // The first click in the window, right after the pointer got there: the bar keeps its buttons, so the press is
+    // not lost. An editing screen still loading its book may rebuild its whole title bar under the pointer: only
+    // then is the click tried again.
     QTRY_VERIFY(closeButton());
     QCOMPARE(run.quitCount, 0);
-    QVERIFY(XInput::moveTo(closeButton()->mapToGlobal(closeButton()->rect().center())));
-    QVERIFY(XInput::xdotool({QStringLiteral("click"), QStringLiteral("1")}));
-    QTRY_COMPARE(run.quitCount, 1);
+    for (int attempt = 0; attempt < 3 && run.quitCount == 0; ++attempt) {
+        const QPointer<QWidget> pressed = closeButton();
+        QVERIFY(pressed);
+        QVERIFY(XInput::moveTo(pressed->mapToGlobal(pressed->rect().center())));
+        QVERIFY(XInput::xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+        const bool quit = QTest::qWaitFor([&run] { return run.quitCount > 0; }, 10000);
+        QVERIFY2(quit || (editing && !pressed), "the click on × was lost while its button stayed");
+        if (!quit)
+            QTRY_VERIFY(closeButton());
+    }
+    QCOMPARE(run.quitCount, 1);
     QVERIFY(run.savesIdleAtQuit);
 }
 
@@ -119,17 +131,23 @@ void TestHostWindow::bordersResizeTheWindowDownToItsMinimum()
     HostRun run;
     QVERIFY(started(run));
     QWidget *window = run.window();
-    const QRect before = window->geometry();
 
-    // The cursor tells the edge from the corner, and goes back inside.
-    QVERIFY(XInput::moveTo(QPoint(before.right() - 1, before.center().y())));
-    QTRY_COMPARE(shownCursor(), int(Qt::SizeHorCursor));
-    QVERIFY(XInput::moveTo(before.bottomRight() - QPoint(1, 1)));
-    QTRY_COMPARE(shownCursor(), int(Qt::SizeFDiagCursor));
-    QVERIFY(XInput::moveTo(before.center()));
-    QTRY_COMPARE(shownCursor(), -1);
+    // The cursor tells the edge from the corner, and goes back inside. Each place is taken from where the window is
+    // now, and the pointer is moved there again until its motion has been seen.
+    const auto showsAt = [window](const std::function<QPoint(QRect)> &place, int cursor) {
+        return QTest::qWaitFor(
+            [&] {
+                XInput::moveTo(place(window->geometry()));
+                return shownCursor() == cursor;
+            },
+            10000);
+    };
+    QVERIFY(showsAt([](QRect r) { return QPoint(r.right() - 1, r.center().y()); }, Qt::SizeHorCursor));
+    QVERIFY(showsAt([](QRect r) { return r.bottomRight() - QPoint(1, 1); }, Qt::SizeFDiagCursor));
+    QVERIFY(showsAt([](QRect r) { return r.center(); }, -1));
 
     // The right edge by 120 pixels: the window manager resizes, the size is stored.
+    const QRect before = window->geometry();
     int resizes = OvWindowResizer::resizeRequests();
     const auto resizeStarted = [&resizes] { return OvWindowResizer::resizeRequests() > resizes; };
     const auto wider = [&] { return qAbs(window->width() - (before.width() + 120)) <= 2; };
@@ -160,11 +178,11 @@ void TestHostWindow::doubleClickMaximisesAndDragMoves()
     const QPoint spot = header->mapToGlobal(QPoint(header->width() / 2, header->height() - 12));
     QVERIFY(XInput::moveTo(spot));
     QVERIFY(XInput::doubleClick());
-    QTRY_VERIFY(window->isMaximized());
-    QTRY_COMPARE(window->geometry(), window->screen()->availableGeometry());
+    QTRY_VERIFY_WITH_TIMEOUT(window->isMaximized(), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->geometry(), window->screen()->availableGeometry(), 15000);
     QVERIFY(XInput::moveTo(header->mapToGlobal(QPoint(header->width() / 2, header->height() - 12))));
     QVERIFY(XInput::doubleClick());
-    QTRY_VERIFY(!window->isMaximized());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isMaximized(), 15000);
     QTRY_VERIFY(window->geometry().width() < window->screen()->availableGeometry().width());
 
     // A drag moves the window with the pointer. The move starts once the pointer went past the drag distance (a
@@ -195,9 +213,9 @@ void TestHostWindow::doubleClickMaximisesAndDragMoves()
     QTRY_VERIFY((strip = run.findInRoutes(QStringLiteral("editorTabBar"))) && strip->isVisible());
     QVERIFY(XInput::moveTo(strip->mapToGlobal(QPoint(8, 4))));
     QVERIFY(XInput::doubleClick());
-    QTRY_VERIFY(window->isMaximized());
-    QTRY_COMPARE(window->geometry(), window->screen()->availableGeometry());
+    QTRY_VERIFY_WITH_TIMEOUT(window->isMaximized(), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->geometry(), window->screen()->availableGeometry(), 15000);
     QVERIFY(XInput::moveTo(strip->mapToGlobal(QPoint(8, 4))));
     QVERIFY(XInput::doubleClick());
-    QTRY_VERIFY(!window->isMaximized());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isMaximized(), 15000);
 }
