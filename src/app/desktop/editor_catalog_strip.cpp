@@ -8,6 +8,7 @@
 #include "core/setting/setting_utils.h"
 #include "core/utils/contrast_utils.h"
 #include "core/utils/editor_theme_utils.h"
+#include "pages/catalog_view/catalog_row_painter.h"
 #include "pages/editor_page/editor_bg.h"
 #include "widgets/ov_theme/ov_theme_scope.h"
 #include "widgets/ov_theme/ov_theme_utils.h"
@@ -36,6 +37,29 @@ QColor veilColorFor(const QColor &bar, const QColor &text)
         return QColor(opaque.red(), opaque.green(), opaque.blue());
     return ContrastUtils::ratio(text, Qt::black) >= ContrastUtils::ratio(text, Qt::white) ? QColor(Qt::black)
                                                                                           : QColor(Qt::white);
+}
+
+// White for text lighter than the veil, black for darker.
+QColor markExtreme(const QColor &text, const QColor &veil)
+{
+    return ContrastUtils::luminance(text.rgb()) > ContrastUtils::luminance(veil.rgb()) ? QColor(Qt::white)
+                                                                                       : QColor(Qt::black);
+}
+
+// The counts and arrows: the editor's text colour moved towards the ground, as far as still reads. The open chapter:
+// the main colour, lighter over a dark ground and darker over a light one, just enough to read over its tint.
+OvBaseTheme readableTheme(const QImage &ground, const QColor &text, const QColor &extreme)
+{
+    OvBaseTheme theme = stripTheme();
+    const double wanted = EditorCatalogStrip::wantedRatio;
+    const double share = EditorCatalogStrip::allowedShare;
+    const QColor average = ContrastUtils::mean(ground);
+    const QColor quietest = ContrastUtils::blend(text, average, EditorCatalogStrip::quietestCounts);
+    theme.grey80 = ContrastUtils::nearestReadable(ground, quietest, text, wanted, share);
+    theme.textAA = theme.grey80;
+    theme.theme
+        = ContrastUtils::nearestReadable(ground, theme.theme, extreme, wanted, share, CatalogRowPainter::markTint);
+    return theme;
 }
 
 } // namespace
@@ -97,16 +121,24 @@ void EditorCatalogStrip::measure()
     }
     const QColor text = EditorThemeUtils::editorFontColor();
     const QColor colour = veilColorFor(bar, text);
-    const double alpha = ContrastUtils::leastVeil(ground, text, colour, wantedRatio, allowedShare);
+    // Room is also made for the open chapter: the lightest (or darkest) shade over a tint of its own reads.
+    const QColor extreme = markExtreme(text, colour);
+    const double alpha = ContrastUtils::leastVeil(
+        ground, {{text}, {extreme, CatalogRowPainter::markTint}}, colour, wantedRatio, allowedShare);
     QColor veil = Qt::transparent;
     if (alpha > 0) {
         veil = colour;
         veil.setAlphaF(float(alpha));
+        QPainter painter(&ground);
+        painter.fillRect(ground.rect(), veil);
     }
     if (veil != m_veil) {
         m_veil = veil;
         update();
     }
+    const OvBaseTheme theme = readableTheme(ground, text, extreme);
+    if (!(theme == m_scope->theme()))
+        m_scope->setTheme(theme);
 }
 
 bool EditorCatalogStrip::eventFilter(QObject *watched, QEvent *event)

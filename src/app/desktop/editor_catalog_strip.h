@@ -13,7 +13,9 @@ class OvThemeScope;
 // that background). Where the background would still leave them hard to read (bright stars behind light names, a
 // darkened picture behind dark ones), a veil is laid over the bar colour: the bar colour itself, or black or white
 // where the bar colour is too near the text's, at the least opacity that lets the text reach the wanted ratio over
-// all but a few pixels of the area. It is measured again whenever the background, the colours or the area change.
+// all but a few pixels of the area. Over that ground the chapter counts and the volume arrows take a quieter shade of
+// the text colour, and the open chapter a lighter or darker shade of the main colour, each the nearest to its own
+// look that still reaches the ratio. It is measured again whenever the background, the colours or the area change.
 class EditorCatalogStrip final : public QWidget
 {
     Q_OBJECT
@@ -22,6 +24,8 @@ class EditorCatalogStrip final : public QWidget
 public:
     static constexpr double wantedRatio = 4.5;
     static constexpr double allowedShare = 0.0001;
+    // How far towards the ground the counts' shade may go at most, where the ground leaves room.
+    static constexpr double quietestCounts = 0.5;
 
     explicit EditorCatalogStrip(EditorBg *background, QWidget *parent = nullptr);
 

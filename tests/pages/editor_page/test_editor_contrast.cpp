@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include <QDir>
@@ -22,6 +23,7 @@
 #include "pages/book_page/tag_logic.h"
 #include "pages/catalog_view/catalog_list_view.h"
 #include "pages/catalog_view/catalog_logic.h"
+#include "pages/catalog_view/catalog_row_painter.h"
 #include "pages/catalog_view/catalog_view.h"
 #include "pages/editor_page/editor_bg.h"
 #include "pages/editor_page/editor_bg_effects.h"
@@ -270,24 +272,41 @@ void TestEditorContrast::textIsReadableOverEveryBackground()
             if (picture)
                 sheets[effect.name].append({theme.name, small(shot)});
 
-            // The catalogue strip: where its names and volume titles are written, from the rows' indent to the
-            // counts' right edge, over the whole height of the list (a long catalogue fills it), against the
-            // screen with the catalogue hidden.
+            // The catalogue strip: where its names and volume titles, the chapter counts and the volume arrows are
+            // drawn, from the rows' indent to the counts' right edge, over the whole height of the list (a long
+            // catalogue fills it), against the screen with the catalogue hidden. The open chapter's row may come to
+            // lie anywhere in it, so its name is measured over the whole strip under the row's tint.
             const QRect names(list->viewport()->mapTo(page, QPoint(16, 0)),
                 QSize(list->viewport()->width() - 16 - 10, list->viewport()->height()));
             catalogue->hide();
             const QImage strip = page->grab(names).toImage().convertToFormat(QImage::Format_RGB32);
             catalogue->show();
-            const Contrast sc = measure(strip, strip.rect(), OvThemeUtils::getColors(list).text66);
-            const QString stripLine = QStringLiteral("%1, catalogue: lowest %2, median %3, below %4 in %5 %")
-                                          .arg(label)
-                                          .arg(sc.lowest, 0, 'f', 2)
-                                          .arg(sc.median, 0, 'f', 2)
-                                          .arg(wantedRatio)
-                                          .arg(sc.shareBelow * 100, 0, 'f', 3);
-            log.write((stripLine + QLatin1Char('\n')).toUtf8());
-            if (sc.shareBelow > allowedShare)
-                failures << stripLine;
+            const OvBaseTheme colors = OvThemeUtils::getColors(list);
+            QImage tinted = strip;
+            {
+                QColor tint = colors.theme;
+                tint.setAlphaF(float(CatalogRowPainter::markTint));
+                QPainter painter(&tinted);
+                painter.fillRect(tinted.rect(), tint);
+            }
+            const std::array<std::tuple<QString, const QImage *, QColor>, 4> parts{{
+                {QStringLiteral("names"), &strip, colors.text66},
+                {QStringLiteral("counts"), &strip, colors.grey80},
+                {QStringLiteral("arrows"), &strip, colors.textAA},
+                {QStringLiteral("open chapter"), &tinted, colors.theme},
+            }};
+            for (const auto &[part, image, colour] : parts) {
+                const Contrast sc = measure(*image, image->rect(), colour);
+                const QString stripLine = QStringLiteral("%1, catalogue %2: lowest %3, median %4, below %5 in %6 %")
+                                              .arg(label, part)
+                                              .arg(sc.lowest, 0, 'f', 2)
+                                              .arg(sc.median, 0, 'f', 2)
+                                              .arg(wantedRatio)
+                                              .arg(sc.shareBelow * 100, 0, 'f', 3);
+                log.write((stripLine + QLatin1Char('\n')).toUtf8());
+                if (sc.shareBelow > allowedShare)
+                    failures << stripLine;
+            }
             const QPoint corner = catalogue->mapTo(page, QPoint(0, 0));
             const int rowsEnd
                 = list->viewport()->mapTo(page, list->rowRect(int(list->rows().size()) - 1).bottomLeft()).y();

@@ -12,7 +12,6 @@
 namespace {
 
 const QColor iconGrey = argb(0xFF98A1B5);
-const QColor countGrey = argb(0xFF808080);
 const QColor readingRed = argb(0xFFCC4141);
 
 OvTextPaint::Style lineStyle(const QFont &font)
@@ -72,7 +71,7 @@ void CatalogRowPainter::paint(
     QColor background = Qt::transparent;
     if (state.mark == Mark::SelectedTab) {
         background = colors.theme;
-        background.setAlphaF(0.15);
+        background.setAlphaF(markTint);
     }
     if (state.hovered)
         background = colors.selectedBg;
@@ -94,7 +93,7 @@ void CatalogRowPainter::paint(
         const qreal countWidth = textWidth(countFont, count);
         const qreal nameWidth = right - countWidth - 6 - x;
         drawText(painter, OvFontUtils::scaled(13), colors.text66, volume->name, x, nameWidth, rect);
-        drawText(painter, countFont, countGrey, count, right - countWidth, countWidth + 1, rect);
+        drawText(painter, countFont, colors.grey80, count, right - countWidth, countWidth + 1, rect);
     } else if (const SimpleArticle *article = node.article()) {
         qreal x = rect.left() + (article->isNoVolume() ? 16 : 30);
         QColor nameColor = colors.text66;
@@ -115,7 +114,7 @@ void CatalogRowPainter::paint(
         const qreal countWidth = textWidth(countFont, count);
         drawText(
             painter, OvFontUtils::scaled(13, weight), nameColor, article->name, x, right - countWidth - 6 - x, rect);
-        drawText(painter, countFont, countGrey, count, right - countWidth, countWidth + 1, rect);
+        drawText(painter, countFont, colors.grey80, count, right - countWidth, countWidth + 1, rect);
     }
 
     if (state.look.kind == Kind::LineTop || state.look.kind == Kind::LineBottom) {

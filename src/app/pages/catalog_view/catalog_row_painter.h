@@ -9,7 +9,8 @@
 class QPainter;
 
 // Draws one catalogue row: a volume (arrow, folder, name, chapter count) or a chapter or note (file icon, name,
-// word count), with its highlight and its look during a drag.
+// word count), with its highlight and its look during a drag. Names are written in text66, counts in grey80,
+// arrows in textAA, and the open chapter in the main colour over a tint of it.
 class CatalogRowPainter final
 {
 public:
@@ -30,6 +31,9 @@ public:
         // Shown words count text only.
         bool onlyText = false;
     };
+
+    // The opacity of the main colour laid under the open chapter's row.
+    static constexpr double markTint = 0.15;
 
     static void paint(
         QPainter &painter, const OvBaseTheme &colors, const OvNode &node, const QRect &rect, const State &state);
