@@ -1,5 +1,6 @@
 // One chapter save end to end: ArticleHelper::updateText on chapters of 10k, 100k and 1M characters, with its
-// history check, word count on the pool, row update, today's statistics and the update event.
+// history check, word count on the pool, row update, today's statistics and the update event; the CPU of every
+// thread and the bytes handed to write calls per save beside the time.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -33,9 +34,14 @@ void BM_ArticleSave(benchmark::State &state)
     runToEnd(ArticleHelper::updateText(chapter.id, texts[1]));
 
     qint64 i = 0;
+    const double cpu = processCpuMs();
+    const double written = ioBytes("wchar:");
     for (auto _ : state)
         runToEnd(ArticleHelper::updateText(chapter.id, texts[i++ % 2]));
 
+    state.counters["cpu_ms"] = benchmark::Counter(processCpuMs() - cpu, benchmark::Counter::kAvgIterations);
+    state.counters["wchar_kB"]
+        = benchmark::Counter((ioBytes("wchar:") - written) / 1e3, benchmark::Counter::kAvgIterations);
     state.counters["chars"] = double(prose.size());
     state.counters["peak_MiB"] = peakMiB();
     runToEnd(AppDb::close());

@@ -26,6 +26,12 @@ double statusMiB(const QByteArray &key);
 // Lets the resident peak start again from the current size.
 void resetPeak();
 
+// CPU time of the whole process (every thread) so far, in ms: the work itself, whatever the machine's load.
+double processCpuMs();
+// A counter of /proc/self/io in bytes: "wchar:" what the process handed to write calls, "write_bytes:" what it
+// caused to be sent to storage, "rchar:" and "read_bytes:" the same for reads; 0 where the kernel does not say.
+double ioBytes(const QByteArray &key);
+
 QCoro::Task<> drive(QCoro::Task<> task, std::exception_ptr &error, QEventLoop &loop, bool &done);
 
 // Runs a task to its end on a local event loop (benchmarks only) and rethrows its failure.

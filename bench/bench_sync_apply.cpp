@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
-#include <sys/resource.h>
 #include <memory>
+#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -31,14 +31,6 @@ constexpr qint64 start = 1'700'000'000'000;
 QString piece(const QString &prose, int seed)
 {
     return prose.mid((qsizetype(seed) * 7919) % (prose.size() - chapterChars), chapterChars);
-}
-
-// CPU time of the whole process (every thread) so far, in ms: the work itself, whatever the machine's load.
-double processCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 // The part of it spent in the system (file reads and writes), in ms.

@@ -77,7 +77,9 @@ struct OpenChapter
 };
 
 // One character committed in the middle: the interface thread's part (filters, undo step, the save handed to the
-// queue) is timed; the wait until the text is stored is reported beside it.
+// queue) is timed; the wait until the text is stored is reported beside it, and what the whole keystroke costs
+// the process: CPU of every thread (the count on the pool, the save on the database thread, the tab's re-read)
+// and the bytes written, both as handed to write calls and as sent to storage.
 void BM_KeystrokeSave(benchmark::State &state)
 {
     const QString prose = readProse(int(state.range(0)));
@@ -88,6 +90,9 @@ void BM_KeystrokeSave(benchmark::State &state)
     OpenChapter open(prose);
     double guiCpu = 0;
     double storedMs = 0;
+    const double processCpu = processCpuMs();
+    const double written = ioBytes("wchar:");
+    const double stored = ioBytes("write_bytes:");
     for (auto _ : state) {
         const double cpu = threadCpuMs();
         const auto start = std::chrono::steady_clock::now();
@@ -100,6 +105,11 @@ void BM_KeystrokeSave(benchmark::State &state)
     }
     state.counters["gui_cpu_ms"] = benchmark::Counter(guiCpu, benchmark::Counter::kAvgIterations);
     state.counters["stored_ms"] = benchmark::Counter(storedMs, benchmark::Counter::kAvgIterations);
+    state.counters["cpu_ms"] = benchmark::Counter(processCpuMs() - processCpu, benchmark::Counter::kAvgIterations);
+    state.counters["wchar_kB"]
+        = benchmark::Counter((ioBytes("wchar:") - written) / 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["storage_kB"]
+        = benchmark::Counter((ioBytes("write_bytes:") - stored) / 1e3, benchmark::Counter::kAvgIterations);
 }
 
 // The re-formatting rule alone, and the tab's command (the rule, then the new body as one undo step).

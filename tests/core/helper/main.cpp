@@ -7,6 +7,7 @@
 #include "test_history_helper.h"
 #include "test_recycle_helper.h"
 #include "test_stat_helper.h"
+#include "test_text_storage.h"
 
 template <typename T> int run(int argc, char *argv[])
 {
@@ -24,5 +25,6 @@ int main(int argc, char *argv[])
     status |= run<TestHistoryHelper>(argc, argv);
     status |= run<TestRecycleHelper>(argc, argv);
     status |= run<TestStatHelper>(argc, argv);
+    status |= run<TestTextStorage>(argc, argv);
     return status;
 }

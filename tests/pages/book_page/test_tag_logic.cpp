@@ -6,6 +6,7 @@
 #include "core/logic/logic_registry.h"
 #include "core/setting/setting_utils.h"
 #include "core/utils/undo_utils.h"
+#include "support/text_read_counter.h"
 #include "tab_fixture.h"
 #include "widgets/ov_text_field/ov_line_height_layout.h"
 
@@ -35,6 +36,28 @@ void TestTagLogic::typingSavesEveryCommitAndRereadsTheRow()
     QTRY_COMPARE_WITH_TIMEOUT(f.storedName(), QStringLiteral("第一章！"), TabFixture::slowWait);
     QTRY_COMPARE_WITH_TIMEOUT(f.tab->article().value().name, QStringLiteral("第一章！"), TabFixture::slowWait);
     QCOMPARE(f.storedText(), QStringLiteral("开头abc"));
+}
+
+void TestTagLogic::aKeystrokeReadsNoStoredTextBack()
+{
+    const QString text(20000, QChar(0x6587));
+    TabFixture f(text);
+    f.caretInBody();
+    BookFixture::settle();
+    {
+        TextReadCounter counter;
+        TabFixture::commit(f.body(), QStringLiteral("的"));
+        // The save, the tab's re-read of the stored row and what the update event sets off.
+        QTRY_COMPARE_WITH_TIMEOUT(f.tab->article().value().wordsNumAll, 20001, TabFixture::slowWait);
+        BookFixture::settle();
+        QCOMPARE(counter.reads(), QStringList());
+    }
+    // The row shown holds the text as typed, the times and counts as stored.
+    const Article shown = f.tab->article().value();
+    QCOMPARE(shown.text, text + QStringLiteral("的"));
+    const Article stored = *f.stored();
+    QCOMPARE(stored.text, shown.text);
+    QCOMPARE(shown, stored);
 }
 
 void TestTagLogic::closingTheTabRightAfterTypingKeepsTheText_data()

@@ -8,6 +8,7 @@ class TestTagLogic final : public QObject
 
 private slots:
     void typingSavesEveryCommitAndRereadsTheRow();
+    void aKeystrokeReadsNoStoredTextBack();
     void closingTheTabRightAfterTypingKeepsTheText_data();
     void closingTheTabRightAfterTypingKeepsTheText();
     void closingTheScreenAndQuittingKeepTheText();

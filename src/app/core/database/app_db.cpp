@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 
 #include "core/database/article/article_dao.h"
 #include "core/database/book/book_dao.h"
@@ -27,6 +28,9 @@ Q_LOGGING_CATEGORY(lcDb, "plumeo.db")
 
 const QString s_connectionName = QStringLiteral("plumeo_db");
 
+// 32 MiB of 4 KiB pages.
+constexpr int autoCheckpointPages = 8192;
+
 // Lives on the database thread; queued calls on it run one after another in the order posted.
 class DbExecutor final : public QObject
 {
@@ -34,10 +38,29 @@ public:
     using QObject::QObject;
 };
 
+// Copies the log into the database file as far as it can without waiting for anybody (a passive checkpoint).
+// Database thread. A failure only leaves the log longer: the next one tries again.
+void checkpoint()
+{
+    if (!QSqlDatabase::contains(s_connectionName))
+        return;
+    QSqlDatabase db = QSqlDatabase::database(s_connectionName, false);
+    if (!db.isOpen())
+        return;
+    try {
+        SqlUtils::exec(db, QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+    } catch (const DbError &e) {
+        qCWarning(lcDb).noquote() << "checkpoint failed:" << e.what();
+    }
+}
+
 struct DbThread
 {
     QThread thread;
     DbExecutor *executor = nullptr;
+    // Restarted by every job, so it fires once the thread has had nothing to do for its interval; lives on the
+    // database thread.
+    QTimer *idleTimer = nullptr;
     // Touched only on the database thread.
     QString openPath;
 
@@ -46,6 +69,11 @@ struct DbThread
         thread.setObjectName(QStringLiteral("plumeo-db"));
         executor = new DbExecutor;
         executor->moveToThread(&thread);
+        idleTimer = new QTimer;
+        idleTimer->setSingleShot(true);
+        idleTimer->setInterval(AppDb::idleCheckpointMs);
+        idleTimer->moveToThread(&thread);
+        QObject::connect(idleTimer, &QTimer::timeout, executor, &checkpoint);
         thread.start();
     }
 
@@ -257,6 +285,15 @@ void openOnDbThread(const QString &path)
             // Files written before the indexes existed get them now.
             createIndexes(db);
             SqlUtils::exec(db, QStringLiteral("PRAGMA journal_mode = WAL"));
+            // Every commit is in the log and survives a crash from there; copying the log into the file (the
+            // checkpoint) is work of idle moments (see DbThread::idleTimer). The log may grow to 32 MiB before a
+            // commit copies it itself, a bound a writer meets only when typing in a long chapter without a pause:
+            // at the default of 1,000 pages, a chapter of a million characters (about 750 pages a save) was
+            // copied inside every second save.
+            SqlUtils::exec(db, QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(autoCheckpointPages));
+            // Freed pages (those of a replaced text) are not overwritten with zeros: that doubled what a save of a
+            // long text wrote. Deleted content is still cleared from the pages a change writes anyway.
+            SqlUtils::exec(db, QStringLiteral("PRAGMA secure_delete = FAST"));
             // Up to 64 MiB of pages kept in memory (the default is 2 MiB): a large sync or import then keeps most
             // pages it changes until it commits, instead of writing them to the log early and reading them back.
             SqlUtils::exec(db, QStringLiteral("PRAGMA cache_size = -65536"));
@@ -280,7 +317,26 @@ void openOnDbThread(const QString &path)
 void AppDb::post(std::function<void()> job)
 {
     s_issued.fetch_add(1, std::memory_order_relaxed);
-    QMetaObject::invokeMethod(dbThread().executor, std::move(job), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        dbThread().executor,
+        [job = std::move(job)] {
+            job();
+            dbThread().idleTimer->start();
+        },
+        Qt::QueuedConnection);
+}
+
+void AppDb::setIdleCheckpointDelay(int ms)
+{
+    QMetaObject::invokeMethod(
+        dbThread().executor,
+        [ms] {
+            QTimer *timer = dbThread().idleTimer;
+            timer->setInterval(ms);
+            if (timer->isActive())
+                timer->start();
+        },
+        Qt::QueuedConnection);
 }
 
 QSqlDatabase AppDb::connection()

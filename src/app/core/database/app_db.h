@@ -41,6 +41,12 @@ public:
     // Closes the connection after every operation issued before; a later open() starts afresh (tests).
     static QCoro::Task<> close();
 
+    // A passive checkpoint runs once the database thread has had no job for this long: commits only append to
+    // the log, and the copy into the file waits for a pause.
+    static constexpr int idleCheckpointMs = 1000;
+    // Tests lengthen the pause (so that no checkpoint falls between their saves) or shorten it.
+    static void setIdleCheckpointDelay(int ms);
+
     static bool isOpen();
     // How many operations have been issued so far, so a test can see how many a read takes.
     static quint64 issuedCount();

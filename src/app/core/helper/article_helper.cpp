@@ -3,6 +3,7 @@
 #include "core/database/app_db.h"
 #include "core/database/article/article_dao.h"
 #include "core/event/event_bus_utils.h"
+#include "core/helper/article_head.h"
 #include "core/helper/article_save_queue.h"
 #include "core/helper/article_trash.h"
 #include "core/helper/helper_support.h"
@@ -46,42 +47,53 @@ void announceUpdate(const RowSql::Patched<Article> &patched, bool fireEvent)
 
 struct TextSave
 {
-    RowSql::Patched<Article> patched;
-    std::optional<Stat> today;
+    std::optional<Article> after; // the row as stored, with the saved text; none when the id is not stored
+    bool changed = false;
 };
 
 // One text save, run by the save queue strictly after the previous save of the same article. The count comes
 // first; the snapshot of the replaced text, the row and today's statistics are then written in one transaction,
-// so the statistics change is taken against the row exactly as the previous save left it.
+// so the statistics change is taken against the row exactly as the previous save left it. The stored text is
+// compared, kept as a snapshot and replaced inside the database: nothing of it is read back, and the new text
+// is bound as UTF-8, as the database stores it.
 QCoro::Task<> storeText(QString articleId, QString text)
 {
     const WordsBean counts = co_await HelperSupport::countWords(text);
     const qint64 now = TimeUtils::now();
     const qint64 today = TimeUtils::dayStart(now);
-    const TextSave save = co_await AppDb::run([articleId, text, counts, now, today](QSqlDatabase &db) {
+    TextSave save = co_await AppDb::run([articleId, text, counts, now, today](QSqlDatabase &db) {
         return SqlUtils::inTransaction(db, [&] {
             TextSave result;
-            const std::optional<Article> stored = RowSql::find<Article>(db, articleId);
+            const QVariant bound = SqlUtils::textValue(db, text);
+            const std::optional<ArticleHead> stored
+                = ArticleHead::findOn(db, articleId, bound, ArticleHead::Rule::Timed, now);
             if (!stored)
                 return result;
-            // A deleted article keeps no new snapshots: nothing would ever remove them.
-            if (!stored->isDeleted())
-                HistoryHelper::keepStoredTextOn(db, false, articleId, now);
-            result.patched = RowSql::patchStored(db, *stored, now, [&](Article &article) {
-                article.text = text;
-                article.wordsNumText = counts.wordsNumText();
-                article.wordsNumAll = counts.wordsNumAll();
-            });
-            const Article &before = *result.patched.before;
-            const Article &after = *result.patched.after;
+            if (stored->keepsText)
+                HistoryHelper::copyStoredTextOn(db, articleId, now, stored->fullHistory);
+            const Article &before = stored->row;
+            Article after = before;
+            after.wordsNumText = counts.wordsNumText();
+            after.wordsNumAll = counts.wordsNumAll();
+            result.changed = !stored->sameText || !(after == before);
+            if (result.changed) {
+                RowSql::markChanged(after, now);
+                RowSql::writeChanged(
+                    db, before, after, RowSql::UnreadText<Article>{&Article::text, !stored->sameText, bound});
+            }
             if (after.isChapter()) {
-                result.today = StatHelper::updateTodayOn(
+                StatHelper::updateTodayOn(
                     db, after.wordsNumText - before.wordsNumText, after.wordsNumAll - before.wordsNumAll, today, now);
             }
+            result.after = std::move(after);
             return result;
         });
     });
-    announceUpdate(save.patched, true);
+    if (!save.after || !save.changed)
+        co_return;
+    save.after->text = std::move(text);
+    EventBusUtils::fire(EventArticleUpdate{*save.after});
+    SyncUtils::modifySync(false);
 }
 
 } // namespace
@@ -234,6 +246,11 @@ QCoro::Task<bool> ArticleHelper::replaceWithBook(QString bookId, QString from, Q
 QCoro::Task<std::optional<Article>> ArticleHelper::queryById(QString id)
 {
     co_return co_await AppDb::articleDao().query(id);
+}
+
+QCoro::Task<std::optional<Article>> ArticleHelper::queryWithoutText(QString id)
+{
+    co_return co_await AppDb::run([id](QSqlDatabase &db) { return ArticleHead::findRowOn(db, id); });
 }
 
 QCoro::Task<QList<SimpleArticle>> ArticleHelper::querySimpleArticles(QString type, QString bookId, QString volumeId)

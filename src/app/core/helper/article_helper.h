@@ -76,6 +76,9 @@ public:
     static QCoro::Task<bool> replaceWithBook(QString bookId, QString from, QString to);
 
     static QCoro::Task<std::optional<Article>> queryById(QString id);
+    // The stored row without its text (left empty), for whoever holds the text already: an open tab after its
+    // saves. Whatever its mark; none when missing.
+    static QCoro::Task<std::optional<Article>> queryWithoutText(QString id);
     static QCoro::Task<QList<SimpleArticle>> querySimpleArticles(QString type, QString bookId, QString volumeId);
     static QCoro::Task<QList<Article>> queryArticles(QString type, QString bookId, QString volumeId);
     static QCoro::Task<QList<Article>> searchKey(std::optional<QString> bookId, QString key, QString type);

@@ -85,6 +85,13 @@ QString HistoryHelper::keepsStoredTextSql(const QString &article)
         .arg(article, QString::fromLatin1(SqlUtils::live));
 }
 
+QString HistoryHelper::hasYoungSnapshotSql(const QString &article)
+{
+    // The newest snapshot is young when any live one is: it has the largest time.
+    return QStringLiteral("EXISTS (SELECT 1 FROM tb_history h WHERE h.articleId = %1.id AND h.%2 AND h.createTime > ?)")
+        .arg(article, QString::fromLatin1(SqlUtils::live));
+}
+
 QString HistoryHelper::holdsFullHistorySql(const QString &article)
 {
     return QStringLiteral("EXISTS (SELECT 1 FROM tb_history f WHERE f.articleId = %1.id LIMIT 1 OFFSET %2)")
@@ -99,23 +106,6 @@ void HistoryHelper::copyStoredTextOn(QSqlDatabase &db, const QString &articleId,
         "SELECT ?, ?, ?, ?, id, text, wordsNumText, wordsNumAll FROM tb_article WHERE id = ?");
     SqlUtils::exec(db, copySql, {IdUtils::createUUID(), SyncMark::add, now, now, articleId});
     announceOn(db, articleId, mayExceed);
-}
-
-bool HistoryHelper::keepStoredTextOn(QSqlDatabase &db, bool force, const QString &articleId, qint64 now)
-{
-    static const QString forcedSql
-        = QStringLiteral("SELECT %1 FROM tb_article a WHERE a.id = ?").arg(keepsStoredTextSql(QStringLiteral("a")));
-    // The newest snapshot is young when any live one is: it has the largest time.
-    static const QString unforcedSql
-        = QStringLiteral("SELECT %1 AND NOT EXISTS (SELECT 1 FROM tb_history h WHERE "
-                         "h.articleId = a.id AND h.%2 AND h.createTime > ?) "
-                         "FROM tb_article a WHERE a.id = ?")
-              .arg(keepsStoredTextSql(QStringLiteral("a")), QString::fromLatin1(SqlUtils::live));
-    const bool keeps = force ? SqlUtils::selectInt(db, forcedSql, {articleId}) != 0
-                             : SqlUtils::selectInt(db, unforcedSql, {now - snapshotInterval, articleId}) != 0;
-    if (keeps)
-        copyStoredTextOn(db, articleId, now);
-    return keeps;
 }
 
 QCoro::Task<bool> HistoryHelper::checkAndInsert(bool force, Article article)

@@ -22,12 +22,12 @@ public:
     static QCoro::Task<bool> checkAndInsert(bool force, Article article);
     // The same inside a database job.
     static bool checkAndInsertOn(QSqlDatabase &db, bool force, const Article &article, qint64 now);
-    // The same for the text stored under articleId, inside a database job: it is compared and copied inside the
-    // database, never read into this program.
-    static bool keepStoredTextOn(QSqlDatabase &db, bool force, const QString &articleId, qint64 now);
     // The rule of a forced snapshot of a stored text as an SQL condition on the tb_article row named article (for
     // a statement that reads the row anyway): the text is not blank and not the newest snapshot's text.
     static QString keepsStoredTextSql(const QString &article);
+    // Whether the article has a live snapshot taken after a time (the statement's one ? placeholder), as an SQL
+    // condition on the tb_article row named article: then the newest is younger than that.
+    static QString hasYoungSnapshotSql(const QString &article);
     // Whether the article already holds as many snapshots (of any mark) as are kept, as an SQL condition on the
     // tb_article row named article: only then can one more exceed the limit.
     static QString holdsFullHistorySql(const QString &article);

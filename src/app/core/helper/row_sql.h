@@ -187,7 +187,8 @@ template <typename Row, typename F> Patched<Row> patchStored(QSqlDatabase &db, c
         return result;
     }
     markChanged(row, now);
-    write(db, row);
+    // Only the changed columns: a rename does not write a chapter's text again.
+    writeChanged(db, stored, row);
     result.after = row;
     return result;
 }

@@ -4,6 +4,7 @@
 #include <QSqlRecord>
 
 #include "core/database/sql_utils.h"
+#include "core/helper/article_head.h"
 #include "core/helper/history_helper.h"
 #include "core/helper/recycle_helper.h"
 
@@ -37,66 +38,13 @@ template <typename Row> void emptyDeletedTexts(QList<Row> &rows)
     }
 }
 
-// A stored article read without its text, and how that text compares with a given one.
-struct ArticleHead
-{
-    Article row; // the text left empty
-    bool sameText = false;
-    bool keepsText = false;   // the text differs, and a forced snapshot keeps the stored one
-    bool fullHistory = false; // the article holds as many snapshots as are kept
-};
-
-std::optional<ArticleHead> findHeadOn(QSqlDatabase &db, const QString &id, const QVariant &text)
-{
-    struct Statement
-    {
-        QString sql;
-        QList<int> positions; // of each column of Article in the answer, -1 for the id and the text
-        // Where the answer says how the texts compare: 0 the same text; 1 another text; 2 another text, and the
-        // stored one is kept; 3 as 2, and the article holds a full history.
-        int textAt = 0;
-    };
-    static const Statement statement = [] {
-        Statement made;
-        QStringList names;
-        for (const auto &column : Article::columns()) {
-            const auto *member = std::get_if<QString Article::*>(&column.member);
-            // The id is the one asked for.
-            if (member && (*member == &Article::text || *member == &Article::id)) {
-                made.positions << -1;
-                continue;
-            }
-            made.positions << int(names.size());
-            names << QString::fromLatin1(column.name);
-        }
-        made.textAt = int(names.size());
-        // A NULL text reads as "", so it is compared as "". The snapshot rule is asked only of another text.
-        made.sql
-            = QStringLiteral("SELECT %1, CASE WHEN IFNULL(a.text, '') = CAST(? AS TEXT) THEN 0 WHEN %2 THEN 2 + %3 "
-                             "ELSE 1 END FROM tb_article a WHERE a.id = ?")
-                  .arg(names.join(QStringLiteral(", ")), HistoryHelper::keepsStoredTextSql(QStringLiteral("a")),
-                      HistoryHelper::holdsFullHistorySql(QStringLiteral("a")));
-        return made;
-    }();
-    std::optional<ArticleHead> head;
-    SqlUtils::selectEach(
-        db, statement.sql, {text, id}, [](const QSqlRecord &) {},
-        [&](const QSqlQuery &query) {
-            const qint64 compared = query.value(statement.textAt).toLongLong();
-            head = ArticleHead{
-                RowCodec::fromValues<Article>([&](int at) { return query.value(at); }, statement.positions),
-                compared == 0, compared >= 2, compared == 3};
-            head->row.id = id;
-        });
-    return head;
-}
-
 // The answer's "update" of one article, the bulk of a large answer: the stored text is compared, kept as a forced
 // snapshot and replaced inside the database, never read into this program.
 void updateArticleOn(QSqlDatabase &db, const Article &row, qint64 now)
 {
     const QVariant text = SqlUtils::textValue(db, row.text);
-    const std::optional<ArticleHead> stored = findHeadOn(db, row.id, text);
+    const std::optional<ArticleHead> stored
+        = ArticleHead::findOn(db, row.id, text, ArticleHead::Rule::ForcedWhenChanged, now);
     // Missing, or changed here while the exchange was in flight: left as it is.
     if (!stored || !stored->row.sync.isEmpty())
         return;

@@ -437,7 +437,7 @@ QCoro::Task<> TagLogic::takeStoredName()
 {
     // The event may be older than the tab's own saves: the stored row, read after them, decides.
     QPointer<TagLogic> self(this);
-    const std::optional<Article> stored = co_await ArticleHelper::queryById(articleId());
+    const std::optional<Article> stored = co_await ArticleHelper::queryWithoutText(articleId());
     if (!self || !stored || !m_titlesInFlight.isEmpty() || m_titleController->isComposing())
         co_return;
     if (stored->name != m_titleController->text())
@@ -452,11 +452,11 @@ QCoro::Task<> TagLogic::saveText(QString text)
     const QString id = articleId();
     const quint64 generation = ++m_rereadIssued;
     co_await ArticleHelper::updateText(id, std::move(text));
-    const std::optional<Article> stored = co_await ArticleHelper::queryById(id);
-    if (!self || !stored)
+    if (!self)
         co_return;
-    applyStoredRow(*stored, generation);
-    checkWordsLimit();
+    co_await showStoredRow(id, generation);
+    if (self)
+        checkWordsLimit();
 }
 
 QCoro::Task<> TagLogic::saveTitle(QString title)
@@ -475,17 +475,20 @@ QCoro::Task<> TagLogic::saveTitle(QString title)
     if (!self)
         co_return;
     m_titlesInFlight.removeOne(title);
-    const std::optional<Article> stored = co_await ArticleHelper::queryById(id);
-    if (self && stored)
-        applyStoredRow(*stored, generation);
+    co_await showStoredRow(id, generation);
 }
 
-void TagLogic::applyStoredRow(const Article &row, quint64 generation)
+QCoro::Task<> TagLogic::showStoredRow(QString id, quint64 generation)
 {
-    if (generation < m_rereadApplied)
-        return;
+    // The stored text is never read back: it is the body this tab committed last, or a newer one of it still on
+    // its way, whose own re-read follows.
+    QPointer<TagLogic> self(this);
+    std::optional<Article> stored = co_await ArticleHelper::queryWithoutText(id);
+    if (!self || !stored || generation < m_rereadApplied)
+        co_return;
     m_rereadApplied = generation;
-    m_article.setForced(row);
+    stored->text = m_text->committed.text;
+    m_article.setForced(*stored);
 }
 
 QCoro::Task<> TagLogic::waitForSaves()

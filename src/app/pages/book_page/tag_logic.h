@@ -29,10 +29,11 @@ class OvTextEditingController;
 // Saving. The tab follows its two controllers itself: every committed change of the title or the body (typing,
 // a committed input-method composition, a paste, an undo or redo step, a replacement, an inserted symbol) starts
 // a save of the whole field text at once, without debounce, through the ordered per-chapter save queue of
-// ArticleHelper; the stored row is then read back into article(). Nothing is saved while a composition is open,
-// nor for a change that leaves the text as it was, nor for a text the program writes (takeOver). The tab never
-// owns a save: the queue finishes it even when the tab is gone, and closing a tab, the editing screen or the
-// program waits for ArticleHelper::waitForSaves / flushPendingSaves (BookLogic::finishSaves).
+// ArticleHelper; the stored row is then read back into article() without its text, which the tab holds already
+// (the body as last committed). Nothing is saved while a composition is open, nor for a change that leaves the
+// text as it was, nor for a text the program writes (takeOver). The tab never owns a save: the queue finishes it
+// even when the tab is gone, and closing a tab, the editing screen or the program waits for
+// ArticleHelper::waitForSaves / flushPendingSaves (BookLogic::finishSaves).
 //
 // Undo. Each committed change of a field is one step of undoUtils(), holding the changed piece and the
 // selections around it. Program-made edits go through setText / setTitle / setTitleAndText: one step each,
@@ -59,7 +60,7 @@ public:
     ~TagLogic() override;
 
     BookLogic *bookLogic() const { return m_bookLogic; }
-    // The row shown in the tab, replaced by the stored row after each save.
+    // The row shown in the tab, replaced by the stored row after each save (its text the body as last committed).
     Observable<Article> &article() { return m_article; }
     const Article &articleRow() const { return m_article.value(); }
     const QString &articleId() const { return m_article.value().id; }
@@ -187,9 +188,8 @@ private:
     QCoro::Task<> takeStoredName();
     void onTextSelectionChanged();
     QCoro::Task<> countSelection(QString text, quint64 generation);
-    QCoro::Task<> saveAndReread(QString text);
-    QCoro::Task<> saveTitleAndReread(QString title);
-    void applyStoredRow(const Article &row, quint64 generation);
+    // Shows the stored row, read without its text, unless a re-read issued later was shown already.
+    QCoro::Task<> showStoredRow(QString id, quint64 generation);
     QList<FindBean> matchesNow(Field field, const QString &find) const;
 
     BookLogic *m_bookLogic = nullptr;

@@ -1,0 +1,144 @@
+#include "test_text_storage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/helper/article_helper.h"
+#include "core/helper/history_helper.h"
+#include "support/text_read_counter.h"
+
+namespace {
+
+struct StoredBytes
+{
+    QByteArray bytes;
+    QString type;
+};
+
+// The stored text as the database holds it, without any conversion.
+StoredBytes storedBytes(const QString &id)
+{
+    return await(AppDb::run([id](QSqlDatabase &db) {
+        const QList<QSqlRecord> rows = SqlUtils::select(
+            db, QStringLiteral("SELECT CAST(text AS BLOB), typeof(text) FROM tb_article WHERE id = ?"), {id});
+        return rows.isEmpty() ? StoredBytes{}
+                              : StoredBytes{rows.first().value(0).toByteArray(), rows.first().value(1).toString()};
+    }));
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The text of the article in a copy of the database's files as they are on disk now (the file and its log, no
+// memory of the running connection): what a program killed at this moment would find at its next start.
+QString textInCopyOnDisk(const QString &dbPath, const QString &id)
+{
+    QTemporaryDir dir;
+    const QString copy = QDir(dir.path()).filePath(QStringLiteral("copy.db"));
+    if (!QFile::copy(dbPath, copy) || !QFile::copy(dbPath + QStringLiteral("-wal"), copy + QStringLiteral("-wal")))
+        return QStringLiteral("<no copy>");
+    QString text = QStringLiteral("<missing>");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copy_on_disk"));
+        db.setDatabaseName(copy);
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral("SELECT text FROM tb_article WHERE id = ?"));
+            query.addBindValue(id);
+            if (query.exec() && query.next())
+                text = query.value(0).toString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("copy_on_disk"));
+    return text;
+}
+
+} // namespace
+
+void TestTextStorage::init()
+{
+    m_f = std::make_unique<HelperFixture>();
+}
+
+void TestTextStorage::cleanup()
+{
+    AppDb::setIdleCheckpointDelay(AppDb::idleCheckpointMs);
+    m_f.reset();
+}
+
+void TestTextStorage::saveStoresTheTextAsUtf8AndReadsNoTextBack_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("leading byte order mark") << QStringLiteral("\ufeff前后");
+    QTest::newRow("byte order mark alone") << QStringLiteral("\ufeff");
+    QTest::newRow("no-break space, line and paragraph separators")
+        << QStringLiteral("　　甲\u00a0乙\u2028丙\u2029丁\ufeff");
+    QTest::newRow("outside the basic plane") << QStringLiteral("　　𠮷😀👩‍👧");
+    QTest::newRow("every kind of line break") << QStringLiteral("a\r\nb\rc\n");
+    QTest::newRow("empty") << QString();
+}
+
+void TestTextStorage::saveStoresTheTextAsUtf8AndReadsNoTextBack()
+{
+    QFETCH(QString, text);
+    const Article chapter = m_f->small.chapters[4];
+    // The save after this one replaces a text that is kept as a snapshot (the first of the article).
+    const StoredBytes before = storedBytes(chapter.id);
+    {
+        TextReadCounter counter;
+        await(ArticleHelper::updateText(chapter.id, text));
+        QCOMPARE(counter.reads(), QStringList());
+    }
+    const StoredBytes stored = storedBytes(chapter.id);
+    QCOMPARE(stored.type, QStringLiteral("text"));
+    QCOMPARE(stored.bytes.toHex(' '), text.toUtf8().toHex(' '));
+    QCOMPARE(HelperFixture::stored<Article>(chapter.id)->text, text);
+    const QList<History> snapshots = await(HistoryHelper::queryList(chapter.id));
+    QCOMPARE(snapshots.size(), 1);
+    QCOMPARE(snapshots.first().text.toUtf8(), before.bytes);
+
+    // The event carries the saved text; the tab and the catalogue take it from there.
+    m_f->events->settle();
+    const QList<EventArticleUpdate> updates = m_f->events->all<EventArticleUpdate>();
+    QCOMPARE(updates.size(), 1);
+    QCOMPARE(updates.first().article.text, text);
+    QCOMPARE(updates.first().article.name, chapter.name);
+    QCOMPARE(updates.first().article, *HelperFixture::stored<Article>(chapter.id));
+}
+
+void TestTextStorage::savesOnlyAppendToTheLogUntilThePause()
+{
+    // No pause between the saves, however slow the machine.
+    AppDb::setIdleCheckpointDelay(600'000);
+    const Article chapter = m_f->small.chapters[4];
+    const QString dbPath = m_f->db->dbPath();
+    // About 180 pages a save: together far more than the log held before it was copied into the file.
+    const QString prose = QString(250'000, QChar(0x6587));
+    const int saves = 8;
+    // Repeated, so that some copy lies within one page of the file, whatever the page boundaries.
+    auto marker = [](int i) { return QStringLiteral("《记号%1》").arg(i).repeated(1000); };
+    for (int i = 0; i < saves; ++i) {
+        TimeUtils::advance(1);
+        await(ArticleHelper::updateText(chapter.id, prose + marker(i)));
+    }
+    // Every save is in the log, none was copied into the file yet; a program killed now finds the last one.
+    const QByteArray file = fileBytes(dbPath);
+    for (int i = 0; i < saves; ++i)
+        QVERIFY2(!file.contains(marker(i).left(5).toUtf8()), qPrintable(marker(i).left(5)));
+    QVERIFY(fileBytes(dbPath + QStringLiteral("-wal")).contains(marker(saves - 1).left(5).toUtf8()));
+    QCOMPARE(textInCopyOnDisk(dbPath, chapter.id), prose + marker(saves - 1));
+
+    // Once the database has nothing to do, the log goes into the file.
+    AppDb::setIdleCheckpointDelay(10);
+    await(AppDb::run([](QSqlDatabase &) {}));
+    QTRY_VERIFY_WITH_TIMEOUT(fileBytes(dbPath).contains(marker(saves - 1).left(5).toUtf8()), 30000);
+    QCOMPARE(HelperFixture::stored<Article>(chapter.id)->text, prose + marker(saves - 1));
+}
