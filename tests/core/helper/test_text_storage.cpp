@@ -120,25 +120,26 @@ void TestTextStorage::savesOnlyAppendToTheLogUntilThePause()
     AppDb::setIdleCheckpointDelay(600'000);
     const Article chapter = m_f->small.chapters[4];
     const QString dbPath = m_f->db->dbPath();
-    // About 180 pages a save: together far more than the log held before it was copied into the file.
-    const QString prose = QString(250'000, QChar(0x6587));
+    // About 180 pages a save: together far more than the log held before it was copied into the file. Each text
+    // has another length, as typing makes it, so that no save can write only the pages that changed.
     const int saves = 8;
+    auto prose = [](int i) { return QString(250'000 + i, QChar(0x6587)); };
     // Repeated, so that some copy lies within one page of the file, whatever the page boundaries.
     auto marker = [](int i) { return QStringLiteral("《记号%1》").arg(i).repeated(1000); };
     for (int i = 0; i < saves; ++i) {
         TimeUtils::advance(1);
-        await(ArticleHelper::updateText(chapter.id, prose + marker(i)));
+        await(ArticleHelper::updateText(chapter.id, prose(i) + marker(i)));
     }
     // Every save is in the log, none was copied into the file yet; a program killed now finds the last one.
     const QByteArray file = fileBytes(dbPath);
     for (int i = 0; i < saves; ++i)
         QVERIFY2(!file.contains(marker(i).left(5).toUtf8()), qPrintable(marker(i).left(5)));
     QVERIFY(fileBytes(dbPath + QStringLiteral("-wal")).contains(marker(saves - 1).left(5).toUtf8()));
-    QCOMPARE(textInCopyOnDisk(dbPath, chapter.id), prose + marker(saves - 1));
+    QCOMPARE(textInCopyOnDisk(dbPath, chapter.id), prose(saves - 1) + marker(saves - 1));
 
     // Once the database has nothing to do, the log goes into the file.
     AppDb::setIdleCheckpointDelay(10);
     await(AppDb::run([](QSqlDatabase &) {}));
     QTRY_VERIFY_WITH_TIMEOUT(fileBytes(dbPath).contains(marker(saves - 1).left(5).toUtf8()), 30000);
-    QCOMPARE(HelperFixture::stored<Article>(chapter.id)->text, prose + marker(saves - 1));
+    QCOMPARE(HelperFixture::stored<Article>(chapter.id)->text, prose(saves - 1) + marker(saves - 1));
 }
