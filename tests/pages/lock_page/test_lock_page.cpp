@@ -305,21 +305,31 @@ void TestLockPage::keysRightAfterAWrongCodeAreKept()
     setCode(QStringLiteral("2580"));
     LockPageLogic *logic = openLock();
     QVERIFY(logic);
-    for (int d : {1, 1, 1, 1})
-        logic->pressKey(d);
-    QTRY_VERIFY(logic->error.value());
-    // One more digit before the wrong code is emptied; the writer then starts again once the dots are empty,
-    // and the last digit comes well after any emptying that could still be pending.
-    logic->pressKey(9);
+    // The connections end with this test, whatever ends it.
+    QObject scope;
+    // One more digit at the very moment the wrong code is shown, so its emptying is certainly still to come
+    // however late the next turn of the event loop is.
+    bool typedOn = false;
+    connect(&logic->error, &ObservableBase::changed, &scope, [logic, &typedOn] {
+        if (typedOn || !logic->error.value())
+            return;
+        typedOn = true;
+        logic->pressKey(9);
+    });
+    // The writer starts again once the dots are empty; the last digit comes well after any emptying that could
+    // still be pending.
     bool started = false;
-    connect(&logic->typed, &ObservableBase::changed, this, [logic, &started] {
-        if (started || !logic->typed.value().isEmpty())
+    connect(&logic->typed, &ObservableBase::changed, &scope, [logic, &typedOn, &started] {
+        if (!typedOn || started || !logic->typed.value().isEmpty())
             return;
         started = true;
         for (int d : {2, 5, 8})
             logic->pressKey(d);
         QTimer::singleShot(LockPageLogic::checkDelayMs * 2, logic, [logic] { logic->pressKey(0); });
     });
+    for (int d : {1, 1, 1, 1})
+        logic->pressKey(d);
+    QTRY_VERIFY(typedOn);
     QTRY_VERIFY(started);
     QTRY_VERIFY(!lockOpen());
 }
