@@ -1,16 +1,21 @@
 #include "host_run.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <QTimer>
 
 #include "app/app_entry.h"
 #include "app/restart_wrapper.h"
 #include "core/config/app_utils.h"
 #include "core/database/app_db.h"
+#include "core/helper/article_helper.h"
 #include "core/helper/article_save_queue.h"
+#include "core/helper/book_helper.h"
 #include "core/logic/logic_registry.h"
+#include "desktop/editor_page_desktop.h"
 #include "host_services.h"
 #include "main_window.h"
+#include "pages/book_page/book_logic.h"
 #include "platform/platform_services.h"
 #include "support/test_env.h"
 #include "widgets/ov_navigator/app.h"
@@ -39,6 +44,27 @@ HostRun::~HostRun()
     await(AppDb::close());
     PlatformServices::clear();
     AppUtils::setQuitHandler({});
+}
+
+std::optional<HostRun::StoredBook> HostRun::storeBook(const QString &chapterName)
+{
+    const std::optional<Book> book
+        = await(BookHelper::insert(QStringLiteral("书"), QStringLiteral("人"), QString(), QString(), false, false));
+    if (!book)
+        return std::nullopt;
+    StoredBook stored{*book, std::nullopt};
+    if (chapterName.isEmpty())
+        return stored;
+    stored.chapter = await(ArticleHelper::insert(QStringLiteral("chapter"), chapterName, book->id, QString(), false));
+    if (!stored.chapter)
+        return std::nullopt;
+    return stored;
+}
+
+bool HostRun::openEditor(const Book &book)
+{
+    EditorPageDesktop::start(book);
+    return QTest::qWaitFor([this] { return routes() == QStringList({"mainPageDesktop", "editorPageDesktop"}); }, 20000);
 }
 
 RestartWrapper *HostRun::wrapper() const

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QPointer>
 #include <QStringList>
+
+#include "core/database/article/article.h"
+#include "core/database/book/book.h"
 
 class MainWindow;
 class QWidget;
@@ -33,6 +37,17 @@ public:
     // What exists under the window once deferred deletions ran: every object's class (timers marked when
     // running) and the number of registered logic objects. Equal census, nothing doubled.
     QStringList census() const;
+
+    // A stored book ("书" by "人"), with one chapter of that name unless the name is empty; nullopt where a store
+    // failed.
+    struct StoredBook
+    {
+        Book book;
+        std::optional<Article> chapter;
+    };
+    static std::optional<StoredBook> storeBook(const QString &chapterName = QString());
+    // Opens the book's editing screen over the shelf; false when its route did not come.
+    bool openEditor(const Book &book);
 
     int quitCount = 0;
     bool savesIdleAtQuit = false;

@@ -334,12 +334,9 @@ void TestHostFlow::closingTheWindowFinishesSavesThenQuits()
     await(SettingUtils::isAgreeAgreement().setValue(true));
     HostRun run;
     QTRY_COMPARE(run.routes(), QStringList({"mainPageDesktop"}));
-    const std::optional<Book> book
-        = await(BookHelper::insert(QStringLiteral("书"), QStringLiteral("人"), QString(), QString(), false, false));
-    QVERIFY(book);
-    const std::optional<Article> chapter
-        = await(ArticleHelper::insert(QStringLiteral("chapter"), QStringLiteral("章"), book->id, QString(), false));
-    QVERIFY(chapter);
+    const std::optional<HostRun::StoredBook> library = HostRun::storeBook(QStringLiteral("章"));
+    QVERIFY(library);
+    const std::optional<Article> chapter = library->chapter;
 
     const QString text = QString(200000, QChar(0x5B57));
     TaskUtils::fireAndForget(ArticleHelper::updateText(chapter->id, text), QStringLiteral("save"));
@@ -371,11 +368,9 @@ void TestHostFlow::windowButtonsActOnTheWindowAndCloseQuits()
     QTRY_VERIFY(run.window()->isVisible());
     QString screen = QStringLiteral("mainPageHeader");
     if (editing) {
-        const std::optional<Book> book
-            = await(BookHelper::insert(QStringLiteral("书"), QStringLiteral("人"), QString(), QString(), false, false));
-        QVERIFY(book);
-        EditorPageDesktop::start(*book);
-        QTRY_COMPARE(run.routes(), QStringList({"mainPageDesktop", "editorPageDesktop"}));
+        const std::optional<HostRun::StoredBook> library = HostRun::storeBook();
+        QVERIFY(library);
+        QVERIFY(run.openEditor(library->book));
         screen = QStringLiteral("editorPageDesktop");
     }
     // The buttons are rebuilt when the window's state changes: look them up anew each time.
@@ -406,12 +401,9 @@ void TestHostFlow::quittingPastTheDeadlineTellsTheWriterAndKeepsTheStore()
     await(SettingUtils::isAgreeAgreement().setValue(true));
     HostRun run;
     QTRY_COMPARE(run.routes(), QStringList({"mainPageDesktop"}));
-    const std::optional<Book> book
-        = await(BookHelper::insert(QStringLiteral("书"), QStringLiteral("人"), QString(), QString(), false, false));
-    QVERIFY(book);
-    const std::optional<Article> chapter
-        = await(ArticleHelper::insert(QStringLiteral("chapter"), QStringLiteral("章"), book->id, QString(), false));
-    QVERIFY(chapter);
+    const std::optional<HostRun::StoredBook> library = HostRun::storeBook(QStringLiteral("章"));
+    QVERIFY(library);
+    const std::optional<Article> chapter = library->chapter;
     await(ArticleHelper::updateText(chapter->id, QStringLiteral("已存的")));
 
     // The database thread is held up: the next save cannot finish before the deadline.

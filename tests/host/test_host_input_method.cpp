@@ -46,14 +46,10 @@ void TestHostInputMethod::editingShortcutsWorkUnderTheInputMethod()
     await(SettingUtils::isAgreeAgreement().setValue(true));
     HostRun run;
     QTRY_COMPARE(run.routes(), QStringList({"mainPageDesktop"}));
-    const std::optional<Book> book
-        = await(BookHelper::insert(QStringLiteral("书"), QStringLiteral("人"), QString(), QString(), false, false));
-    QVERIFY(book);
-    const std::optional<Article> chapter
-        = await(ArticleHelper::insert(QStringLiteral("chapter"), QStringLiteral("第一章"), book->id, QString(), false));
-    QVERIFY(chapter);
-    EditorPageDesktop::start(*book);
-    QTRY_COMPARE(run.routes(), QStringList({"mainPageDesktop", "editorPageDesktop"}));
+    const std::optional<HostRun::StoredBook> library = HostRun::storeBook(QStringLiteral("第一章"));
+    QVERIFY(library);
+    const std::optional<Article> chapter = library->chapter;
+    QVERIFY(run.openEditor(library->book));
     auto *page = qobject_cast<EditorPageDesktop *>(run.findInRoutes(QStringLiteral("editorPageDesktop")));
     QVERIFY(page && page->bookLogic());
     BookLogic *logic = page->bookLogic();

@@ -95,11 +95,9 @@ void TestHostWindow::headerCloseButtonQuitsTheProgram()
     QVERIFY(started(run));
     QString screen = QStringLiteral("mainPageHeader");
     if (editing) {
-        const std::optional<Book> book
-            = await(BookHelper::insert(QStringLiteral("书"), QStringLiteral("人"), QString(), QString(), false, false));
-        QVERIFY(book);
-        EditorPageDesktop::start(*book);
-        QTRY_COMPARE(run.routes(), QStringList({"mainPageDesktop", "editorPageDesktop"}));
+        const std::optional<HostRun::StoredBook> library = HostRun::storeBook();
+        QVERIFY(library);
+        QVERIFY(run.openEditor(library->book));
         screen = QStringLiteral("editorPageDesktop");
     }
     const auto closeButton = [&]() -> QWidget * {
@@ -204,11 +202,9 @@ void TestHostWindow::doubleClickMaximisesAndDragMoves()
         qPrintable(QStringLiteral("%1,%2").arg(window->geometry().x()).arg(window->geometry().y())));
 
     // The tab strip of the editing screen does the same.
-    const std::optional<Book> book
-        = await(BookHelper::insert(QStringLiteral("书"), QStringLiteral("人"), QString(), QString(), false, false));
-    QVERIFY(book);
-    EditorPageDesktop::start(*book);
-    QTRY_COMPARE(run.routes(), QStringList({"mainPageDesktop", "editorPageDesktop"}));
+    const std::optional<HostRun::StoredBook> library = HostRun::storeBook();
+    QVERIFY(library);
+    QVERIFY(run.openEditor(library->book));
     QWidget *strip = nullptr;
     QTRY_VERIFY((strip = run.findInRoutes(QStringLiteral("editorTabBar"))) && strip->isVisible());
     QVERIFY(XInput::moveTo(strip->mapToGlobal(QPoint(8, 4))));

@@ -17,6 +17,7 @@
 #include "core/services/orientation_utils.h"
 #include "core/setting/setting_editor_layout.h"
 #include "core/setting/setting_utils.h"
+#include "core/utils/contrast_utils.h"
 #include "core/utils/editor_theme_utils.h"
 #include "editor_fixture.h"
 #include "pages/book_page/book_page.h"
@@ -50,24 +51,9 @@ const QString prose = QStringLiteral(
     "沈先生把书合上，用指节轻轻叩着桌面，一下，两下，三下，正合着那号子的拍子。\n"
     "　　约莫过了一炷香的工夫，门外果然响起了叩门声。");
 
-// Relative luminance of each sRGB channel value.
-const std::array<double, 256> &linear()
-{
-    static const std::array<double, 256> table = [] {
-        std::array<double, 256> t{};
-        for (int i = 0; i < 256; ++i) {
-            const double c = i / 255.0;
-            t[size_t(i)] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-        }
-        return t;
-    }();
-    return table;
-}
-
 double luminance(QRgb rgb)
 {
-    const auto &l = linear();
-    return 0.2126 * l[size_t(qRed(rgb))] + 0.7152 * l[size_t(qGreen(rgb))] + 0.0722 * l[size_t(qBlue(rgb))];
+    return ContrastUtils::luminance(rgb);
 }
 
 struct Contrast
