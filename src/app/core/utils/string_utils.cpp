@@ -1,5 +1,8 @@
 #include "core/utils/string_utils.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "core/utils/task_utils.h"
 
 namespace {
@@ -40,27 +43,71 @@ QCoro::Task<WordsBean> StringUtils::countWords(QString text)
     return TaskUtils::onPool([text = std::move(text)] { return _countWords(text); });
 }
 
+namespace {
+
+// The classes of one unit, each 0 or 1.
+struct UnitClass
+{
+    uint32_t han;
+    uint32_t alnum;
+    uint32_t line;
+    uint32_t space;
+};
+
+inline UnitClass classOf(char16_t c)
+{
+    return {char16_t(c - 0x4E00) <= 0x9FA5 - 0x4E00,
+        uint32_t(char16_t(char16_t(c | 0x20) - u'a') < 26) | uint32_t(char16_t(c - u'0') < 10),
+        uint32_t(c == u'\r') | uint32_t(c == u'\n'), uint32_t(c == 0x3000) | uint32_t(c == u' ')};
+}
+
+} // namespace
+
 WordsBean StringUtils::_countWords(const QString &text)
 {
+    // Every unit is in exactly one class: a Chinese character, a letter or digit (a run of them is one word, counted
+    // at its last unit), a line break, a blank, or else a symbol. Each test adds 0 or 1, with no branch, in runs of
+    // 32-bit sums, so the loop goes over many units at once: a save of a long chapter counts it on every keystroke.
     WordsBean bean;
     const char16_t *units = reinterpret_cast<const char16_t *>(text.utf16());
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = units[i];
-        if (c >= 0x4E00 && c <= 0x9FA5) {
-            ++bean.textCount;
-        } else if (isAsciiAlnum(c)) {
-            // A run of letters and digits counts once, at its last unit.
-            if (i + 1 == n || !isAsciiAlnum(units[i + 1]))
-                ++bean.textCount;
-        } else if (c == u'\r' || c == u'\n') {
-            ++bean.lineCount;
-        } else if (c == 0x3000 || c == u' ') {
-            ++bean.spaceCount;
-        } else {
-            ++bean.symbolCount;
+    if (n == 0)
+        return bean;
+    qint64 han = 0;
+    qint64 alnum = 0;
+    qint64 runEnds = 0;
+    qint64 lines = 0;
+    qint64 spaces = 0;
+    constexpr qsizetype chunk = 1 << 20;
+    for (qsizetype i = 0; i < n - 1;) {
+        const qsizetype end = std::min(i + chunk, n - 1);
+        uint32_t h = 0, a = 0, r = 0, l = 0, s = 0;
+        for (qsizetype k = i; k < end; ++k) {
+            const UnitClass c = classOf(units[k]);
+            const UnitClass next = classOf(units[k + 1]);
+            h += c.han;
+            a += c.alnum;
+            r += c.alnum & ~next.alnum;
+            l += c.line;
+            s += c.space;
         }
+        han += h;
+        alnum += a;
+        runEnds += r;
+        lines += l;
+        spaces += s;
+        i = end;
     }
+    const UnitClass last = classOf(units[n - 1]);
+    han += last.han;
+    alnum += last.alnum;
+    runEnds += last.alnum;
+    lines += last.line;
+    spaces += last.space;
+    bean.textCount = han + runEnds;
+    bean.lineCount = lines;
+    bean.spaceCount = spaces;
+    bean.symbolCount = n - han - alnum - lines - spaces;
     return bean;
 }
 
