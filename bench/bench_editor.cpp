@@ -188,6 +188,17 @@ private:
     QPointer<QWidget> m_target;
 };
 
+// The generated prose of `chars` characters without its line breaks: one paragraph, as pasted together from many web
+// pages. Empty, with the benchmark marked skipped, where the texts are missing.
+QString oneParagraphProse(benchmark::State &state, int chars)
+{
+    QString text = readProse(chars);
+    if (text.isEmpty())
+        state.SkipWithError("set PLUMEO_BENCH_TEXTS");
+    text.remove(QLatin1Char('\n'));
+    return text;
+}
+
 void report(benchmark::State &state, std::vector<qint64> samples, qsizetype chars)
 {
     if (samples.empty())
@@ -305,21 +316,21 @@ void BM_OpenChapter(benchmark::State &state)
 }
 
 // A chapter of one paragraph of a million characters (the prose without its line breaks), as pasted together from
-// many web pages: from opening the tab until its first frame, then moving the caret to its middle and its end until
-// the frame that shows it; the characters Qt laid out for each.
+// many web pages: from opening the tab until its first frame, then revealing the place 15,000 characters in (close
+// enough to the top that every piece on the way is fitted to its lines), then moving the caret to its middle and its
+// end, each until the frame that shows it; the characters Qt laid out for each.
 void BM_OpenOneParagraph(benchmark::State &state)
 {
-    QString text = readProse(int(state.range(0)));
-    if (text.isEmpty()) {
-        state.SkipWithError("set PLUMEO_BENCH_TEXTS");
+    const QString text = oneParagraphProse(state, int(state.range(0)));
+    if (text.isEmpty())
         return;
-    }
-    text.remove(QLatin1Char('\n'));
     const Book book = newBook();
     const Article chapter = newChapter(book, text);
     BookLogic *logic = openScreen(book);
     qint64 longestJump = 0;
+    qint64 revealNear = 0;
     double laidOutOpen = 0;
+    double laidOutNear = 0;
     double laidOutJumps = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -332,6 +343,12 @@ void BM_OpenOneParagraph(benchmark::State &state)
         const OvLineHeightLayout *layout = tab->textController()->layout();
         laidOutOpen = double(layout->laidOutCharacters());
         OvPlainTextEdit *edit = bodyOf(chapter);
+        clock.start();
+        edit->revealPosition(15'000, 0.5);
+        QCoreApplication::sendPostedEvents();
+        paintPending();
+        revealNear = std::max(revealNear, clock.nsecsElapsed());
+        laidOutNear = double(layout->laidOutCharacters()) - laidOutOpen;
         edit->setFocus();
         for (const qsizetype at : {text.size() / 2, text.size()}) {
             clock.start();
@@ -341,10 +358,12 @@ void BM_OpenOneParagraph(benchmark::State &state)
             paintPending();
             longestJump = std::max(longestJump, clock.nsecsElapsed());
         }
-        laidOutJumps = double(layout->laidOutCharacters()) - laidOutOpen;
+        laidOutJumps = double(layout->laidOutCharacters()) - laidOutOpen - laidOutNear;
         logic->closeAllTabPage();
         settle();
     }
+    state.counters["reveal_near_ms"] = double(revealNear) / 1e6;
+    state.counters["laid_out_near"] = laidOutNear;
     state.counters["jump_ms"] = double(longestJump) / 1e6;
     state.counters["laid_out_open"] = laidOutOpen;
     state.counters["laid_out_jumps"] = laidOutJumps;
@@ -352,15 +371,14 @@ void BM_OpenOneParagraph(benchmark::State &state)
 }
 
 // A paste of millions of characters without a line break into a short chapter, until the frame that shows its end;
-// the chapter is emptied again between pastes.
+// the chapter is emptied again between pastes. The paste goes in in steps with the event loop running between them:
+// the longest turn of the loop (the key press with the first step, then each later step with the frame it causes) is
+// the longest the window is blocked.
 void BM_PasteOneParagraph(benchmark::State &state)
 {
-    QString prose = readProse(1'000'000);
-    if (prose.isEmpty()) {
-        state.SkipWithError("set PLUMEO_BENCH_TEXTS");
+    const QString prose = oneParagraphProse(state, 1'000'000);
+    if (prose.isEmpty())
         return;
-    }
-    prose.remove(QLatin1Char('\n'));
     QString pasted;
     while (pasted.size() < state.range(0))
         pasted += prose;
@@ -374,6 +392,7 @@ void BM_PasteOneParagraph(benchmark::State &state)
     TagLogic *tab = logic->curTagLogic().value();
     edit->setFocus();
     QApplication::clipboard()->setText(pasted);
+    qint64 longestTurn = 0;
     for (auto _ : state) {
         tab->textController()->setSelection(5, 5);
         settle();
@@ -383,6 +402,14 @@ void BM_PasteOneParagraph(benchmark::State &state)
         QApplication::sendEvent(edit, &press);
         QCoreApplication::sendPostedEvents();
         paintPending();
+        longestTurn = std::max(longestTurn, clock.nsecsElapsed());
+        while (tab->textController()->isWriting()) {
+            QElapsedTimer turn;
+            turn.start();
+            QCoreApplication::processEvents();
+            paintPending();
+            longestTurn = std::max(longestTurn, turn.nsecsElapsed());
+        }
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         if (tab->textController()->text().size() < pasted.size())
             state.SkipWithError("the paste did not arrive");
@@ -392,6 +419,7 @@ void BM_PasteOneParagraph(benchmark::State &state)
         settle();
     }
     state.counters["chars"] = double(pasted.size());
+    state.counters["longest_turn_ms"] = double(longestTurn) / 1e6;
     closeScreen();
 }
 

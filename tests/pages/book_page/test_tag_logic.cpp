@@ -1,7 +1,9 @@
 #include "test_tag_logic.h"
 
+#include <QClipboard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "core/logic/logic_registry.h"
 #include "core/setting/setting_utils.h"
@@ -419,4 +421,57 @@ void TestTagLogic::aLongParagraphIsLaidOutOnlyNearTheView()
     const qint64 replaced = layout->laidOutCharacters() - before;
     QVERIFY2(replaced < nearTheView, qPrintable(QString::number(replaced)));
     QTRY_COMPARE_WITH_TIMEOUT(f.storedText(), expected, TabFixture::slowWait);
+}
+
+// A paste of a paragraph of some hundred thousand characters goes into the field in steps, with the event loop
+// running between them, and is still one edit: one undo step, one save of exactly the pasted text. A key pressed or a
+// text written by the program before its last step first writes the rest, so nothing comes in between.
+void TestTagLogic::aLongPasteGoesInBetweenEventsAsOneEdit()
+{
+    QString pasted;
+    while (pasted.size() < 2 * OvTextEditingController::writeStep + 1000)
+        pasted += QStringLiteral("夜色沉沉，江面上只剩一盏孤灯，随波起伏。𠮷");
+    const QString start = QStringLiteral("　　开头。");
+    TabFixture f(start);
+    OvTextEditingController *controller = f.tab->textController();
+    f.caretInBody();
+    QGuiApplication::clipboard()->setText(pasted);
+    int turns = 0;
+    QTimer turn;
+    connect(&turn, &QTimer::timeout, &turn, [&] { ++turns; });
+    turn.start(0);
+    QTest::keyClick(f.body(), Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(controller->isWriting());
+    QVERIFY(controller->text().size() < start.size() + pasted.size());
+    QTRY_VERIFY(!controller->isWriting());
+    turn.stop();
+    // The loop ran between the steps.
+    QVERIFY2(turns >= 2, qPrintable(QString::number(turns)));
+    const QString expected = start + pasted;
+    QCOMPARE(controller->text(), expected);
+    QCOMPARE(controller->value().start(), int(expected.size()));
+    QCOMPARE(f.tab->undoUtils().historyCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(f.storedText(), expected, TabFixture::slowWait);
+    f.tab->undo();
+    QCOMPARE(controller->text(), start);
+    QTRY_COMPARE_WITH_TIMEOUT(f.storedText(), start, TabFixture::slowWait);
+
+    // A key right after the paste lands after all of it.
+    f.caretInBody();
+    QTest::keyClick(f.body(), Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(controller->isWriting());
+    QTest::keyClicks(f.body(), QStringLiteral("x"));
+    QVERIFY(!controller->isWriting());
+    QCOMPARE(controller->text(), expected + QStringLiteral("x"));
+    QCOMPARE(f.tab->undoUtils().historyCount(), 2);
+
+    // A text the program writes meanwhile replaces the whole paste, and no step of it follows.
+    f.caretInBody(int(start.size()));
+    QTest::keyClick(f.body(), Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(controller->isWriting());
+    f.tab->setText(OvTextValue{QStringLiteral("　　另写的。")});
+    QVERIFY(!controller->isWriting());
+    BookFixture::settle();
+    QCOMPARE(controller->text(), QStringLiteral("　　另写的。"));
+    QTRY_COMPARE_WITH_TIMEOUT(f.storedText(), QStringLiteral("　　另写的。"), TabFixture::slowWait);
 }

@@ -27,4 +27,5 @@ private slots:
     void selectionIsCountedAfterItSettles();
     void insertSymbolGoesToTheFocusedField();
     void aLongParagraphIsLaidOutOnlyNearTheView();
+    void aLongPasteGoesInBetweenEventsAsOneEdit();
 };

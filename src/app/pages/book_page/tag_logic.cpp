@@ -394,6 +394,8 @@ void TagLogic::commitComposition()
 {
     for (FieldState *s : {m_title.get(), m_text.get()}) {
         OvTextEditingController *c = s->controller;
+        // A paste still going in is a step of its own before the tab's write, as a composition is.
+        c->finishWriting();
         if (!c->isComposing())
             continue;
         QPlainTextEdit *view = c->view();

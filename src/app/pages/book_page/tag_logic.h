@@ -105,7 +105,8 @@ public:
     void redo();
     // Re-formats the whole body in one undo step and toasts "智能排版完成".
     void smartCompose();
-    // Writes an open input-method composition of either field into its text, as the writer would by ending it.
+    // Writes an open input-method composition of either field into its text, as the writer would by ending it, and
+    // the rest of a paste still going in.
     void commitComposition();
 
     void checkWordsLimit();

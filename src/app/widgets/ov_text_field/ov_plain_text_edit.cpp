@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRawFont>
 #include <QScopedValueRollback>
@@ -38,6 +39,22 @@ bool isInputEvent(QEvent::Type type)
     case QEvent::MouseMove:
     case QEvent::Drop:
         return true;
+    default:
+        return false;
+    }
+}
+
+// An input that changes neither the text nor the selection (a key let go, the pointer moving over the text, the focus
+// coming or going) lets a paste being written in steps go on.
+bool leavesTheTextAlone(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyRelease:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        return true;
+    case QEvent::MouseMove:
+        return static_cast<const QMouseEvent *>(event)->buttons() == Qt::NoButton;
     default:
         return false;
     }
@@ -394,7 +411,7 @@ bool OvPlainTextEdit::event(QEvent *event)
             return true;
         }
     }
-    if (!isInputEvent(event->type()))
+    if (!isInputEvent(event->type()) || (m_controller && m_controller->isWriting() && leavesTheTextAlone(event)))
         return QPlainTextEdit::event(event);
     const int revision = document()->revision();
     bool handled = false;
@@ -411,7 +428,7 @@ bool OvPlainTextEdit::event(QEvent *event)
 
 bool OvPlainTextEdit::viewportEvent(QEvent *event)
 {
-    if (!isInputEvent(event->type()))
+    if (!isInputEvent(event->type()) || (m_controller && m_controller->isWriting() && leavesTheTextAlone(event)))
         return QPlainTextEdit::viewportEvent(event);
     OvTextEditingController::EditScope scope(m_controller, true);
     const bool handled = QPlainTextEdit::viewportEvent(event);

@@ -32,6 +32,16 @@ bool isReusable(const QString &spare, qsizetype size)
     return spare.isDetached() && spare.capacity() >= size;
 }
 
+// Where a step of a text written in steps may end, at or after `from`: between two characters as the writer sees
+// them, so no step holds half of one.
+qsizetype stepEnd(const QString &text, qsizetype from)
+{
+    qsizetype at = from;
+    while (at < text.size() && !OvDisplayCuts::fits(text, int(at)) && text.at(at) != u'\n' && text.at(at - 1) != u'\n')
+        ++at;
+    return at;
+}
+
 QString normalizedBreaks(const QString &text)
 {
     if (!text.contains(u'\r') && !text.contains(QChar::ParagraphSeparator))
@@ -50,6 +60,8 @@ OvTextEditingController::EditScope::EditScope(OvTextEditingController *controlle
 {
     if (!controller)
         return;
+    // A text still being written in steps is one edit of its own, before this one.
+    controller->finishWriting();
     if (controller->m_scopeDepth++ == 0 && fromInput && controller->m_view) {
         const QTextCursor c = controller->m_view->textCursor();
         if (c.hasSelection())
@@ -73,12 +85,19 @@ OvTextEditingController::OvTextEditingController(const QString &text, QObject *p
     m_document->setDocumentMargin(0);
     m_cursor = QTextCursor(m_document);
     connect(m_document, &QTextDocument::contentsChange, this, &OvTextEditingController::onContentsChange);
+    m_stepTimer = new QTimer(this);
+    m_stepTimer->setSingleShot(true);
+    m_stepTimer->setInterval(0);
+    connect(m_stepTimer, &QTimer::timeout, this, [this] { writeStepOf(false); });
     if (!text.isEmpty())
         setText(text);
 }
 
 OvTextEditingController::~OvTextEditingController()
 {
+    // A paste still going in ends with the field: nothing is reported from a controller being destroyed.
+    if (m_writing)
+        m_writing->scope->m_controller = nullptr;
     // The view must not keep pointing at a document that is about to go.
     if (m_view)
         m_view->setDocument(nullptr);
@@ -126,6 +145,7 @@ void OvTextEditingController::setValue(const OvTextValue &value, Origin origin)
 
 void OvTextEditingController::setSelection(int base, int extent)
 {
+    finishWriting();
     const int length = int(m_text.size());
     base = qBound(0, base, length);
     extent = qBound(0, extent, length);
@@ -239,6 +259,7 @@ void OvTextEditingController::detachView(QPlainTextEdit *view)
 {
     if (m_view != view)
         return;
+    finishWriting();
     m_cursor = view->textCursor();
     disconnect(view, nullptr, this, nullptr);
     m_view = nullptr;
@@ -423,8 +444,54 @@ void OvTextEditingController::write(const QString &text, bool joinPrevious)
 
 void OvTextEditingController::insertText(QTextCursor &cursor, const QString &text)
 {
-    replaceRange(cursor, m_cuts.toText(cursor.selectionStart()), m_cuts.toText(cursor.selectionEnd()),
-        normalizedBreaks(text), false);
+    finishWriting();
+    const int start = m_cuts.toText(cursor.selectionStart());
+    const int end = m_cuts.toText(cursor.selectionEnd());
+    const QString middle = normalizedBreaks(text);
+    const qsizetype first = m_pieceLength > 0 ? stepEnd(middle, writeStep) : middle.size();
+    if (first >= middle.size()) {
+        replaceRange(cursor, start, end, middle, false);
+        return;
+    }
+    // Qt lays out only the pieces near the view, yet putting millions of characters into the document and the
+    // text still costs a few tens of milliseconds per million: the rest follows in later turns of the event loop.
+    auto scope = std::make_unique<EditScope>(this, m_scopeFromInput);
+    replaceRange(cursor, start, end, middle.first(first), false);
+    m_writing = std::make_unique<StepWrite>(StepWrite{middle, first, start + int(first), std::move(scope)});
+    m_stepTimer->start();
+}
+
+void OvTextEditingController::finishWriting()
+{
+    while (m_writing)
+        writeStepOf(true);
+}
+
+// Writes the next step of the text being written in steps (all of the rest if `last`); after the last one, the
+// caret stands after the text and the edit is reported.
+void OvTextEditingController::writeStepOf(bool last)
+{
+    if (!m_writing)
+        return;
+    StepWrite &w = *m_writing;
+    const qsizetype to = last ? w.text.size() : stepEnd(w.text, qMin(w.text.size(), w.written + writeStep));
+    QTextCursor c(m_document);
+    replaceRange(c, w.at, w.at, w.text.sliced(w.written, to - w.written), false);
+    w.at += int(to - w.written);
+    w.written = to;
+    if (to < w.text.size()) {
+        m_stepTimer->start();
+        return;
+    }
+    m_stepTimer->stop();
+    const int caret = w.at;
+    // Taken apart first: what the end of the scope reports may start another edit.
+    std::unique_ptr<EditScope> scope = std::move(w.scope);
+    m_writing.reset();
+    setSelection(caret, caret);
+    if (m_view)
+        m_view->ensureCursorVisible();
+    scope.reset();
 }
 
 void OvTextEditingController::replaceRange(QTextCursor &c, int start, int end, const QString &middle, bool joinPrevious)
@@ -497,6 +564,7 @@ QList<int> OvTextEditingController::cutsForWrite(int start, int end, const QStri
 
 void OvTextEditingController::setPieceLength(int characters)
 {
+    finishWriting();
     characters = qMax(0, characters);
     if (characters == m_pieceLength)
         return;

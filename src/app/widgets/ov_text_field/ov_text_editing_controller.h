@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QList>
@@ -14,6 +15,7 @@
 #include "widgets/ov_text_field/ov_text_value.h"
 
 class QTextDocument;
+class QTimer;
 class OvLineHeightLayout;
 
 // The text of one field, its selection and its find marks. Owns the document the field shows, so a logic
@@ -50,6 +52,7 @@ public:
         EditScope &operator=(const EditScope &) = delete;
 
     private:
+        friend class OvTextEditingController;
         QPointer<OvTextEditingController> m_controller;
     };
 
@@ -89,8 +92,16 @@ public:
     void setValue(const OvTextValue &value, Origin origin = Origin::Program);
     void setSelection(int base, int extent);
     // The user's edit of the document at a cursor of it: its selection replaced by the text (line breaks as in
-    // setText), the cursor after it. A long paragraph in it goes into the document in pieces at once.
+    // setText), the cursor after it. A long paragraph in it goes into the document in pieces at once. With pieces
+    // on, a text longer than writeStep goes in in steps of about that length, one per turn of the event loop, so
+    // the window goes on meanwhile: the cursor and text() grow step by step, and the whole text is reported as one
+    // edit once its last step is in. Any other edit, input or write of the field first writes the rest at once.
     void insertText(QTextCursor &cursor, const QString &text);
+    static constexpr int writeStep = 256 * 1024;
+    // A text given to insertText is still being written in steps.
+    bool isWriting() const { return m_writing != nullptr; }
+    // Writes at once what is left of a text being written in steps.
+    void finishWriting();
 
     const QString &findText() const { return m_findText; }
     int findIndex() const { return m_findIndex; }
@@ -142,6 +153,7 @@ private:
     void applyTextEdit(int position, int removed, const QString &inserted);
     void noteTextEdit(const OvDisplayCuts::TextEdit &edit, const QString &inserted);
     void replaceRange(QTextCursor &cursor, int start, int end, const QString &middle, bool joinPrevious);
+    void writeStepOf(bool last);
     QList<int> cutsForWrite(int start, int end, const QString &middle) const;
     QString spareBuffer(qsizetype size);
     void prepareSpareTexts();
@@ -168,6 +180,18 @@ private:
     QTextCursor m_cursor;
     bool m_selectionValid = false;
     QPointer<QPlainTextEdit> m_view;
+
+    // A text insertText writes in steps: what is written of it, where the rest goes (a text position) and the
+    // scope that keeps the whole text one edit.
+    struct StepWrite
+    {
+        QString text;
+        qsizetype written = 0;
+        int at = 0;
+        std::unique_ptr<EditScope> scope;
+    };
+    std::unique_ptr<StepWrite> m_writing;
+    QTimer *m_stepTimer = nullptr;
 
     int m_scopeDepth = 0;
     // The view's selection (document positions) when the input under way began, until its first edit.
