@@ -393,6 +393,8 @@ void BM_PasteOneParagraph(benchmark::State &state)
     edit->setFocus();
     QApplication::clipboard()->setText(pasted);
     qint64 longestTurn = 0;
+    qint64 firstTurn = 0;
+    qint64 lastTurn = 0;
     for (auto _ : state) {
         tab->textController()->setSelection(5, 5);
         settle();
@@ -402,14 +404,17 @@ void BM_PasteOneParagraph(benchmark::State &state)
         QApplication::sendEvent(edit, &press);
         QCoreApplication::sendPostedEvents();
         paintPending();
-        longestTurn = std::max(longestTurn, clock.nsecsElapsed());
+        firstTurn = std::max(firstTurn, clock.nsecsElapsed());
+        qint64 turnTime = 0;
         while (tab->textController()->isWriting()) {
             QElapsedTimer turn;
             turn.start();
             QCoreApplication::processEvents();
             paintPending();
-            longestTurn = std::max(longestTurn, turn.nsecsElapsed());
+            turnTime = turn.nsecsElapsed();
+            longestTurn = std::max(longestTurn, turnTime);
         }
+        lastTurn = std::max(lastTurn, turnTime);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         if (tab->textController()->text().size() < pasted.size())
             state.SkipWithError("the paste did not arrive");
@@ -419,7 +424,9 @@ void BM_PasteOneParagraph(benchmark::State &state)
         settle();
     }
     state.counters["chars"] = double(pasted.size());
-    state.counters["longest_turn_ms"] = double(longestTurn) / 1e6;
+    state.counters["longest_turn_ms"] = double(std::max(longestTurn, firstTurn)) / 1e6;
+    state.counters["first_turn_ms"] = double(firstTurn) / 1e6;
+    state.counters["last_turn_ms"] = double(lastTurn) / 1e6;
     closeScreen();
 }
 
