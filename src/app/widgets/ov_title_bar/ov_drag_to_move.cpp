@@ -13,6 +13,13 @@ int &requests()
     return count;
 }
 
+// The events this filter reads as mouse events; every other event the area gets is of another class.
+bool isMouseButtonEvent(QEvent::Type type)
+{
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease
+        || type == QEvent::MouseButtonDblClick;
+}
+
 } // namespace
 
 OvDragToMove::OvDragToMove(QWidget *area)
@@ -29,7 +36,7 @@ int OvDragToMove::moveRequests()
 
 bool OvDragToMove::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_area)
+    if (watched != m_area || !isMouseButtonEvent(event->type()))
         return QObject::eventFilter(watched, event);
     const auto *mouse = static_cast<QMouseEvent *>(event);
     switch (event->type()) {
