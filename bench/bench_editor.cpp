@@ -287,6 +287,17 @@ void BM_CommitOneParagraph(benchmark::State &state)
     typeAt(state, Caret::Middle, QString(), true);
 }
 
+// Opens the chapter's tab and times it until its first frame, as the iteration's time.
+void openTabTimed(benchmark::State &state, BookLogic *logic, const Article &chapter)
+{
+    QElapsedTimer clock;
+    clock.start();
+    logic->openTabPage(chapter, false);
+    QCoreApplication::sendPostedEvents();
+    screen().window->repaint();
+    state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+}
+
 // From opening the tab until its first frame is painted; the resident memory with it open.
 void BM_OpenChapter(benchmark::State &state)
 {
@@ -300,12 +311,7 @@ void BM_OpenChapter(benchmark::State &state)
     BookLogic *logic = openScreen(book);
     double resident = 0;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        logic->openTabPage(chapter, false);
-        QCoreApplication::sendPostedEvents();
-        screen().window->repaint();
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        openTabTimed(state, logic, chapter);
         resident = residentMiB();
         logic->closeAllTabPage();
         settle();
@@ -333,16 +339,12 @@ void BM_OpenOneParagraph(benchmark::State &state)
     double laidOutNear = 0;
     double laidOutJumps = 0;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        logic->openTabPage(chapter, false);
-        QCoreApplication::sendPostedEvents();
-        screen().window->repaint();
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        openTabTimed(state, logic, chapter);
         TagLogic *tab = logic->curTagLogic().value();
         const OvLineHeightLayout *layout = tab->textController()->layout();
         laidOutOpen = double(layout->laidOutCharacters());
         OvPlainTextEdit *edit = bodyOf(chapter);
+        QElapsedTimer clock;
         clock.start();
         edit->revealPosition(15'000, 0.5);
         QCoreApplication::sendPostedEvents();
