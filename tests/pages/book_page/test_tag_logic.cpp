@@ -455,6 +455,12 @@ void TestTagLogic::aLongPasteGoesInBetweenEventsAsOneEdit()
     f.tab->undo();
     QCOMPARE(controller->text(), start);
     QTRY_COMPARE_WITH_TIMEOUT(f.storedText(), start, TabFixture::slowWait);
+    // The step keeps the pasted text as the field took it, and brings it back whole.
+    f.tab->redo();
+    QCOMPARE(controller->text(), expected);
+    QTRY_COMPARE_WITH_TIMEOUT(f.storedText(), expected, TabFixture::slowWait);
+    f.tab->undo();
+    QCOMPARE(controller->text(), start);
 
     // A key right after the paste lands after all of it.
     f.caretInBody();

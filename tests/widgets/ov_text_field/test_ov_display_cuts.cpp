@@ -176,6 +176,18 @@ void TestOvDisplayCuts::positionsMapBetweenTextAndDocument()
         {std::pair{0, false}, {1, true}, {2, false}, {3, false}, {4, true}, {6, false}, {7, true}, {8, false},
             {9, true}, {10, true}, {12, false}, {14, true}, {16, false}, {18, true}, {int(text.size()), false}})
         QVERIFY2(OvDisplayCuts::fits(text, at) == fits, qPrintable(QString::number(at)));
+
+    // Where a paragraph starts, also in paragraphs longer than the stretches it is looked for in, with line breaks
+    // at, before and after their edges.
+    QString paragraphs(20'000, u'字');
+    for (const int at : {0, 4095, 4096, 4097, 8191, 12'000, 12'001, 19'999})
+        paragraphs[at] = u'\n';
+    for (const int at :
+        {-1, 0, 1, 4095, 4096, 4097, 4098, 8191, 8192, 12'000, 12'001, 12'002, 16'384, 19'999, 20'000, 20'001}) {
+        const int expected = at > 0 ? int(paragraphs.lastIndexOf(u'\n', qMin(at, 20'000) - 1)) + 1 : 0;
+        QVERIFY2(OvDisplayCuts::paragraphStart(paragraphs, at) == expected, qPrintable(QString::number(at)));
+    }
+    QCOMPARE(OvDisplayCuts::paragraphStart(QString(10'000, u'字'), 9'000), 0);
 }
 
 void TestOvDisplayCuts::documentEditsMoveAndDropCuts()

@@ -266,3 +266,146 @@ void TestOvTextEditingController::changedRangeHoldsEveryDifference()
         }
     }
 }
+
+namespace {
+
+// Chinese prose without a line break, every character of one unit, so the steps of a long insert end at the same
+// places whichever way it is written.
+QString longProse(qsizetype characters)
+{
+    const QString sentence = QStringLiteral("夜色沉沉，江面上只剩一盏孤灯，随波起伏。Lantern 42，“好！”……");
+    QString out;
+    out.reserve(characters + sentence.size());
+    while (out.size() < characters)
+        out += sentence;
+    out.truncate(characters);
+    return out;
+}
+
+// The longest piece of the text before `limit`: from a paragraph's start or a cut to the next cut or line break.
+int longestPieceBefore(const OvTextEditingController &controller, int limit)
+{
+    const QString &text = controller.text();
+    int longest = 0;
+    int start = 0;
+    const QList<int> &cuts = controller.displayCuts().positions();
+    qsizetype next = 0;
+    for (int at = 0; at < limit; ++at) {
+        const bool cut = next < cuts.size() && cuts.at(next) == at;
+        if (cut || text.at(at) == u'\n') {
+            longest = qMax(longest, at - start);
+            start = cut ? at : at + 1;
+            next += cut ? 1 : 0;
+        }
+    }
+    return longest;
+}
+
+} // namespace
+
+void TestOvTextEditingController::aLongInsertIsEvenedOutStepByStep_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("at the end") << QStringLiteral("　　开头。") << 5 << 5;
+    const QString paragraph = longProse(9000);
+    QTest::newRow("inside a long paragraph") << paragraph + QStringLiteral("\n　　下一段。") << 4321 << 4321;
+    QTest::newRow("over a selection across pieces and a break")
+        << QStringLiteral("　　开头。\n") + paragraph + QStringLiteral("\n") + paragraph << 3000 << 12000;
+}
+
+// An insert of a paragraph of hundreds of thousands of characters goes in in steps, one per turn of the event loop,
+// and the pieces of each step are evened out in the turn after it: no turn lays out more than the piece the last
+// step ends in, and the pieces are those of the same steps written in one input and evened out once at its end.
+void TestOvTextEditingController::aLongInsertIsEvenedOutStepByStep()
+{
+    QFETCH(QString, before);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    constexpr int piece = 2000;
+    const QString pasted = longProse(3 * OvTextEditingController::writeStep + 5000);
+    const auto fieldOf = [&](OvTextEditingController &controller) {
+        controller.document()->setUndoRedoEnabled(false);
+        controller.setPieceLength(piece);
+        QCoreApplication::processEvents();
+    };
+    const auto cursorOf = [](OvTextEditingController &controller, int start, int end) {
+        QTextCursor c(controller.document());
+        c.setPosition(controller.toDocumentPosition(start));
+        c.setPosition(controller.toDocumentPositionBefore(end), QTextCursor::KeepAnchor);
+        return c;
+    };
+
+    OvTextEditingController stepped(before);
+    fieldOf(stepped);
+    QSignalSpy edited(&stepped, &OvTextEditingController::edited);
+    QTextCursor c = cursorOf(stepped, from, to);
+    stepped.insertText(c, pasted);
+    QVERIFY(stepped.isWriting());
+    const int rest = int(before.size()) - (to - from);
+    QList<int> stepEnds{int(stepped.text().size()) - rest};
+    while (stepped.isWriting()) {
+        const qint64 laidOut = stepped.layout()->laidOutCharacters();
+        QCoreApplication::processEvents();
+        const qint64 turn = stepped.layout()->laidOutCharacters() - laidOut;
+        QVERIFY2(turn <= 3 * piece, qPrintable(QStringLiteral("turn %1: %2").arg(stepEnds.size()).arg(turn)));
+        const int written = int(stepped.text().size()) - rest;
+        if (written == stepEnds.last())
+            continue;
+        stepEnds << written;
+        if (!stepped.isWriting())
+            break;
+        // Up to the last cut before the end of what is in, the pieces are as they stay.
+        const qsizetype last = stepped.displayCuts().lowerBound(from + written) - 1;
+        QVERIFY(last >= 0);
+        const int longest = longestPieceBefore(stepped, stepped.displayCuts().position(last));
+        QVERIFY2(
+            longest <= 2 * piece, qPrintable(QStringLiteral("after step %1: %2").arg(stepEnds.size()).arg(longest)));
+    }
+    QVERIFY2(stepEnds.size() >= 4, qPrintable(QString::number(stepEnds.size())));
+    QCOMPARE(edited.size(), 1);
+    QString expected = before;
+    expected.replace(from, to - from, pasted);
+    QCOMPARE(stepped.text(), expected);
+    QCOMPARE(stepped.value().start(), from + int(pasted.size()));
+    QCOMPARE(stepped.lastInsertion().position, from);
+    QCOMPARE(stepped.lastInsertion().text, pasted);
+    QVERIFY(longestPieceBefore(stepped, int(expected.size())) <= 2 * piece);
+
+    // The same steps in one input: its end evens out all of their pieces at once.
+    OvTextEditingController once(before);
+    fieldOf(once);
+    {
+        OvTextEditingController::EditScope scope(&once, false);
+        for (qsizetype i = 0; i < stepEnds.size(); ++i) {
+            const int start = i == 0 ? 0 : stepEnds.at(i - 1);
+            QTextCursor step = i == 0 ? cursorOf(once, from, to) : cursorOf(once, from + start, from + start);
+            once.insertText(step, pasted.sliced(start, stepEnds.at(i) - start));
+            QVERIFY(!once.isWriting());
+        }
+    }
+    QCOMPARE(once.text(), expected);
+    QCOMPARE(stepped.displayCuts().positions(), once.displayCuts().positions());
+    QCOMPARE(stepped.document()->toRawText(), once.document()->toRawText());
+
+    // A key between two steps first writes the rest, evened out with the pieces before it, then its own character.
+    c = cursorOf(stepped, from, from);
+    stepped.insertText(c, pasted);
+    QCoreApplication::processEvents();
+    QVERIFY(stepped.isWriting());
+    {
+        // As the field takes a key: in an input of its own, at the caret as it is then.
+        OvTextEditingController::EditScope key(&stepped, true);
+        QVERIFY(!stepped.isWriting());
+        c = stepped.cursor();
+        stepped.insertText(c, QStringLiteral("x"));
+    }
+    expected.insert(from, pasted + QStringLiteral("x"));
+    QCOMPARE(stepped.text(), expected);
+    QVERIFY(longestPieceBefore(stepped, int(expected.size())) <= 2 * piece);
+    QCOMPARE(stepped.lastInsertion().text, QStringLiteral("x"));
+    // Any other edit leaves nothing to take.
+    stepped.setText(QStringLiteral("另写的。"));
+    QVERIFY(stepped.lastInsertion().text.isEmpty());
+}

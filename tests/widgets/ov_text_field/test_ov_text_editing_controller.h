@@ -16,4 +16,6 @@ private slots:
     void findMatchesFollowRandomEdits_data();
     void findMatchesFollowRandomEdits();
     void changedRangeHoldsEveryDifference();
+    void aLongInsertIsEvenedOutStepByStep_data();
+    void aLongInsertIsEvenedOutStepByStep();
 };

@@ -178,8 +178,8 @@ void TagLogic::onValueChanged(Field field)
     refreshFindCount();
 }
 
-std::shared_ptr<const TagLogic::FieldEdit> TagLogic::makeEdit(
-    Field field, const OvTextValue &before, const OvTextValue &after, const std::optional<OvChangedRange> &changed)
+std::shared_ptr<const TagLogic::FieldEdit> TagLogic::makeEdit(Field field, const OvTextValue &before,
+    const OvTextValue &after, const std::optional<OvChangedRange> &changed, const QString &inserted, int insertedAt)
 {
     // With the changed range known only its inside is compared; the result is the same.
     const qsizetype prefix = changed ? OvTextDiff::commonPrefixFrom(before.text, after.text, changed->from)
@@ -192,7 +192,11 @@ std::shared_ptr<const TagLogic::FieldEdit> TagLogic::makeEdit(
     edit->field = field;
     edit->position = int(prefix);
     edit->removed = before.text.mid(prefix, before.text.size() - prefix - suffix);
-    edit->inserted = after.text.mid(prefix, after.text.size() - prefix - suffix);
+    const qsizetype added = after.text.size() - prefix - suffix;
+    if (!inserted.isEmpty() && insertedAt == prefix && inserted.size() == added)
+        edit->inserted = inserted;
+    else
+        edit->inserted = after.text.mid(prefix, added);
     edit->beforeBase = before.base;
     edit->beforeExtent = before.extent;
     edit->afterBase = after.base;
@@ -207,8 +211,12 @@ std::shared_ptr<const TagLogic::FieldEdit> TagLogic::editOf(Field field, const O
 
 void TagLogic::recordTyped(Field field, const OvTextValue &before, const OvTextValue &after)
 {
-    std::shared_ptr<const FieldEdit> shared
-        = makeEdit(field, before, after, state(field).controller->changedSince(before.text));
+    const OvTextEditingController *controller = state(field).controller;
+    // A paste of millions of characters is kept once, as the field took it, rather than copied out of the text.
+    const OvTextEditingController::Insertion &insertion = controller->lastInsertion();
+    const bool current = after.text.constData() == controller->text().constData();
+    std::shared_ptr<const FieldEdit> shared = makeEdit(field, before, after, controller->changedSince(before.text),
+        current ? insertion.text : QString(), insertion.position);
     m_undoUtils.record(
         [this, shared] {
             applyEdit(*shared, true);

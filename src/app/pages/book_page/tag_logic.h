@@ -177,9 +177,11 @@ private:
     const FieldState &state(Field field) const;
     void onValueChanged(Field field);
     void recordTyped(Field field, const OvTextValue &before, const OvTextValue &after);
-    // `changed`, when given, holds every difference between the two texts (in after's coordinates).
+    // `changed`, when given, holds every difference between the two texts (in after's coordinates); `inserted`, when
+    // not empty, is what the edit put into after's text at `insertedAt`, kept as it is where it is all the edit added.
     static std::shared_ptr<const FieldEdit> makeEdit(Field field, const OvTextValue &before, const OvTextValue &after,
-        const std::optional<OvChangedRange> &changed = std::nullopt);
+        const std::optional<OvChangedRange> &changed = std::nullopt, const QString &inserted = QString(),
+        int insertedAt = -1);
     std::shared_ptr<const FieldEdit> editOf(Field field, const OvTextValue &after) const;
     std::shared_ptr<const FieldEdit> replaceAllEditOf(Field field, const QString &find, const QString &replace) const;
     void applyEdit(const FieldEdit &edit, bool forward);

@@ -79,9 +79,20 @@ bool OvDisplayCuts::fits(const QString &text, int position)
 
 int OvDisplayCuts::paragraphStart(const QString &text, int position)
 {
-    // lastIndexOf counts a negative start from the end, so the first paragraph is answered here.
-    position = qMin(position, int(text.size()));
-    return position > 0 ? int(text.lastIndexOf(u'\n', position - 1)) + 1 : 0;
+    // Read back a stretch at a time, each searched forwards: a paragraph of millions of characters is then read
+    // several times faster than one character at a time backwards.
+    constexpr int stretch = 4096;
+    for (int end = qMin(position, int(text.size())); end > 0; end -= stretch) {
+        const int begin = qMax(0, end - stretch);
+        const QStringView part = QStringView(text).sliced(begin, end - begin);
+        qsizetype found = part.indexOf(u'\n');
+        if (found < 0)
+            continue;
+        for (qsizetype next = found; next >= 0; next = part.indexOf(u'\n', next + 1))
+            found = next;
+        return begin + int(found) + 1;
+    }
+    return 0;
 }
 
 OvDisplayCuts::TextEdit OvDisplayCuts::applyDocumentEdit(int position, int removed, int added)

@@ -618,9 +618,12 @@ void OvPlainTextEdit::insertFromMimeData(const QMimeData *source)
     }
     const QString pasted = StringUtils::wellFormed(source->text());
     QString text = pasted;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
+    // Each replacement reads the whole text: a paste of millions of characters without a carriage return skips them.
+    if (text.contains(u'\r')) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+        text.replace(u'\r', u'\n');
+    }
     OvTextEditingController::EditScope scope(m_controller, true);
     m_controller->setPastedText(pasted);
     const int piece = m_controller->pieceLength();

@@ -340,6 +340,7 @@ void OvTextEditingController::noteTextEdit(const OvDisplayCuts::TextEdit &edit, 
 
 void OvTextEditingController::applyTextEdit(int position, int removed, const QString &inserted)
 {
+    m_lastInsertion = Insertion{};
     const int added = int(inserted.size());
     if (m_text.isDetached()) {
         m_text.replace(position, removed, inserted);
@@ -451,6 +452,7 @@ void OvTextEditingController::insertText(QTextCursor &cursor, const QString &tex
     const qsizetype first = m_pieceLength > 0 ? stepEnd(middle, writeStep) : middle.size();
     if (first >= middle.size()) {
         replaceRange(cursor, start, end, middle, false);
+        m_lastInsertion = Insertion{start, middle};
         return;
     }
     // Qt lays out only the pieces near the view, yet putting millions of characters into the document and the
@@ -480,11 +482,15 @@ void OvTextEditingController::writeStepOf(bool last)
     w.at += int(to - w.written);
     w.written = to;
     if (to < w.text.size()) {
+        // What is in before the piece the next step goes into is as it stays: its pieces are evened out now, a step's
+        // worth each turn, rather than all of them after the last step.
+        repieceBefore(pieceStart(w.at));
         m_stepTimer->start();
         return;
     }
     m_stepTimer->stop();
     const int caret = w.at;
+    m_lastInsertion = Insertion{caret - int(w.text.size()), w.text};
     // Taken apart first: what the end of the scope reports may start another edit.
     std::unique_ptr<EditScope> scope = std::move(w.scope);
     m_writing.reset();
@@ -606,45 +612,78 @@ void OvTextEditingController::repiece()
 {
     if (!m_piecesDirty || isComposing() || m_scopeDepth > 0)
         return;
+    const auto [from, to] = *std::exchange(m_piecesDirty, std::nullopt);
+    repieceRange(from, to);
+}
+
+void OvTextEditingController::repieceBefore(int limit)
+{
+    if (!m_piecesDirty || isComposing() || m_piecesDirty->first >= limit)
+        return;
     const auto [from, to] = *m_piecesDirty;
-    m_piecesDirty.reset();
+    m_piecesDirty = std::pair{limit, qMax(limit, to)};
+    repieceRange(from, qMin(to, limit - 1));
+}
+
+int OvTextEditingController::pieceStart(int textPosition) const
+{
+    const qsizetype before = m_cuts.lowerBound(textPosition) - 1;
+    const int cut = before >= 0 ? m_cuts.position(before) : 0;
+    const qsizetype line = QStringView(m_text).sliced(cut, textPosition - cut).lastIndexOf(u'\n');
+    return line < 0 ? cut : cut + int(line) + 1;
+}
+
+void OvTextEditingController::repieceRange(int from, int to)
+{
     const int length = int(m_text.size());
+    to = qMin(to, length);
     int start = OvDisplayCuts::paragraphStart(m_text, from);
     while (start <= length) {
         qsizetype end = m_text.indexOf(u'\n', start);
         if (end < 0)
             end = length;
-        repieceParagraph(start, int(end));
-        if (end >= qMin(to, length) || end == length)
+        repieceParagraph(start, int(end), qMax(from, start), qMin(to, int(end)));
+        if (end >= to || end == length)
             break;
         start = int(end) + 1;
     }
 }
 
 // Keeps the paragraph [start, end) whole when it is short or cutting is off; else drops cuts that no longer fit
-// or leave a small piece, and cuts every piece longer than twice the piece length into pieces of that length. The
+// or leave a small piece, and cuts every piece longer than twice the piece length into pieces of that length. Only
+// the pieces that hold part of [from, to] are looked at: the others are as the last evening-out left them. The
 // view moves the cuts to where the lines end.
-void OvTextEditingController::repieceParagraph(int start, int end)
+void OvTextEditingController::repieceParagraph(int start, int end, int from, int to)
 {
     const int piece = m_pieceLength;
     const bool whole = piece <= 0 || end - start <= 2 * piece;
-    for (qsizetype i = m_cuts.lowerBound(start); i < m_cuts.size() && m_cuts.position(i) <= end;) {
+    if (whole) {
+        from = start;
+        to = end;
+    }
+    // The cuts in the range and the first one after it, whose piece before it holds the range's end.
+    for (qsizetype i = m_cuts.lowerBound(from); i < m_cuts.size() && m_cuts.position(i) <= end;) {
         const int at = m_cuts.position(i);
         const int previous = i > 0 && m_cuts.position(i - 1) > start ? m_cuts.position(i - 1) : start;
         if (whole || !OvDisplayCuts::fits(m_text, at) || at - previous < piece / 4)
             removeCut(i);
         else
             ++i;
+        if (at > to)
+            break;
     }
     if (whole)
         return;
     // The last piece may have become small too.
     const qsizetype last = m_cuts.lowerBound(end) - 1;
-    if (last >= 0 && m_cuts.position(last) > start && end - m_cuts.position(last) < piece / 4)
+    if (last >= 0 && m_cuts.position(last) > start && m_cuts.position(last) <= to
+        && end - m_cuts.position(last) < piece / 4)
         removeCut(last);
-    int pieceStart = start;
+    // From the piece holding `from` on.
+    const qsizetype first = m_cuts.lowerBound(from + 1) - 1;
+    int pieceStart = first >= 0 && m_cuts.position(first) > start ? m_cuts.position(first) : start;
     QList<int> places;
-    for (qsizetype i = m_cuts.lowerBound(start + 1);; ++i) {
+    for (qsizetype i = m_cuts.lowerBound(pieceStart + 1);; ++i) {
         const int pieceEnd = i < m_cuts.size() && m_cuts.position(i) < end ? m_cuts.position(i) : end;
         places.clear();
         for (int at = pieceStart + piece; pieceEnd - pieceStart > 2 * piece && at < pieceEnd - piece / 2; at += piece) {
@@ -661,7 +700,7 @@ void OvTextEditingController::repieceParagraph(int start, int end)
         for (auto place = places.crbegin(); place != places.crend(); ++place)
             insertCut(*place);
         i += places.size();
-        if (pieceEnd >= end)
+        if (pieceEnd >= end || pieceEnd > to)
             break;
         pieceStart = pieceEnd;
     }
@@ -671,8 +710,10 @@ void OvTextEditingController::insertCut(int textPosition)
 {
     const QScopedValueRollback writing(m_cutWrites, m_cutWrites + 1);
     QTextCursor c(m_document);
+    c.beginEditBlock();
     c.setPosition(m_cuts.toDocument(textPosition));
     c.insertBlock();
+    c.endEditBlock();
     m_cuts.insert(textPosition);
 }
 
@@ -681,9 +722,11 @@ void OvTextEditingController::removeCut(qsizetype index)
     const QScopedValueRollback writing(m_cutWrites, m_cutWrites + 1);
     const int at = m_cuts.separatorAt(index);
     QTextCursor c(m_document);
+    c.beginEditBlock();
     c.setPosition(at);
     c.setPosition(at + 1, QTextCursor::KeepAnchor);
     c.removeSelectedText();
+    c.endEditBlock();
     m_cuts.removeAt(index);
 }
 

@@ -94,10 +94,20 @@ public:
     // The user's edit of the document at a cursor of it: its selection replaced by the text (line breaks as in
     // setText), the cursor after it. A long paragraph in it goes into the document in pieces at once. With pieces
     // on, a text longer than writeStep goes in in steps of about that length, one per turn of the event loop, so
-    // the window goes on meanwhile: the cursor and text() grow step by step, and the whole text is reported as one
-    // edit once its last step is in. Any other edit, input or write of the field first writes the rest at once.
+    // the window goes on meanwhile: the cursor and text() grow step by step, the pieces of each step are evened out
+    // in the turn after it, and the whole text is reported as one edit once its last step is in. Any other edit,
+    // input or write of the field first writes the rest at once.
     void insertText(QTextCursor &cursor, const QString &text);
     static constexpr int writeStep = 256 * 1024;
+    // What the last insertText put in, at which text position, for as long as the text has not changed since
+    // (an empty text otherwise): lets whoever holds the text from before keep what the insert added without copying
+    // millions of characters out of the new text.
+    struct Insertion
+    {
+        int position = 0;
+        QString text;
+    };
+    const Insertion &lastInsertion() const { return m_lastInsertion; }
     // A text given to insertText is still being written in steps.
     bool isWriting() const { return m_writing != nullptr; }
     // Writes at once what is left of a text being written in steps.
@@ -159,7 +169,12 @@ private:
     void prepareSpareTexts();
     void notePieceChange(int position, int removed, int added);
     void repiece();
-    void repieceParagraph(int start, int end);
+    // Evens out now the pieces of the range waiting for it that lie before `limit` (a text position); the rest waits.
+    void repieceBefore(int limit);
+    // Where the piece holding the text position starts: the cut before it or its paragraph's start, if later.
+    int pieceStart(int textPosition) const;
+    void repieceRange(int from, int to);
+    void repieceParagraph(int start, int end, int from, int to);
     void insertCut(int textPosition);
     void removeCut(qsizetype index);
 
@@ -192,6 +207,7 @@ private:
     };
     std::unique_ptr<StepWrite> m_writing;
     QTimer *m_stepTimer = nullptr;
+    Insertion m_lastInsertion;
 
     int m_scopeDepth = 0;
     // The view's selection (document positions) when the input under way began, until its first edit.
