@@ -309,6 +309,18 @@ void TestOvDisplayCuts::editsThroughTheViewMatchAFieldWithoutPieces()
     const QString pasted = composite ? QStringLiteral("贴😀上的\n两🇨🇳行") : QStringLiteral("贴上的\n两行");
     QRandomGenerator random(11);
     for (int round = 0; round < 400; ++round) {
+        // Deleting words and selections takes more than typing adds: the program writes a stretch of prose in
+        // whenever the text has become shorter than it started, so the rounds keep long paragraphs in pieces to
+        // work at. (Round 173 of the prose then deletes from a piece boundary to the end of the text, which once
+        // made the view fit cuts while a cut was being taken out of the document.)
+        if (whole.controller->text().size() < text.size()) {
+            QString longer = whole.controller->text();
+            longer.insert(boundary(longer, random.bounded(int(longer.size()) + 1)), prose(300, 100 + round, composite));
+            for (Field *f : {&cut, &whole}) {
+                f->controller->setText(longer);
+                f->settle();
+            }
+        }
         const QString &now = whole.controller->text();
         int at = random.bounded(int(now.size()) + 1);
         const OvDisplayCuts &cuts = cut.controller->displayCuts();

@@ -740,7 +740,8 @@ void OvPlainTextEdit::scrollContentsBy(int dx, int dy)
 void OvPlainTextEdit::alignCuts(int through)
 {
     OvTextEditingController *controller = m_controller;
-    if (!controller || m_aligning || controller->displayCuts().isEmpty() || controller->isComposing())
+    if (!controller || m_aligning || controller->displayCuts().isEmpty() || controller->isComposing()
+        || controller->isWritingCuts())
         return;
     // The document is laid out at the view's width.
     const qreal width = viewport()->width() - 2 * document()->documentMargin();

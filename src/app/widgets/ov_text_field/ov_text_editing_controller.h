@@ -74,6 +74,10 @@ public:
     bool moveCut(qsizetype index, int textPosition);
     void setCutAligned(qsizetype index, bool aligned = true) { m_cuts.setAligned(index, aligned); }
     void clearCutAlignment() { m_cuts.clearAligned(); }
+    // A cut is being put into or taken out of the document: until it is done, the list of cuts and the
+    // document's separators disagree, and what the document reports meanwhile (a shorter document scrolling the
+    // view) must not move cuts.
+    bool isWritingCuts() const { return m_cutWrites > 0; }
     OvLineHeightLayout *layout() const { return m_layout; }
 
     // Implicitly shared; hand it to a save as it is.
