@@ -18,6 +18,7 @@
 #include <QPaintEvent>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "bench_support.h"
 #include "core/database/app_db.h"
@@ -372,10 +373,18 @@ void BM_OpenOneParagraph(benchmark::State &state)
     closeScreen();
 }
 
+// Sets `done` once the saves under way are stored.
+QCoro::Task<> noteSavesStored(bool &done)
+{
+    co_await ArticleHelper::flushPendingSaves();
+    done = true;
+}
+
 // A paste of millions of characters without a line break into a short chapter, until the frame that shows its end;
 // the chapter is emptied again between pastes. The paste goes in in steps with the event loop running between them:
 // the longest turn of the loop (the key press with the first step, then each later step with the frame it causes) is
-// the longest the window is blocked.
+// the longest the window is blocked. The turns after the last step, until the save is stored and a tenth of a second
+// more, are timed too (what the save and the tab's reading back of the stored row do on the interface thread).
 void BM_PasteOneParagraph(benchmark::State &state)
 {
     const QString prose = oneParagraphProse(state, 1'000'000);
@@ -397,6 +406,7 @@ void BM_PasteOneParagraph(benchmark::State &state)
     qint64 longestTurn = 0;
     qint64 firstTurn = 0;
     qint64 lastTurn = 0;
+    qint64 afterTurn = 0;
     for (auto _ : state) {
         tab->textController()->setSelection(5, 5);
         settle();
@@ -420,7 +430,20 @@ void BM_PasteOneParagraph(benchmark::State &state)
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         if (tab->textController()->text().size() < pasted.size())
             state.SkipWithError("the paste did not arrive");
-        runToEnd(ArticleHelper::flushPendingSaves());
+        bool stored = false;
+        QCoro::Task<> saves = noteSavesStored(stored);
+        QElapsedTimer since;
+        while (!stored || !since.isValid() || since.elapsed() < 100) {
+            if (stored && !since.isValid())
+                since.start();
+            QElapsedTimer turn;
+            turn.start();
+            QCoreApplication::processEvents();
+            paintPending();
+            afterTurn = std::max(afterTurn, turn.nsecsElapsed());
+            // Between turns, as the loop would wait for the next event.
+            QThread::usleep(200);
+        }
         tab->setText(OvTextValue{QStringLiteral("　　开头。")});
         runToEnd(ArticleHelper::flushPendingSaves());
         settle();
@@ -429,6 +452,7 @@ void BM_PasteOneParagraph(benchmark::State &state)
     state.counters["longest_turn_ms"] = double(std::max(longestTurn, firstTurn)) / 1e6;
     state.counters["first_turn_ms"] = double(firstTurn) / 1e6;
     state.counters["last_turn_ms"] = double(lastTurn) / 1e6;
+    state.counters["after_turn_ms"] = double(afterTurn) / 1e6;
     closeScreen();
 }
 
