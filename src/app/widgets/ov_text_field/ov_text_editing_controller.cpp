@@ -32,6 +32,9 @@ bool isReusable(const QString &spare, qsizetype size)
     return spare.isDetached() && spare.capacity() >= size;
 }
 
+// The first step of a text written in steps, in the turn of the input that brought it.
+constexpr qsizetype firstWriteStep = OvTextEditingController::writeStep / 8;
+
 // Where a step of a text written in steps may end, at or after `from`: between two characters as the writer sees
 // them, so no step holds half of one.
 qsizetype stepEnd(const QString &text, qsizetype from)
@@ -449,7 +452,9 @@ void OvTextEditingController::insertText(QTextCursor &cursor, const QString &tex
     const int start = m_cuts.toText(cursor.selectionStart());
     const int end = m_cuts.toText(cursor.selectionEnd());
     const QString middle = normalizedBreaks(text);
-    const qsizetype first = m_pieceLength > 0 ? stepEnd(middle, writeStep) : middle.size();
+    // The turn that brings the text has read all of it already (the paste's checks): its step is a short one.
+    const qsizetype first
+        = m_pieceLength > 0 && middle.size() > writeStep ? stepEnd(middle, firstWriteStep) : middle.size();
     if (first >= middle.size()) {
         replaceRange(cursor, start, end, middle, false);
         m_lastInsertion = Insertion{start, middle};

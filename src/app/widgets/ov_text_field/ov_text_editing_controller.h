@@ -97,10 +97,11 @@ public:
     void setSelection(int base, int extent);
     // The user's edit of the document at a cursor of it: its selection replaced by the text (line breaks as in
     // setText), the cursor after it. A long paragraph in it goes into the document in pieces at once. With pieces
-    // on, a text longer than writeStep goes in in steps of about that length, one per turn of the event loop, so
-    // the window goes on meanwhile: the cursor and text() grow step by step, the pieces of each step are evened out
-    // in the turn after it, and the whole text is reported as one edit once its last step is in. Any other edit,
-    // input or write of the field first writes the rest at once.
+    // on, a text longer than writeStep goes in in steps of about that length (the first one shorter, as its turn has
+    // read the whole text already), one per turn of the event loop, so the window goes on meanwhile: the cursor and
+    // text() grow step by step, the pieces of each step are evened out in the turn after it, and the whole text is
+    // reported as one edit once its last step is in. Any other edit, input or write of the field first writes the
+    // rest at once.
     void insertText(QTextCursor &cursor, const QString &text);
     static constexpr int writeStep = 256 * 1024;
     // What the last insertText put in, at which text position, for as long as the text has not changed since
