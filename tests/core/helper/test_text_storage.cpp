@@ -9,6 +9,8 @@
 
 #include "core/helper/article_helper.h"
 #include "core/helper/history_helper.h"
+#include "core/utils/string_utils.h"
+#include "support/random_edits.h"
 #include "support/text_read_counter.h"
 
 namespace {
@@ -112,6 +114,39 @@ void TestTextStorage::saveStoresTheTextAsUtf8AndReadsNoTextBack()
     QCOMPARE(updates.first().article.text, text);
     QCOMPARE(updates.first().article.name, chapter.name);
     QCOMPARE(updates.first().article, *HelperFixture::stored<Article>(chapter.id));
+}
+
+void TestTextStorage::editsInARowAreStoredAsTheFieldHoldsThem()
+{
+    // Three articles edited in turn: a save starts from the article's previous one while it is among the last two
+    // saved, and from nothing once another two came between.
+    const QList<Article> articles{m_f->small.chapters[4], m_f->small.chapters[3], m_f->small.notes[0]};
+    RandomEdits edits(8);
+    QList<QString> fields;
+    for (const Article &article : articles) {
+        fields << QStringLiteral("　　") + edits.text(300);
+        await(ArticleHelper::updateText(article.id, fields.last()));
+    }
+    QRandomGenerator pick(8);
+    for (int step = 0; step < 120; ++step) {
+        const int which = step % 10 < 7 ? 0 : pick.bounded(3);
+        // Now and then a few keystrokes in a row without waiting: a newer text replaces the waiting one.
+        const int keystrokes = step % 5 == 0 ? 3 : 1;
+        std::vector<QCoro::Task<>> saves;
+        for (int k = 0; k < keystrokes; ++k) {
+            fields[which] = edits.edit(fields[which]);
+            saves.push_back(ArticleHelper::updateText(articles[which].id, fields[which]));
+        }
+        for (QCoro::Task<> &save : saves)
+            await(std::move(save));
+        const QString where = QStringLiteral("step %1, article %2").arg(step).arg(which);
+        const StoredBytes stored = storedBytes(articles[which].id);
+        QVERIFY2(stored.bytes == fields[which].toUtf8(), qPrintable(where));
+        const Article row = *HelperFixture::stored<Article>(articles[which].id);
+        const WordsBean counts = StringUtils::_countWords(fields[which]);
+        QVERIFY2(row.wordsNumText == counts.wordsNumText(), qPrintable(where));
+        QVERIFY2(row.wordsNumAll == counts.wordsNumAll(), qPrintable(where));
+    }
 }
 
 void TestTextStorage::savesOnlyAppendToTheLogUntilThePause()

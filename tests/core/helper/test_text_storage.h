@@ -16,6 +16,7 @@ private slots:
 
     void saveStoresTheTextAsUtf8AndReadsNoTextBack_data();
     void saveStoresTheTextAsUtf8AndReadsNoTextBack();
+    void editsInARowAreStoredAsTheFieldHoldsThem();
     void savesOnlyAppendToTheLogUntilThePause();
 
 private:

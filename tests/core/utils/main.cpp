@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "test_editor_theme_utils.h"
+#include "test_encoded_text.h"
 #include "test_number_utils.h"
 #include "test_small_utils.h"
 #include "test_string_utils.h"
@@ -31,6 +32,10 @@ int main(int argc, char *argv[])
     }
     {
         TestEditorThemeUtils t;
+        status |= QTest::qExec(&t, argc, argv);
+    }
+    {
+        TestEncodedText t;
         status |= QTest::qExec(&t, argc, argv);
     }
     return status;

@@ -68,6 +68,15 @@ void TestStringUtils::countWords()
     QCOMPARE(bean.lineCount, lineCount);
     QCOMPARE(bean.wordsNumText(), textCount);
     QCOMPARE(bean.wordsNumAll(), textCount + symbolCount);
+
+    // Cut anywhere, the two ranges' counts add up to the whole, a run of letters cut in two included.
+    for (qsizetype cut = 0; cut <= text.size(); ++cut) {
+        const WordsBean left = StringUtils::countRange(text, 0, cut);
+        const WordsBean right = StringUtils::countRange(text, cut, text.size());
+        const WordsBean sum{left.spaceCount + right.spaceCount, left.symbolCount + right.symbolCount,
+            left.textCount + right.textCount, left.lineCount + right.lineCount};
+        QVERIFY2(sum == bean, qPrintable(QString::number(cut)));
+    }
 }
 
 void TestStringUtils::countsOnThePool()

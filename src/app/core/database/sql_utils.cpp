@@ -90,17 +90,30 @@ void SqlUtils::forgetStatements()
     t_statements.utf8 = -1;
 }
 
-QVariant SqlUtils::textValue(QSqlDatabase &db, const QString &text)
+namespace {
+
+bool storesUtf8(QSqlDatabase &db)
 {
     if (t_statements.connection != db.connectionName() || t_statements.utf8 < 0) {
-        const QList<QSqlRecord> encoding = select(db, QStringLiteral("PRAGMA encoding"));
+        const QList<QSqlRecord> encoding = SqlUtils::select(db, QStringLiteral("PRAGMA encoding"));
         t_statements.utf8 = !encoding.isEmpty() && encoding.first().value(0).toString() == QStringLiteral("UTF-8");
     }
-    if (!t_statements.utf8)
+    return t_statements.utf8;
+}
+
+} // namespace
+
+QVariant SqlUtils::textValue(QSqlDatabase &db, const QString &text)
+{
+    return storesUtf8(db) ? textValue(db, text, text.toUtf8()) : textValue(db, text, QByteArray());
+}
+
+QVariant SqlUtils::textValue(QSqlDatabase &db, const QString &text, const QByteArray &utf8)
+{
+    if (!storesUtf8(db))
         return text.isNull() ? QStringLiteral("") : text;
-    QByteArray bytes = text.toUtf8();
     // A null byte array would be bound as NULL.
-    return bytes.isNull() ? QByteArray("") : bytes;
+    return utf8.isNull() ? QByteArray("") : utf8;
 }
 
 QSqlQuery SqlUtils::exec(QSqlDatabase &db, const QString &sql, const QVariantList &binds)

@@ -32,6 +32,9 @@ qint64 selectInt(QSqlDatabase &db, const QString &sql, const QVariantList &binds
 // UTF-8, which spares the database its own conversion from UTF-16 (several times slower), else the text itself.
 // A null text is bound as "", as by exec.
 QVariant textValue(QSqlDatabase &db, const QString &text);
+// The same with the text's UTF-8 bytes made already (text.toUtf8(), or what equals it): a save encodes only what
+// typing changed.
+QVariant textValue(QSqlDatabase &db, const QString &text, const QByteArray &utf8);
 
 // Drops the kept statements; called before the connection closes.
 void forgetStatements();

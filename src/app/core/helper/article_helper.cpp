@@ -51,20 +51,56 @@ struct TextSave
     bool changed = false;
 };
 
-// One text save, run by the save queue strictly after the previous save of the same article. The count comes
-// first; the snapshot of the replaced text, the row and today's statistics are then written in one transaction,
-// so the statistics change is taken against the row exactly as the previous save left it. The stored text is
-// compared, kept as a snapshot and replaced inside the database: nothing of it is read back, and the new text
-// is bound as UTF-8, as the database stores it.
+// The texts saved last with their bytes and counts, for the next save of the same article to start from; only for
+// the last two articles saved, as the text of a long chapter takes megabytes. Kept whether or not the save that
+// made them was stored: each is the whole-text work of its own text. GUI thread only.
+struct SavedText
+{
+    QString articleId;
+    EncodedText encoded;
+};
+
+QList<SavedText> &lastSaved()
+{
+    static QList<SavedText> s_saved;
+    return s_saved;
+}
+
+EncodedText lastSavedOf(const QString &articleId)
+{
+    for (const SavedText &saved : lastSaved()) {
+        if (saved.articleId == articleId)
+            return saved.encoded;
+    }
+    return EncodedText();
+}
+
+void keepSaved(const QString &articleId, const EncodedText &encoded)
+{
+    QList<SavedText> &saved = lastSaved();
+    saved.removeIf([&](const SavedText &kept) { return kept.articleId == articleId; });
+    saved.prepend(SavedText{articleId, encoded});
+    constexpr qsizetype kept = 2;
+    if (saved.size() > kept)
+        saved.resize(kept);
+}
+
+// One text save, run by the save queue strictly after the previous save of the same article. The bytes and the
+// counts come first, made from the article's previous save by what changed; the snapshot of the replaced text, the
+// row and today's statistics are then written in one transaction, so the statistics change is taken against the
+// row exactly as the previous save left it. The stored text is compared, kept as a snapshot and replaced inside the
+// database: nothing of it is read back, and the new text is bound as UTF-8, as the database stores it.
 QCoro::Task<> storeText(QString articleId, QString text)
 {
-    const WordsBean counts = co_await HelperSupport::countWords(text);
+    const EncodedText encoded = co_await HelperSupport::encodeText(lastSavedOf(articleId), text);
+    keepSaved(articleId, encoded);
+    const WordsBean counts = encoded.counts;
     const qint64 now = TimeUtils::now();
     const qint64 today = TimeUtils::dayStart(now);
-    TextSave save = co_await AppDb::run([articleId, text, counts, now, today](QSqlDatabase &db) {
+    TextSave save = co_await AppDb::run([articleId, encoded, counts, now, today](QSqlDatabase &db) {
         return SqlUtils::inTransaction(db, [&] {
             TextSave result;
-            const QVariant bound = SqlUtils::textValue(db, text);
+            const QVariant bound = SqlUtils::textValue(db, encoded.text, encoded.utf8);
             const std::optional<ArticleHead> stored
                 = ArticleHead::findOn(db, articleId, bound, ArticleHead::Rule::Timed, now);
             if (!stored)

@@ -31,6 +31,15 @@ QCoro::Task<WordsBean> HelperSupport::countWords(QString text)
     });
 }
 
+QCoro::Task<EncodedText> HelperSupport::encodeText(EncodedText previous, QString text)
+{
+    co_return co_await TaskUtils::onPool([previous = std::move(previous), text, delay = countDelay()] {
+        if (delay)
+            QThread::msleep(delay(text.size()));
+        return EncodedText::following(previous, text);
+    });
+}
+
 void HelperSupport::setCountDelay(std::function<int(qsizetype length)> delay)
 {
     countDelay() = std::move(delay);

@@ -65,22 +65,29 @@ inline UnitClass classOf(char16_t c)
 
 WordsBean StringUtils::_countWords(const QString &text)
 {
+    return countRange(text, 0, text.size());
+}
+
+WordsBean StringUtils::countRange(QStringView text, qsizetype from, qsizetype to)
+{
     // Every unit is in exactly one class: a Chinese character, a letter or digit (a run of them is one word, counted
     // at its last unit), a line break, a blank, or else a symbol. Each test adds 0 or 1, with no branch, in runs of
     // 32-bit sums, so the loop goes over many units at once: a save of a long chapter counts it on every keystroke.
     WordsBean bean;
-    const char16_t *units = reinterpret_cast<const char16_t *>(text.utf16());
+    const char16_t *units = text.utf16();
     const qsizetype n = text.size();
-    if (n == 0)
+    if (from >= to)
         return bean;
     qint64 han = 0;
     qint64 alnum = 0;
     qint64 runEnds = 0;
     qint64 lines = 0;
     qint64 spaces = 0;
+    // The units that have one after them in the text; the last unit of the text ends its run.
+    const qsizetype followed = std::min(to, n - 1);
     constexpr qsizetype chunk = 1 << 20;
-    for (qsizetype i = 0; i < n - 1;) {
-        const qsizetype end = std::min(i + chunk, n - 1);
+    for (qsizetype i = from; i < followed;) {
+        const qsizetype end = std::min(i + chunk, followed);
         uint32_t h = 0, a = 0, r = 0, l = 0, s = 0;
         for (qsizetype k = i; k < end; ++k) {
             const UnitClass c = classOf(units[k]);
@@ -98,16 +105,18 @@ WordsBean StringUtils::_countWords(const QString &text)
         spaces += s;
         i = end;
     }
-    const UnitClass last = classOf(units[n - 1]);
-    han += last.han;
-    alnum += last.alnum;
-    runEnds += last.alnum;
-    lines += last.line;
-    spaces += last.space;
+    if (to == n) {
+        const UnitClass last = classOf(units[n - 1]);
+        han += last.han;
+        alnum += last.alnum;
+        runEnds += last.alnum;
+        lines += last.line;
+        spaces += last.space;
+    }
     bean.textCount = han + runEnds;
     bean.lineCount = lines;
     bean.spaceCount = spaces;
-    bean.symbolCount = n - han - alnum - lines - spaces;
+    bean.symbolCount = (to - from) - han - alnum - lines - spaces;
     return bean;
 }
 

@@ -15,6 +15,10 @@ public:
     // The counting rule itself: one pass over the UTF-16 code units, each looked at alone (so each half of a
     // surrogate pair is a symbol). Pure; safe on any thread.
     static WordsBean _countWords(const QString &text);
+    // The share of the units [from, to) of the text in its counts: a run of letters and digits is counted at its
+    // last unit, which looks at the unit after it (at to, when there is one). The counts of adjoining ranges add up
+    // to the counts of the whole.
+    static WordsBean countRange(QStringView text, qsizetype from, qsizetype to);
 
     // At most the first count UTF-16 units of the text, one fewer where the cut would keep only the first half
     // of a surrogate pair.
