@@ -1,5 +1,6 @@
-// The open chapter: one keystroke's save (the interface thread's share, and the time until the text is stored),
-// the one-step re-formatting of a long body, and the memory of a full undo history on a million-character chapter.
+// The open chapter: one keystroke's save (the interface thread's share, the time until the text is stored, and the
+// pool's encoding and count of it), the one-step re-formatting of a long body, and the memory of a full undo history on
+// a million-character chapter.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include "core/database/app_db.h"
 #include "core/helper/article_helper.h"
 #include "core/helper/book_helper.h"
+#include "core/utils/encoded_text.h"
 #include "pages/book_page/editor_utils.h"
 #include "pages/book_page/tag_field_binding.h"
 #include "pages/book_page/tag_logic.h"
@@ -112,6 +114,24 @@ void BM_KeystrokeSave(benchmark::State &state)
         = benchmark::Counter((ioBytes("write_bytes:") - stored) / 1e3, benchmark::Counter::kAvgIterations);
 }
 
+// The save's share on the pool at 1M: the bytes and counts of a text with one character more in the middle, by
+// the whole text (range 0, the work without a previous save) or from the previous save's (range 1).
+void BM_SaveEncoding(benchmark::State &state)
+{
+    const QString prose = readProse(1'000'000);
+    if (prose.isEmpty()) {
+        state.SkipWithError("no prose texts");
+        return;
+    }
+    const bool following = state.range(0) == 1;
+    const EncodedText previous = EncodedText::of(prose);
+    const QString text = QString(prose).insert(prose.size() / 2, QChar(0x7684));
+    for (auto _ : state) {
+        const EncodedText next = following ? EncodedText::following(previous, text) : EncodedText::of(text);
+        benchmark::DoNotOptimize(next.utf8.size());
+    }
+}
+
 // The re-formatting rule alone, and the tab's command (the rule, then the new body as one undo step).
 QString messyProse(int characters)
 {
@@ -184,6 +204,7 @@ void BM_UndoHistoryMemory(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_KeystrokeSave)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveEncoding)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmartComposeRule)->Arg(200'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmartComposeTab)->Arg(200'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoHistoryMemory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
