@@ -187,6 +187,12 @@ void TestStringUtils::unstorableUnitsBecomeReplacementCharacters()
     if (text == expected)
         QCOMPARE(StringUtils::wellFormed(text).constData(), text.constData());
 
+    // Long texts are read in blocks: the same at every place near a block's edge.
+    for (const int padding : {255, 256, 510, 511, 512, 513, 1023}) {
+        const QString before(padding, u'字');
+        QCOMPARE(StringUtils::wellFormed(before + text + before), before + expected + before);
+    }
+
     // Inside a range, a pair that crosses its edge is whole.
     const QString pair = QStringLiteral("\U0001F600");
     QString around = pair + text + pair;

@@ -164,26 +164,45 @@ bool StringUtils::isPhone(const QString &text)
 
 namespace {
 
-// The first lone half of a surrogate pair or U+FFFE or U+FFFF in [from, to) of text, or -1.
+// The first lone half of a surrogate pair or U+FFFE or U+FFFF in [from, to) of text, or -1. A paste or an opened
+// chapter may hold millions of units, nearly never with one of those: the text is read in blocks, each first
+// tested without a branch for any half or U+FFFE/U+FFFF at all, and only a block holding one is walked unit by
+// unit.
 qsizetype firstUnstorable(const QString &text, qsizetype from, qsizetype to)
 {
-    const QChar *data = text.constData();
+    const char16_t *data = reinterpret_cast<const char16_t *>(text.utf16());
     const qsizetype size = text.size();
-    for (qsizetype i = from; i < to; ++i) {
-        const QChar c = data[i];
-        if (c.unicode() >= 0xFFFE)
-            return i;
-        if (!c.isSurrogate())
-            continue;
-        if (c.isHighSurrogate()) {
-            if (i + 1 < size && data[i + 1].isLowSurrogate()) {
-                ++i;
-                continue;
-            }
-            return i;
+    constexpr qsizetype block = 512;
+    for (qsizetype start = from; start < to;) {
+        const qsizetype end = std::min(start + block, to);
+        uint32_t suspect = 0;
+        for (qsizetype k = start; k < end; ++k) {
+            const char16_t c = data[k];
+            suspect |= uint32_t(char16_t(c - 0xD800) < 0x800) | uint32_t(c >= 0xFFFE);
         }
-        if (i == 0 || !data[i - 1].isHighSurrogate())
-            return i;
+        if (!suspect) {
+            start = end;
+            continue;
+        }
+        qsizetype i = start;
+        for (; i < end; ++i) {
+            const QChar c(data[i]);
+            if (c.unicode() >= 0xFFFE)
+                return i;
+            if (!c.isSurrogate())
+                continue;
+            if (c.isHighSurrogate()) {
+                if (i + 1 < size && QChar::isLowSurrogate(data[i + 1])) {
+                    ++i;
+                    continue;
+                }
+                return i;
+            }
+            if (i == 0 || !QChar::isHighSurrogate(data[i - 1]))
+                return i;
+        }
+        // A pair across the block's end has been stepped over whole.
+        start = i;
     }
     return -1;
 }
