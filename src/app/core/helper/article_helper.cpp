@@ -94,10 +94,9 @@ QCoro::Task<> storeText(QString articleId, QString text)
 {
     const EncodedText encoded = co_await HelperSupport::encodeText(lastSavedOf(articleId), text);
     keepSaved(articleId, encoded);
-    const WordsBean counts = encoded.counts;
     const qint64 now = TimeUtils::now();
     const qint64 today = TimeUtils::dayStart(now);
-    TextSave save = co_await AppDb::run([articleId, encoded, counts, now, today](QSqlDatabase &db) {
+    TextSave save = co_await AppDb::run([articleId, encoded, now, today](QSqlDatabase &db) {
         return SqlUtils::inTransaction(db, [&] {
             TextSave result;
             const QVariant bound = SqlUtils::textValue(db, encoded.text, encoded.utf8);
@@ -109,8 +108,8 @@ QCoro::Task<> storeText(QString articleId, QString text)
                 HistoryHelper::copyStoredTextOn(db, articleId, now, stored->fullHistory);
             const Article &before = stored->row;
             Article after = before;
-            after.wordsNumText = counts.wordsNumText();
-            after.wordsNumAll = counts.wordsNumAll();
+            after.wordsNumText = encoded.counts.wordsNumText();
+            after.wordsNumAll = encoded.counts.wordsNumAll();
             result.changed = !stored->sameText || !(after == before);
             if (result.changed) {
                 RowSql::markChanged(after, now);

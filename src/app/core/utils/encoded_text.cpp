@@ -8,42 +8,6 @@
 
 namespace {
 
-// The first index from which a and b differ, or the length of the shorter: whole blocks by memcmp, then unit by
-// unit inside the block that differs.
-qsizetype commonPrefix(const char16_t *a, const char16_t *b, qsizetype n)
-{
-    constexpr qsizetype block = 256;
-    qsizetype i = 0;
-    while (i + block <= n && std::memcmp(a + i, b + i, block * sizeof(char16_t)) == 0)
-        i += block;
-    while (i < n && a[i] == b[i])
-        ++i;
-    return i;
-}
-
-// The number of units at which a (na units) and b (nb units) end alike, at most limit.
-qsizetype commonSuffix(const char16_t *a, qsizetype na, const char16_t *b, qsizetype nb, qsizetype limit)
-{
-    constexpr qsizetype block = 256;
-    qsizetype k = 0;
-    while (k + block <= limit && std::memcmp(a + na - k - block, b + nb - k - block, block * sizeof(char16_t)) == 0) {
-        k += block;
-    }
-    while (k < limit && a[na - k - 1] == b[nb - k - 1])
-        ++k;
-    return k;
-}
-
-constexpr bool isHigh(char16_t c)
-{
-    return (c & 0xFC00) == 0xD800;
-}
-
-constexpr bool isLow(char16_t c)
-{
-    return (c & 0xFC00) == 0xDC00;
-}
-
 void add(WordsBean &to, const WordsBean &counts, int sign)
 {
     to.spaceCount += sign * counts.spaceCount;
@@ -94,20 +58,19 @@ EncodedText EncodedText::following(const EncodedText &previous, const QString &t
 {
     const QStringView oldText(previous.text);
     const char16_t *a = oldText.utf16();
-    const char16_t *b = QStringView(text).utf16();
     const qsizetype na = previous.text.size();
     const qsizetype nb = text.size();
     const qsizetype shorter = std::min(na, nb);
 
     // The changed middle is old [prefix, na - suffix) and new [prefix, nb - suffix). Neither end splits a pair:
     // a high half closing the prefix and a low half opening the suffix go to the middle.
-    qsizetype prefix = commonPrefix(a, b, shorter);
+    qsizetype prefix = StringUtils::commonPrefix(oldText, text);
     if (prefix == na && prefix == nb)
         return EncodedText{text, previous.utf8, previous.counts};
-    if (prefix > 0 && isHigh(a[prefix - 1]))
+    if (prefix > 0 && QChar::isHighSurrogate(a[prefix - 1]))
         --prefix;
-    qsizetype suffix = commonSuffix(a, na, b, nb, shorter - prefix);
-    if (suffix > 0 && isLow(a[na - suffix]))
+    qsizetype suffix = StringUtils::commonSuffix(oldText, text, shorter - prefix);
+    if (suffix > 0 && QChar::isLowSurrogate(a[na - suffix]))
         --suffix;
     const qsizetype oldEnd = na - suffix;
     const qsizetype newEnd = nb - suffix;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "core/utils/task_utils.h"
 
@@ -118,6 +119,37 @@ WordsBean StringUtils::countRange(QStringView text, qsizetype from, qsizetype to
     bean.spaceCount = spaces;
     bean.symbolCount = (to - from) - han - alnum - lines - spaces;
     return bean;
+}
+
+namespace {
+
+constexpr qsizetype compareChunk = 4096;
+
+} // namespace
+
+qsizetype StringUtils::commonPrefix(QStringView a, QStringView b)
+{
+    const qsizetype limit = qMin(a.size(), b.size());
+    qsizetype i = 0;
+    while (i + compareChunk <= limit && std::memcmp(a.data() + i, b.data() + i, compareChunk * sizeof(QChar)) == 0)
+        i += compareChunk;
+    while (i < limit && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+qsizetype StringUtils::commonSuffix(QStringView a, QStringView b, qsizetype limit)
+{
+    limit = qMin(limit, qMin(a.size(), b.size()));
+    qsizetype i = 0;
+    while (i + compareChunk <= limit
+        && std::memcmp(a.data() + a.size() - i - compareChunk, b.data() + b.size() - i - compareChunk,
+               compareChunk * sizeof(QChar))
+            == 0)
+        i += compareChunk;
+    while (i < limit && a[a.size() - 1 - i] == b[b.size() - 1 - i])
+        ++i;
+    return i;
 }
 
 bool StringUtils::isDigit(const QString &text)

@@ -19,6 +19,10 @@ public:
     // last unit, which looks at the unit after it (at to, when there is one). The counts of adjoining ranges add up
     // to the counts of the whole.
     static WordsBean countRange(QStringView text, qsizetype from, qsizetype to);
+    // How many units two texts share at their start, and at their end (at most `limit`, so that the two never
+    // overlap). Long texts are compared with memcmp in large chunks first: a long chapter in well under a millisecond.
+    static qsizetype commonPrefix(QStringView a, QStringView b);
+    static qsizetype commonSuffix(QStringView a, QStringView b, qsizetype limit);
 
     // At most the first count UTF-16 units of the text, one fewer where the cut would keep only the first half
     // of a surrogate pair.
