@@ -214,7 +214,7 @@ void TestOvDisplayCuts::documentEditsMoveAndDropCuts()
         OvDisplayCuts cuts;
         cuts.insert(2);
         cuts.insert(5);
-        const OvDisplayCuts::TextEdit edit = cuts.applyDocumentEdit(row.position, row.removed, row.added);
+        const OvDisplayCuts::TextEdit edit = cuts.applyDocumentEdit(QStringLiteral("abcdefgh"), row.position, row.removed, row.added);
         // Compared element by element: Qt's list comparison hands two empty lists' null data to memcmp.
         QVERIFY2(std::ranges::equal(cuts.positions(), row.cuts), row.name);
         QVERIFY2(edit.position == row.edit.position && edit.removed == row.edit.removed && edit.added == row.edit.added,
@@ -450,6 +450,70 @@ void TestOvDisplayCuts::piecesLookLikeTheWholeParagraph()
     }
     QCOMPARE(cut.picture(), whole.picture());
     QCOMPARE(cut.controller->text(), whole.controller->text());
+}
+
+// Laying out a block while the view paints, or measures what is on screen, may move the scroll bar (the block
+// turned out to have more lines than counted), and the view then fits the cuts on screen. Fitted there and then, a
+// cut moved took a block out of the document under the paint: a chapter of one long paragraph crashed as it was
+// first shown. The fitting waits for the end of the paint now.
+void TestOvDisplayCuts::aLongParagraphIsShownWhateverItsLayoutMovesWhilePainting()
+{
+    for (const quint32 seed : {29, 30, 31, 32, 33}) {
+        for (const int length : {2'000, 3'000, 4'000}) {
+            const QString text = QStringLiteral("　　") + prose(length, seed);
+            Field f(text, true);
+            const QString where = QStringLiteral("seed %1, %2 characters").arg(seed).arg(length);
+            f.edit->revealPosition(length / 2, 0.5);
+            f.settle();
+            f.edit->setFocus();
+            f.controller->setSelection(length / 2, length / 2);
+            f.type(QStringLiteral("字"));
+            f.settle();
+            QVERIFY2(shownText(*f.controller) == f.controller->text(), qPrintable(where));
+            QVERIFY2(!f.edit->viewport()->grab().isNull(), qPrintable(where));
+        }
+    }
+}
+
+// Shown far into a long paragraph, the piece at the view's top has its cut fitted from above once: the cut before it
+// moves, out of sight. Typing past that piece's first word changes nothing of the line before its cut, so no cut
+// above the view moves again. Each keystroke used to fit it from above anew, moving the cut before it back and forth
+// (laying out the two pieces beside it each time) or walking it back a line at a time.
+void TestOvDisplayCuts::typingFarIntoAPieceLeavesTheCutsAboveIt()
+{
+    const QString text = QStringLiteral("　　") + prose(60'000, 31);
+    for (const int shownFrom : {24'000, 37'000, 50'000}) {
+        // Pieces of a few screens, as the editor's are.
+        Field f(text, false);
+        f.controller->setPieceLength(300);
+        f.settle();
+        f.edit->revealPosition(shownFrom, 0);
+        f.settle();
+        const OvDisplayCuts &cuts = f.controller->displayCuts();
+        // The caret goes into the piece at the view's top, on screen and past the piece's first word.
+        const int topStart = f.edit->visibleRange().first;
+        const qsizetype topCut = cuts.lowerBound(topStart);
+        QVERIFY(topCut > 0 && topCut + 1 < cuts.size() && cuts.position(topCut) == topStart);
+        const int caret = qMax(topStart + 40, shownFrom + 20);
+        QVERIFY(caret < cuts.position(topCut + 1));
+        f.edit->setFocus();
+        f.controller->setSelection(caret, caret);
+        f.type(QStringLiteral("字"));
+        f.settle();
+        const QList<int> above = cuts.positions().first(topCut + 1);
+        QString expected = text;
+        expected.insert(caret, QStringLiteral("字又添了几个字"));
+        const qint64 laidOut = f.controller->layout()->laidOutCharacters();
+        f.type(QStringLiteral("又添了几个字"));
+        f.settle();
+        const QString where = QStringLiteral("shown from %1").arg(shownFrom);
+        QVERIFY2(std::ranges::equal(cuts.positions().first(topCut + 1), above), qPrintable(where));
+        QCOMPARE(f.controller->text(), expected);
+        QCOMPARE(shownText(*f.controller), expected);
+        // Each keystroke lays out its own piece and the one below it on screen, whose cut moves with the text.
+        const qint64 perKeystroke = (f.controller->layout()->laidOutCharacters() - laidOut) / 6;
+        QVERIFY2(perKeystroke <= 3 * 300, qPrintable(where + QStringLiteral(": ") + QString::number(perKeystroke)));
+    }
 }
 
 void TestOvDisplayCuts::copyAcrossAPieceBoundaryHasNoBreak()

@@ -13,6 +13,8 @@ private slots:
     void editsThroughTheViewMatchAFieldWithoutPieces_data();
     void editsThroughTheViewMatchAFieldWithoutPieces();
     void piecesLookLikeTheWholeParagraph();
+    void aLongParagraphIsShownWhateverItsLayoutMovesWhilePainting();
+    void typingFarIntoAPieceLeavesTheCutsAboveIt();
     void copyAcrossAPieceBoundaryHasNoBreak();
     void typingOverASelectionEndingAtAPieceBoundary_data();
     void typingOverASelectionEndingAtAPieceBoundary();

@@ -95,7 +95,25 @@ int OvDisplayCuts::paragraphStart(const QString &text, int position)
     return 0;
 }
 
-OvDisplayCuts::TextEdit OvDisplayCuts::applyDocumentEdit(int position, int removed, int added)
+bool OvDisplayCuts::reachesLineBefore(const QString &text, int cut, int at)
+{
+    // The characters on either side of a place that decide whether a line may break there.
+    constexpr int breakContext = 4;
+    // How far the first word is looked for: a first word longer than that is taken to reach every edit after it.
+    constexpr int wordReach = 512;
+    if (cut <= 0 || at - cut <= breakContext)
+        return true;
+    int from = qMax(0, cut - characterReach);
+    if (text.at(from).isLowSurrogate())
+        ++from;
+    const int to = std::min({at, cut + wordReach, int(text.size())});
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text.constData() + from, to - from);
+    finder.setPosition(cut - from);
+    const qsizetype next = finder.toNextBoundary();
+    return next < 0 || from + next + breakContext > at || from + next >= to;
+}
+
+OvDisplayCuts::TextEdit OvDisplayCuts::applyDocumentEdit(const QString &text, int position, int removed, int added)
 {
     const qsizetype first = separatorsBefore(m_cuts, position);
     const qsizetype last = separatorsBefore(m_cuts, position + removed);
@@ -105,12 +123,12 @@ OvDisplayCuts::TextEdit OvDisplayCuts::applyDocumentEdit(int position, int remov
         m_cuts[i] += delta;
     m_cuts.remove(first, last - first);
     m_aligned.remove(first, last - first);
-    // The piece edited ends at cut `first`; its first line may also decide where the line before cut first - 1
-    // breaks (a character that may not start a line).
-    for (const qsizetype i : {first - 1, first}) {
-        if (i >= 0 && i < m_aligned.size())
-            m_aligned[i] = false;
-    }
+    // The piece edited ends at cut `first`; an edit at its start may also move where the line before cut
+    // first - 1 ends (a character that may not start a line, a shorter first word).
+    if (first < m_aligned.size())
+        m_aligned[first] = false;
+    if (first > 0 && reachesLineBefore(text, m_cuts.at(first - 1), edit.position))
+        m_aligned[first - 1] = false;
     return edit;
 }
 

@@ -45,9 +45,14 @@ public:
         int added = 0;
     };
     // An edit of the document, in the document's positions before it: `removed` characters at `position` replaced
-    // by `added` characters, none of them a cut. Cut separators inside the removed range are gone with it, later
-    // cuts move with the text. Returns the edit in text positions.
-    TextEdit applyDocumentEdit(int position, int removed, int added);
+    // by `added` characters, none of them a cut; `text` is the field's text before it. Cut separators inside the
+    // removed range are gone with it, later cuts move with the text. Returns the edit in text positions.
+    TextEdit applyDocumentEdit(const QString &text, int position, int removed, int added);
+    // Whether an edit at text position `at` of the piece that starts at the cut at `cut` can change where the line
+    // before the cut ends. That line takes the piece's first word (up to the first place after the cut where a
+    // line may break) if it fits, and whether a line may break there is decided by the few characters around it:
+    // an edit past them leaves that line as it is.
+    static bool reachesLineBefore(const QString &text, int cut, int at);
 
     // The document's text for [from, from + length) of the document, from the field's text (line breaks as "\n")
     // and the cuts, with every paragraph separator as U+2029.
@@ -63,7 +68,8 @@ public:
     void clear();
 
     // Whether the piece after cut i starts where the line before it would end if the paragraph were laid out whole
-    // (the view decides and marks it). A new cut is not aligned; an edit clears the marks of the cuts around it.
+    // (the view decides and marks it). A new cut is not aligned; an edit clears the marks of the cuts around it
+    // whose line before it may have changed.
     bool isAligned(qsizetype index) const { return m_aligned.at(index); }
     void setAligned(qsizetype index, bool aligned) { m_aligned[index] = aligned; }
     void clearAligned() { m_aligned.fill(false); }

@@ -251,6 +251,7 @@ qreal OvPlainTextEdit::lineTop(const QTextBlock &block, int line) const
 
 std::pair<int, int> OvPlainTextEdit::visibleRange() const
 {
+    const QScopedValueRollback walking(m_walkingBlocks, m_walkingBlocks + 1);
     QTextBlock block = firstVisibleBlock();
     if (!block.isValid() || !m_controller)
         return {0, 0};
@@ -270,6 +271,7 @@ QRectF OvPlainTextEdit::lineRect(int position) const
 {
     if (m_controller)
         position = m_controller->toDocumentPosition(position);
+    const QScopedValueRollback walking(m_walkingBlocks, m_walkingBlocks + 1);
     const QTextBlock block = document()->findBlock(position);
     if (!block.isValid())
         return QRectF();
@@ -284,6 +286,7 @@ QRectF OvPlainTextEdit::lineRect(int position) const
 
 int OvPlainTextEdit::lineStartPosition(int line) const
 {
+    const QScopedValueRollback walking(m_walkingBlocks, m_walkingBlocks + 1);
     const QTextBlock block = document()->findBlockByLineNumber(qMax(0, line));
     int position = document()->characterCount() - 1;
     if (block.isValid()) {
@@ -303,14 +306,18 @@ void OvPlainTextEdit::revealPosition(int position, qreal alignment)
         alignCuts(position);
         position = m_controller->toDocumentPosition(position);
     }
-    const QTextBlock block = document()->findBlock(position);
-    if (!block.isValid())
-        return;
-    document()->documentLayout()->blockBoundingRect(block); // lays the block out
-    const QTextLine line = block.layout()->lineForTextPosition(position - block.position());
-    const int target = block.firstLineNumber() + (line.isValid() ? line.lineNumber() : 0);
-    const qreal pitch = qMax<qreal>(1, pitchOf(block));
-    const int shown = int(viewport()->height() / pitch);
+    int target = 0;
+    int shown = 0;
+    {
+        const QScopedValueRollback walking(m_walkingBlocks, m_walkingBlocks + 1);
+        const QTextBlock block = document()->findBlock(position);
+        if (!block.isValid())
+            return;
+        document()->documentLayout()->blockBoundingRect(block); // lays the block out
+        const QTextLine line = block.layout()->lineForTextPosition(position - block.position());
+        target = block.firstLineNumber() + (line.isValid() ? line.lineNumber() : 0);
+        shown = int(viewport()->height() / qMax<qreal>(1, pitchOf(block)));
+    }
     verticalScrollBar()->setValue(target - int(shown * alignment));
 }
 
@@ -743,6 +750,10 @@ void OvPlainTextEdit::alignCuts(int through)
     if (!controller || m_aligning || controller->displayCuts().isEmpty() || controller->isComposing()
         || controller->isWritingCuts())
         return;
+    if (m_walkingBlocks > 0) {
+        alignCutsLater();
+        return;
+    }
     // The document is laid out at the view's width.
     const qreal width = viewport()->width() - 2 * document()->documentMargin();
     const QTextBlock first = firstVisibleBlock();
@@ -814,6 +825,17 @@ void OvPlainTextEdit::alignCuts(int through)
         if (fit(index))
             ++index;
     }
+}
+
+void OvPlainTextEdit::alignCutsLater()
+{
+    if (m_alignQueued)
+        return;
+    m_alignQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_alignQueued = false;
+        alignCuts();
+    });
 }
 
 // Fits cut `index` by moving the cut before it: the piece between them then ends with a full line at the cut, and
@@ -906,15 +928,11 @@ OvPlainTextEdit::FindMark OvPlainTextEdit::documentMark(const FindMark &mark) co
 
 void OvPlainTextEdit::paintEvent(QPaintEvent *event)
 {
+    const QScopedValueRollback walking(m_walkingBlocks, m_walkingBlocks + 1);
     // The pieces on screen are fitted whenever the view or the text changes; a change that reached the view some
     // other way (a new font) is fitted right after this frame.
-    if (!m_alignQueued && hasUnalignedCutOnScreen()) {
-        m_alignQueued = true;
-        QTimer::singleShot(0, this, [this] {
-            m_alignQueued = false;
-            alignCuts();
-        });
-    }
+    if (!m_alignQueued && hasUnalignedCutOnScreen())
+        alignCutsLater();
     keepVisibleLayouts();
     {
         QPainter painter(viewport());

@@ -125,6 +125,7 @@ private:
     void keepCaretAboveBottom();
     // Fits the cuts of the paragraphs on screen, or with a text position those of its paragraph up to it.
     void alignCuts(int through = -1);
+    void alignCutsLater();
     int alignedCutPosition(const QTextBlock &after, qreal width) const;
     void fitCutFromAbove(qsizetype index, qreal width);
     bool hasUnalignedCutOnScreen() const;
@@ -180,6 +181,10 @@ private:
     mutable QFont m_inkFont;
     mutable qreal m_inkPitch = -1;
     bool m_aligning = false;
+    // Set while this view walks the document's blocks (to paint them, or to measure what is on screen). Laying a
+    // block out there may move the scroll bar, which fits the cuts on screen: a cut moved then would take a block
+    // out of the document under the walk, so the fitting waits for the end of the turn.
+    mutable int m_walkingBlocks = 0;
     bool m_scrolling = false;
     bool m_viewChangeQueued = false;
     bool m_alignQueued = false;

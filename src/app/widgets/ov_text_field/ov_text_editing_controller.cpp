@@ -319,7 +319,7 @@ void OvTextEditingController::onContentsChange(int position, int removed, int ad
     const int at = from + int(prefix);
     const int gone = cut - int(prefix + suffix);
     QString inserted = after.mid(prefix, put - prefix - suffix);
-    const OvDisplayCuts::TextEdit edit = m_cuts.applyDocumentEdit(at, gone, int(inserted.size()));
+    const OvDisplayCuts::TextEdit edit = m_cuts.applyDocumentEdit(m_text, at, gone, int(inserted.size()));
     inserted.replace(QChar::ParagraphSeparator, u'\n');
     noteTextEdit(edit, inserted);
 }
@@ -530,7 +530,7 @@ void OvTextEditingController::replaceRange(QTextCursor &c, int start, int end, c
     if (cuts.isEmpty())
         return;
     const OvDisplayCuts::TextEdit edit
-        = m_cuts.applyDocumentEdit(documentStart, documentEnd - documentStart, int(middle.size()));
+        = m_cuts.applyDocumentEdit(m_text, documentStart, documentEnd - documentStart, int(middle.size()));
     m_cuts.insertAll(cuts);
     noteTextEdit(edit, middle);
 }
