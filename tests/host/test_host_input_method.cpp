@@ -137,3 +137,71 @@ void TestHostInputMethod::editingShortcutsWorkUnderTheInputMethod()
     QVERIFY(XInput::key(QStringLiteral("ctrl+shift+z")));
     QTRY_VERIFY(text->text().contains(QStringLiteral("你好")));
 }
+
+// A chapter of one paragraph of 110,000 characters (under the length that warns), as pasted together from web pages, shown from its middle in the
+// real window: words composed in pinyin go in where the writer clicked, each as the method commits it, and the
+// chapter is stored as the field holds it. The view's pieces above the caret stay where they were put.
+void TestHostInputMethod::pinyinTypedIntoALongParagraphIsShownAndStored()
+{
+    await(SettingUtils::isAgreeAgreement().setValue(true));
+    HostRun run;
+    QTRY_COMPARE(run.routes(), QStringList({"mainPageDesktop"}));
+    const std::optional<HostRun::StoredBook> library = HostRun::storeBook(QStringLiteral("第一章"));
+    QVERIFY(library && library->chapter);
+    QString paragraph = QStringLiteral("　　");
+    while (paragraph.size() < 110'000)
+        paragraph += QStringLiteral("夜色沉沉，江面上只剩一盏孤灯，随波起伏。他说：“明天再走！”Lantern 42……");
+    await(ArticleHelper::updateText(library->chapter->id, paragraph));
+    const std::optional<Article> chapter = await(ArticleHelper::queryById(library->chapter->id));
+    QVERIFY(chapter);
+    QVERIFY(run.openEditor(library->book));
+    auto *page = qobject_cast<EditorPageDesktop *>(run.findInRoutes(QStringLiteral("editorPageDesktop")));
+    QVERIFY(page && page->bookLogic());
+    BookLogic *logic = page->bookLogic();
+    logic->openTabPage(*chapter, false);
+    QTRY_VERIFY(logic->curTagLogic().value());
+    OvTextEditingController *text = logic->curTagLogic().value()->textController();
+    QTRY_COMPARE(text->text(), paragraph);
+    OvTextField *body = nullptr;
+    QTRY_VERIFY((body = page->findChild<OvTextField *>(QStringLiteral("ovEditorText"))) && body->isVisible());
+    QTRY_VERIFY(run.window()->windowHandle() && run.window()->windowHandle()->isExposed());
+    QVERIFY(XInput::activate(run.window()));
+    QTRY_VERIFY(run.window()->isActiveWindow());
+    QTRY_VERIFY(!text->displayCuts().isEmpty());
+    // The tab opens at the end of the chapter; the writer goes to its middle.
+    QTest::qWait(300);
+    text->setSelection(55'000, 55'000);
+    body->edit()->revealPosition(55'000, 0.3);
+    QTest::qWait(300);
+
+    QVERIFY(XInput::moveTo(centreOf(body->edit()->viewport())) && XInput::xdotool({QStringLiteral("click"), "1"}));
+    QTRY_VERIFY(body->edit()->hasFocus());
+    QTRY_COMPARE(XInput::inputMethodState(), 1);
+    QVERIFY(XInput::inputMethodOn());
+    QTRY_COMPARE(XInput::inputMethodState(), 2);
+    const int caret = text->value().start();
+    QVERIFY2(caret > 50'000 && caret < 60'000, qPrintable(QString::number(caret)));
+    const OvDisplayCuts &cuts = text->displayCuts();
+    const qsizetype above = cuts.lowerBound(body->edit()->visibleRange().first + 1);
+    QVERIFY(above > 0);
+    QList<int> cutsAbove;
+    for (int word = 0; word < 6; ++word) {
+        QVERIFY(XInput::type(QStringLiteral("nihao")));
+        QTRY_VERIFY(composing(body));
+        QVERIFY(XInput::key(QStringLiteral("space")));
+        QTRY_VERIFY(!composing(body));
+        QTRY_COMPARE(text->value().start(), caret + 2 * (word + 1));
+        if (word == 0)
+            cutsAbove = cuts.positions().first(above);
+    }
+    QCOMPARE(cuts.positions().first(above), cutsAbove);
+    QString expected = paragraph;
+    expected.insert(caret, QStringLiteral("你好").repeated(6));
+    QCOMPARE(text->text(), expected);
+    const QRect caretRect = body->edit()->cursorRect();
+    QVERIFY(body->edit()->viewport()->rect().contains(caretRect.center()));
+    await(ArticleHelper::waitForSaves(chapter->id));
+    const std::optional<Article> stored = await(ArticleHelper::queryById(chapter->id));
+    QVERIFY(stored);
+    QCOMPARE(stored->text, expected);
+}

@@ -17,6 +17,7 @@ private slots:
     void cleanup();
 
     void editingShortcutsWorkUnderTheInputMethod();
+    void pinyinTypedIntoALongParagraphIsShownAndStored();
 
 private:
     std::unique_ptr<ServerFixture> m_fixture;
