@@ -28,6 +28,29 @@ bool composing(const OvTextField *field)
     return field->controller()->isComposing();
 }
 
+// The book's editing screen with the chapter's tab open, in the real window with the keyboard focus.
+struct OpenChapter
+{
+    EditorPageDesktop *page = nullptr;
+    BookLogic *logic = nullptr;
+    OvTextField *body = nullptr;
+};
+
+void openChapter(HostRun &run, const Book &book, const Article &chapter, OpenChapter &open)
+{
+    QVERIFY(run.openEditor(book));
+    open.page = qobject_cast<EditorPageDesktop *>(run.findInRoutes(QStringLiteral("editorPageDesktop")));
+    QVERIFY(open.page && open.page->bookLogic());
+    open.logic = open.page->bookLogic();
+    open.logic->openTabPage(chapter, false);
+    QTRY_VERIFY(open.logic->curTagLogic().value());
+    QTRY_VERIFY((open.body = open.page->findChild<OvTextField *>(QStringLiteral("ovEditorText")))
+        && open.body->isVisible());
+    QTRY_VERIFY(run.window()->windowHandle() && run.window()->windowHandle()->isExposed());
+    QVERIFY(XInput::activate(run.window()));
+    QTRY_VERIFY(run.window()->isActiveWindow());
+}
+
 } // namespace
 
 void TestHostInputMethod::init()
@@ -48,20 +71,13 @@ void TestHostInputMethod::editingShortcutsWorkUnderTheInputMethod()
     QTRY_COMPARE(run.routes(), QStringList({"mainPageDesktop"}));
     const std::optional<HostRun::StoredBook> library = HostRun::storeBook(QStringLiteral("第一章"));
     QVERIFY(library);
-    const std::optional<Article> chapter = library->chapter;
-    QVERIFY(run.openEditor(library->book));
-    auto *page = qobject_cast<EditorPageDesktop *>(run.findInRoutes(QStringLiteral("editorPageDesktop")));
-    QVERIFY(page && page->bookLogic());
-    BookLogic *logic = page->bookLogic();
-    logic->openTabPage(*chapter, false);
-    QTRY_VERIFY(logic->curTagLogic().value());
-    OvTextEditingController *text = logic->curTagLogic().value()->textController();
-    FindBarLogic *find = logic->findBarLogic();
-    OvTextField *body = nullptr;
-    QTRY_VERIFY((body = page->findChild<OvTextField *>(QStringLiteral("ovEditorText"))) && body->isVisible());
-    QTRY_VERIFY(run.window()->windowHandle() && run.window()->windowHandle()->isExposed());
-    QVERIFY(XInput::activate(run.window()));
-    QTRY_VERIFY(run.window()->isActiveWindow());
+    OpenChapter open;
+    openChapter(run, library->book, *library->chapter, open);
+    QVERIFY(!QTest::currentTestFailed());
+    EditorPageDesktop *page = open.page;
+    OvTextField *body = open.body;
+    OvTextEditingController *text = open.logic->curTagLogic().value()->textController();
+    FindBarLogic *find = open.logic->findBarLogic();
 
     const auto focusBody = [&] {
         return XInput::moveTo(centreOf(body->edit()->viewport())) && XInput::xdotool({QStringLiteral("click"), "1"});
@@ -138,12 +154,15 @@ void TestHostInputMethod::editingShortcutsWorkUnderTheInputMethod()
     QTRY_VERIFY(text->text().contains(QStringLiteral("你好")));
 }
 
-// A chapter of one paragraph of 110,000 characters (under the length that warns), as pasted together from web pages, shown from its middle in the
-// real window: words composed in pinyin go in where the writer clicked, each as the method commits it, and the
-// chapter is stored as the field holds it. The view's pieces above the caret stay where they were put.
+// A chapter of one paragraph of 110,000 characters (under the length that warns), as pasted together from web
+// pages, shown from its middle in the real window: words composed in pinyin go in where the writer clicked, each as
+// the method commits it, and the chapter is stored as the field holds it. The view's pieces above the caret stay
+// where they were put.
 void TestHostInputMethod::pinyinTypedIntoALongParagraphIsShownAndStored()
 {
     await(SettingUtils::isAgreeAgreement().setValue(true));
+    // The tab opens where the caret was put, not at the chapter's end.
+    await(SettingUtils::openMoveToBottom().setValue(false));
     HostRun run;
     QTRY_COMPARE(run.routes(), QStringList({"mainPageDesktop"}));
     const std::optional<HostRun::StoredBook> library = HostRun::storeBook(QStringLiteral("第一章"));
@@ -154,25 +173,16 @@ void TestHostInputMethod::pinyinTypedIntoALongParagraphIsShownAndStored()
     await(ArticleHelper::updateText(library->chapter->id, paragraph));
     const std::optional<Article> chapter = await(ArticleHelper::queryById(library->chapter->id));
     QVERIFY(chapter);
-    QVERIFY(run.openEditor(library->book));
-    auto *page = qobject_cast<EditorPageDesktop *>(run.findInRoutes(QStringLiteral("editorPageDesktop")));
-    QVERIFY(page && page->bookLogic());
-    BookLogic *logic = page->bookLogic();
-    logic->openTabPage(*chapter, false);
-    QTRY_VERIFY(logic->curTagLogic().value());
-    OvTextEditingController *text = logic->curTagLogic().value()->textController();
+    OpenChapter open;
+    openChapter(run, library->book, *chapter, open);
+    QVERIFY(!QTest::currentTestFailed());
+    OvTextField *body = open.body;
+    OvTextEditingController *text = open.logic->curTagLogic().value()->textController();
     QTRY_COMPARE(text->text(), paragraph);
-    OvTextField *body = nullptr;
-    QTRY_VERIFY((body = page->findChild<OvTextField *>(QStringLiteral("ovEditorText"))) && body->isVisible());
-    QTRY_VERIFY(run.window()->windowHandle() && run.window()->windowHandle()->isExposed());
-    QVERIFY(XInput::activate(run.window()));
-    QTRY_VERIFY(run.window()->isActiveWindow());
     QTRY_VERIFY(!text->displayCuts().isEmpty());
-    // The tab opens at the end of the chapter; the writer goes to its middle.
-    QTest::qWait(300);
+    // The writer goes to the chapter's middle.
     text->setSelection(55'000, 55'000);
     body->edit()->revealPosition(55'000, 0.3);
-    QTest::qWait(300);
 
     QVERIFY(XInput::moveTo(centreOf(body->edit()->viewport())) && XInput::xdotool({QStringLiteral("click"), "1"}));
     QTRY_VERIFY(body->edit()->hasFocus());
