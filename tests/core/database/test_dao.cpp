@@ -50,10 +50,9 @@ void TestDao::insertAndUpdateById()
         await(AppDb::bookDao().insert(clash));
         QFAIL("a second row with the same id was stored");
     } catch (const DbError &e) {
-        // The writer reads what the database said; the statement stays in the log's detail.
-        QVERIFY2(e.userMessage().startsWith(QStringLiteral("数据库操作失败：")), qPrintable(e.userMessage()));
-        QVERIFY2(e.userMessage().contains(QStringLiteral("UNIQUE")), qPrintable(e.userMessage()));
-        for (const char *word : {"INSERT", "VALUES", "?", "["})
+        // The writer reads a plain reason; what SQLite said and the statement stay in the log's detail.
+        QCOMPARE(e.userMessage(), QStringLiteral("数据库操作失败"));
+        for (const char *word : {"INSERT", "VALUES", "UNIQUE", "?", "["})
             QVERIFY2(!e.userMessage().contains(QLatin1String(word)), qPrintable(e.userMessage()));
         QVERIFY(QString::fromUtf8(e.what()).contains(QStringLiteral("INSERT")));
     }

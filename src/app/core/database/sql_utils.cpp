@@ -21,12 +21,11 @@ struct StatementCache
 
 thread_local StatementCache t_statements;
 
-// The statement goes to the log only: the writer is shown what the database said, never our SQL text.
+// What SQLite said and the statement go to the log only: the writer reads the plain reason for its code.
 DbError statementError(const QSqlError &error, const QString &sql)
 {
-    const QString said = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return DbError(error.text() + QStringLiteral(" [") + sql + QLatin1Char(']'),
-        QStringLiteral("数据库操作失败：") + said, error.nativeErrorCode().toInt());
+    return DbError(
+        error.text() + QStringLiteral(" [") + sql + QLatin1Char(']'), QString(), error.nativeErrorCode().toInt());
 }
 
 QSqlQuery &prepared(QSqlDatabase &db, const QString &sql)
