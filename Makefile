@@ -1,9 +1,10 @@
-# make run   installs what is missing, builds and starts the program
+# make run   installs what is missing, builds the optimised program alone and starts it
 # make test  installs what is missing, builds and runs every test
 # make test-stress [ROUNDS=n]  runs every test n times (default 5) while busy loops load every core
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
+RUN_BUILD ?= build-run
 JOBS ?= $(shell nproc)
 ROUNDS ?= 5
 # Clang: GCC 12 destroys lambda temporaries inside co_await expressions twice.
@@ -24,8 +25,15 @@ build: configure
 	@bash scripts/fresh-autogen.sh $(BUILD)
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	$(BUILD)/src/host/plumeo
+# The program a writer starts: optimised, in a folder of its own, and only the targets the program needs, so the
+# first start waits for the program's build alone and runs at the speed the benchmarks report.
+$(RUN_BUILD)/build.ninja:
+	cmake -S . -B $(RUN_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DPLUMEO_BENCH=OFF
+
+run: deps $(RUN_BUILD)/build.ninja
+	@bash scripts/fresh-autogen.sh $(RUN_BUILD)
+	cmake --build $(RUN_BUILD) -j $(JOBS) --target plumeo
+	$(RUN_BUILD)/src/host/plumeo
 
 test: build
 	bash scripts/run-tests.sh $(BUILD)
@@ -48,4 +56,4 @@ bench: deps
 	bash scripts/run-bench.sh $(BENCH_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(RUN_BUILD)
