@@ -4,6 +4,7 @@
 #include "test_app_db.h"
 #include "test_dao.h"
 #include "test_row_codec.h"
+#include "test_wal_checkpointer.h"
 
 int main(int argc, char *argv[])
 {
@@ -19,6 +20,10 @@ int main(int argc, char *argv[])
     }
     {
         TestRowCodec t;
+        status |= QTest::qExec(&t, argc, argv);
+    }
+    {
+        TestWalCheckpointer t;
         status |= QTest::qExec(&t, argc, argv);
     }
     return status;

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -14,7 +15,9 @@
 #include "core/database/app_db.h"
 #include "core/database/book/book_dao.h"
 #include "core/database/group/group_dao.h"
+#include "core/database/sql_utils.h"
 #include "core/utils/task_utils.h"
+#include "support/loop_disk.h"
 #include "support/test_env.h"
 
 namespace {
@@ -85,6 +88,23 @@ const QStringList s_otherTables{
     QStringLiteral(
         "INSERT INTO tb_article VALUES ('a1', '', 1, 2, '第1章', 'chapter', '', 'b1', '', '　　正文', 1, 2, 3)"),
 };
+
+bool setImmutable(const QString &path, bool on)
+{
+    QProcess chattr;
+    chattr.start(QStringLiteral("chattr"), {on ? QStringLiteral("+i") : QStringLiteral("-i"), path});
+    return chattr.waitForFinished(10000) && chattr.exitStatus() == QProcess::NormalExit && chattr.exitCode() == 0;
+}
+
+QString openFailure()
+{
+    try {
+        await(AppDb::open());
+    } catch (const DbError &e) {
+        return e.userMessage();
+    }
+    return QString();
+}
 
 } // namespace
 
@@ -283,6 +303,74 @@ void TestAppDb::refusesUnusableFile()
     QCOMPARE(digest(dbPath()), before);
     QVERIFY(
         !QFile::exists(dbPath() + QStringLiteral("-wal")) || QFileInfo(dbPath() + QStringLiteral("-wal")).size() == 0);
+}
+
+void TestAppDb::refusesFileItCannotWrite()
+{
+    await(AppDb::open());
+    await(AppDb::close());
+    // Even root may not write a file marked immutable: like a file its owner made read-only.
+    if (!setImmutable(dbPath(), true))
+        QSKIP("this filesystem cannot mark a file immutable (chattr +i)");
+    const QString error = openFailure();
+    QVERIFY(setImmutable(dbPath(), false));
+    QVERIFY2(error.contains(QStringLiteral("文件无法写入")), qPrintable(error));
+    QVERIFY2(error.contains(QDir::toNativeSeparators(dbPath())), qPrintable(error));
+    QVERIFY(!AppDb::isOpen());
+}
+
+void TestAppDb::startOnFullDiskWithLeftLogNamesTheCause_data()
+{
+    QTest::addColumn<qint64>("freeBytes");
+    // How little room is left decides where the rebuilding of the log's index runs out of it.
+    for (const qint64 kib : {0, 8, 16, 24, 40, 64, 100})
+        QTest::addRow("%lld KiB free", kib) << kib * 1024;
+}
+
+void TestAppDb::startOnFullDiskWithLeftLogNamesTheCause()
+{
+    QFETCH(qint64, freeBytes);
+    LoopDisk disk(40);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.skipReason()));
+
+    // Chapters committed to the log only, and the files copied as a kill leaves them: the file and its log.
+    AppDb::setIdleCheckpointDelay(3600 * 1000);
+    await(AppDb::open());
+    const QString text = QString(QStringLiteral("山色空蒙雨亦奇。")).repeated(128 * 1024);
+    for (int i = 0; i < 6; ++i) {
+        await(AppDb::run([i, text](QSqlDatabase &db) {
+            SqlUtils::exec(db, QStringLiteral("INSERT INTO tb_article (id, text) VALUES (?, ?)"),
+                {QStringLiteral("a%1").arg(i), text + QString::number(i)});
+        }));
+    }
+    const QString folder = QDir(disk.mountPoint()).filePath(QStringLiteral("data"));
+    const QString path = QDir(folder).filePath(QStringLiteral("ov_database.db"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::copy(dbPath(), path));
+    QVERIFY(QFile::copy(dbPath() + QStringLiteral("-wal"), path + QStringLiteral("-wal")));
+    await(AppDb::close());
+    AppDb::setIdleCheckpointDelay(AppDb::idleCheckpointMs);
+    QVERIFY(disk.leaveFree(freeBytes));
+
+    // Either the log's index still fits, or the writer reads why the program cannot start.
+    QString error;
+    try {
+        await(AppDb::open(path));
+    } catch (const DbError &e) {
+        error = e.userMessage();
+    }
+    QVERIFY2(error.isEmpty() || error.contains(QStringLiteral("磁盘空间不足")), qPrintable(error));
+    await(AppDb::close());
+
+    // With room again, every chapter is there.
+    disk.unfill();
+    await(AppDb::open(path));
+    const qint64 stored = await(AppDb::run([text](QSqlDatabase &db) {
+        return SqlUtils::selectInt(
+            db, QStringLiteral("SELECT COUNT(0) FROM tb_article WHERE substr(text, 1, ?) = ?"), {text.size(), text});
+    }));
+    QCOMPARE(stored, qint64(6));
 }
 
 void TestAppDb::openAddsIndexesWithoutChangingColumns()

@@ -20,6 +20,9 @@ private slots:
     void failedUpgradeLeavesFileAsItWas();
     void refusesUnusableFile_data();
     void refusesUnusableFile();
+    void refusesFileItCannotWrite();
+    void startOnFullDiskWithLeftLogNamesTheCause_data();
+    void startOnFullDiskWithLeftLogNamesTheCause();
     void openAddsIndexesWithoutChangingColumns();
     void queriesSearchTheirIndexes_data();
     void queriesSearchTheirIndexes();

@@ -1,6 +1,7 @@
 #include "core/database/app_db.h"
 
 #include <atomic>
+#include <cerrno>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -13,23 +14,24 @@
 #include <QThread>
 #include <QTimer>
 
+#include <sqlite3.h>
+
 #include "core/database/article/article_dao.h"
 #include "core/database/book/book_dao.h"
 #include "core/database/group/group_dao.h"
 #include "core/database/history/history_dao.h"
 #include "core/database/recycle/recycle_dao.h"
 #include "core/database/sql_utils.h"
+#include "core/database/sqlite_vfs.h"
 #include "core/database/stat/stat_dao.h"
 #include "core/database/volume/volume_dao.h"
+#include "core/database/wal_checkpointer.h"
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcDb, "plumeo.db")
 
 const QString s_connectionName = QStringLiteral("plumeo_db");
-
-// 32 MiB of 4 KiB pages.
-constexpr int autoCheckpointPages = 8192;
 
 // Lives on the database thread; queued calls on it run one after another in the order posted.
 class DbExecutor final : public QObject
@@ -38,29 +40,12 @@ public:
     using QObject::QObject;
 };
 
-// Copies the log into the database file as far as it can without waiting for anybody (a passive checkpoint).
-// Database thread. A failure only leaves the log longer: the next one tries again.
-void checkpoint()
-{
-    if (!QSqlDatabase::contains(s_connectionName))
-        return;
-    QSqlDatabase db = QSqlDatabase::database(s_connectionName, false);
-    if (!db.isOpen())
-        return;
-    try {
-        SqlUtils::exec(db, QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
-    } catch (const DbError &e) {
-        qCWarning(lcDb).noquote() << "checkpoint failed:" << e.what();
-    }
-}
-
 struct DbThread
 {
     QThread thread;
     DbExecutor *executor = nullptr;
-    // Restarted by every job, so it fires once the thread has had nothing to do for its interval; lives on the
-    // database thread.
-    QTimer *idleTimer = nullptr;
+    // Lives on the database thread.
+    WalCheckpointer *checkpointer = nullptr;
     // Touched only on the database thread.
     QString openPath;
 
@@ -69,12 +54,21 @@ struct DbThread
         thread.setObjectName(QStringLiteral("plumeo-db"));
         executor = new DbExecutor;
         executor->moveToThread(&thread);
-        idleTimer = new QTimer;
-        idleTimer->setSingleShot(true);
-        idleTimer->setInterval(AppDb::idleCheckpointMs);
-        idleTimer->moveToThread(&thread);
-        QObject::connect(idleTimer, &QTimer::timeout, executor, &checkpoint);
+        checkpointer = new WalCheckpointer(AppDb::idleCheckpointMs);
+        checkpointer->moveToThread(&thread);
         thread.start();
+    }
+
+    // Database thread.
+    void closeConnection()
+    {
+        checkpointer->detach();
+        if (QSqlDatabase::contains(s_connectionName)) {
+            SqlUtils::forgetStatements();
+            QSqlDatabase::database(s_connectionName, false).close();
+            QSqlDatabase::removeDatabase(s_connectionName);
+        }
+        openPath.clear();
     }
 
     // Runs while the application object is still alive (a post routine): finishes every queued job, closes the
@@ -87,11 +81,7 @@ struct DbThread
         QMetaObject::invokeMethod(
             executor,
             [this] {
-                if (QSqlDatabase::contains(s_connectionName)) {
-                    SqlUtils::forgetStatements();
-                    QSqlDatabase::database(s_connectionName, false).close();
-                    QSqlDatabase::removeDatabase(s_connectionName);
-                }
+                closeConnection();
                 thread.quit();
             },
             Qt::QueuedConnection);
@@ -242,18 +232,19 @@ QString plainReason(int sqliteCode, const QString &path)
     }
 }
 
+bool isOutOfSpace(int error)
+{
+    return error == ENOSPC || error == EDQUOT;
+}
+
 // Runs on the database thread. Nothing is written to an existing file before its version has been checked.
 void openOnDbThread(const QString &path)
 {
     DbThread &state = dbThread();
     if (state.openPath == path && QSqlDatabase::contains(s_connectionName))
         return;
-    if (QSqlDatabase::contains(s_connectionName)) {
-        SqlUtils::forgetStatements();
-        QSqlDatabase::database(s_connectionName, false).close();
-        QSqlDatabase::removeDatabase(s_connectionName);
-        state.openPath.clear();
-    }
+    state.closeConnection();
+    SqliteVfs::install();
 
     const QFileInfo info(path);
     const bool existed = info.exists() && info.size() > 0;
@@ -269,6 +260,9 @@ void openOnDbThread(const QString &path)
         try {
             if (!db.open())
                 refuse(path, plainReason(db.lastError().nativeErrorCode().toInt(), path), db.lastError().text());
+            // SQLite opens a file it may not write for reading only, and every save would then fail.
+            if (sqlite3 *handle = SqlUtils::handleOf(db); handle && sqlite3_db_readonly(handle, "main") == 1)
+                refuse(path, plainReason(SQLITE_READONLY, path), QStringLiteral("opened for reading only"));
             const int version = int(SqlUtils::selectInt(db, QStringLiteral("PRAGMA user_version")));
             const qint64 objects = SqlUtils::selectInt(db, QStringLiteral("SELECT COUNT(0) FROM sqlite_master"));
             if (version > AppDb::schemaVersion)
@@ -286,11 +280,10 @@ void openOnDbThread(const QString &path)
             createIndexes(db);
             SqlUtils::exec(db, QStringLiteral("PRAGMA journal_mode = WAL"));
             // Every commit is in the log and survives a crash from there; copying the log into the file (the
-            // checkpoint) is work of idle moments (see DbThread::idleTimer). The log may grow to 32 MiB before a
-            // commit copies it itself, a bound a writer meets only when typing in a long chapter without a pause:
-            // at the default of 1,000 pages, a chapter of a million characters (about 750 pages a save) was
+            // checkpoint) is work of idle moments, and of a commit only past the log's bound (WalCheckpointer): at
+            // SQLite's default of 1,000 pages, a chapter of a million characters (about 750 pages a save) was
             // copied inside every second save.
-            SqlUtils::exec(db, QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(autoCheckpointPages));
+            state.checkpointer->attach(db, path);
             // Freed pages (those of a replaced text) are not overwritten with zeros: that doubled what a save of a
             // long text wrote. Deleted content is still cleared from the pages a change writes anyway.
             SqlUtils::exec(db, QStringLiteral("PRAGMA secure_delete = FAST"));
@@ -299,13 +292,19 @@ void openOnDbThread(const QString &path)
             SqlUtils::exec(db, QStringLiteral("PRAGMA cache_size = -65536"));
             ok = true;
         } catch (const DbError &e) {
+            // The same result code stands for a full disk and for a file that cannot be written; the system's
+            // own error tells them apart.
+            int code = e.sqliteCode();
+            if (sqlite3 *handle = SqlUtils::handleOf(db); handle && isOutOfSpace(sqlite3_system_errno(handle)))
+                code = SQLITE_FULL;
+            state.checkpointer->detach();
             SqlUtils::forgetStatements();
             db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(s_connectionName);
             if (e.userMessage().startsWith(QStringLiteral("无法打开数据库文件")))
                 throw;
-            refuse(path, plainReason(e.sqliteCode(), path), QString::fromUtf8(e.what()));
+            refuse(path, plainReason(code, path), QString::fromUtf8(e.what()));
         }
     }
     if (ok)
@@ -320,8 +319,10 @@ void AppDb::post(std::function<void()> job)
     QMetaObject::invokeMethod(
         dbThread().executor,
         [job = std::move(job)] {
+            WalCheckpointer *checkpointer = dbThread().checkpointer;
+            checkpointer->beforeJob();
             job();
-            dbThread().idleTimer->start();
+            checkpointer->afterJob();
         },
         Qt::QueuedConnection);
 }
@@ -329,14 +330,7 @@ void AppDb::post(std::function<void()> job)
 void AppDb::setIdleCheckpointDelay(int ms)
 {
     QMetaObject::invokeMethod(
-        dbThread().executor,
-        [ms] {
-            QTimer *timer = dbThread().idleTimer;
-            timer->setInterval(ms);
-            if (timer->isActive())
-                timer->start();
-        },
-        Qt::QueuedConnection);
+        dbThread().executor, [ms] { dbThread().checkpointer->setIdleDelay(ms); }, Qt::QueuedConnection);
 }
 
 QSqlDatabase AppDb::connection()
@@ -392,12 +386,7 @@ QCoro::Task<> AppDb::close()
     QFuture<void> future = promise->future();
     promise->start();
     post([promise] {
-        if (QSqlDatabase::contains(s_connectionName)) {
-            SqlUtils::forgetStatements();
-            QSqlDatabase::database(s_connectionName, false).close();
-            QSqlDatabase::removeDatabase(s_connectionName);
-        }
-        dbThread().openPath.clear();
+        dbThread().closeConnection();
         promise->finish();
     });
     co_await future;

@@ -1,6 +1,7 @@
 #include "core/database/sql_utils.h"
 
 #include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -87,6 +88,16 @@ void SqlUtils::forgetStatements()
     t_statements.queries.clear();
     t_statements.connection.clear();
     t_statements.utf8 = -1;
+}
+
+sqlite3 *SqlUtils::handleOf(QSqlDatabase &db)
+{
+    if (!db.isOpen())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
 namespace {

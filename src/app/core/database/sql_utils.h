@@ -11,6 +11,8 @@
 
 #include "core/database/row_codec.h"
 
+struct sqlite3;
+
 // Statement helpers for code that runs on the database thread. Every value is bound; a failure throws DbError.
 namespace SqlUtils {
 
@@ -38,6 +40,9 @@ QVariant textValue(QSqlDatabase &db, const QString &text, const QByteArray &utf8
 
 // Drops the kept statements; called before the connection closes.
 void forgetStatements();
+
+// The connection's own SQLite handle, for what QtSql does not offer; null while the connection is not open.
+sqlite3 *handleOf(QSqlDatabase &db);
 
 // Runs fn inside one transaction: committed when it returns, rolled back when it throws.
 template <typename F> auto inTransaction(QSqlDatabase &db, F fn) -> decltype(fn())
