@@ -1,8 +1,10 @@
 #include <QCoreApplication>
+#include <QStandardPaths>
 
 #include "app/app_entry.h"
 #include "app/ov_application.h"
 #include "host_services.h"
+#include "instance_lock.h"
 #include "main_window.h"
 
 int main(int argc, char *argv[])
@@ -12,8 +14,20 @@ int main(int argc, char *argv[])
     OvApplication application(argc, argv);
     AppEntry::prepareApplication();
 
+    // One copy per data folder: a later start brings the first copy's window forward and ends.
+    InstanceLock instance(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    switch (instance.acquire()) {
+    case InstanceLock::Outcome::First:
+        break;
+    case InstanceLock::Outcome::Forwarded:
+        return 0;
+    case InstanceLock::Outcome::Running:
+        return InstanceLock::showRunningNotice(application);
+    }
+
     // Hidden until the application shows it.
     MainWindow window;
+    instance.setWindow(&window);
     HostServices::registerAll(&window);
     if (!AppEntry::run(&window))
         return 1;

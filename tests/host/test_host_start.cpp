@@ -1,5 +1,7 @@
 #include "test_host_start.h"
 
+#include <csignal>
+
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -33,6 +35,28 @@ int storedVersion(const QString &path)
     return version;
 }
 
+// Another start of the program in the same environment (or the one given).
+void startAnother(QProcess &program, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+{
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(PLUMEO_BINARY), {});
+}
+
+void stop(QProcess &program)
+{
+    if (program.state() == QProcess::NotRunning)
+        return;
+    program.kill();
+    program.waitForFinished(10000);
+}
+
+// The process that holds the data folder, as its lock file names it; 0 when there is none.
+qint64 lockHolder(const QString &appDataDir)
+{
+    QFile file(QDir(appDataDir).filePath(QStringLiteral("plumeo.lock")));
+    return file.open(QIODevice::ReadOnly) ? file.readLine().trimmed().toLongLong() : 0;
+}
+
 } // namespace
 
 void TestHostStart::init()
@@ -63,6 +87,11 @@ void TestHostStart::stopProgram()
         m_program.kill();
         m_program.waitForFinished(5000);
     }
+}
+
+QString TestHostStart::dbPath() const
+{
+    return QDir(m_env->appDataDir()).filePath(QStringLiteral("ov_database.db"));
 }
 
 QString TestHostStart::logText() const
@@ -106,4 +135,67 @@ void TestHostStart::startWithConsentGivenGoesOn()
     QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("info:com.zqp.plumeonotes " PLUMEO_VERSION)), 20000);
     QCOMPARE(m_program.state(), QProcess::Running);
     QTRY_VERIFY_WITH_TIMEOUT(server.countTo(AppServer::path(QStringLiteral("config/get"))) == 1, 20000);
+}
+
+void TestHostStart::oneCopyPerDataFolder()
+{
+    startProgram();
+    QTRY_COMPARE_WITH_TIMEOUT(storedVersion(dbPath()), 3, 20000);
+
+    QProcess second;
+    startAnother(second);
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("a second start on this data folder")), 10000);
+    QCOMPARE(m_program.state(), QProcess::Running);
+    QCOMPARE(lockHolder(m_env->appDataDir()), m_program.processId());
+
+    // A first copy that cannot answer (stopped): the later start says that the program runs, and stays with
+    // that notice until the writer closes it.
+    ::kill(pid_t(m_program.processId()), SIGSTOP);
+    QProcess third;
+    third.setProcessChannelMode(QProcess::SeparateChannels);
+    startAnother(third);
+    QString errors;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (errors += QString::fromUtf8(third.readAllStandardError())).contains(QStringLiteral("墨舟已在运行")), 20000);
+    QCOMPARE(third.state(), QProcess::Running);
+    stop(third);
+    ::kill(pid_t(m_program.processId()), SIGCONT);
+    QCOMPARE(lockHolder(m_env->appDataDir()), m_program.processId());
+
+    // A copy on another data folder runs beside it.
+    const QString otherData = QDir(m_env->root()).filePath(QStringLiteral("other-data"));
+    QVERIFY(QDir().mkpath(otherData));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), otherData);
+    QProcess other;
+    startAnother(other, environment);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        storedVersion(QDir(otherData).filePath(QStringLiteral("com.zqp.plumeonotes/ov_database.db"))), 3, 20000);
+    QCOMPARE(other.state(), QProcess::Running);
+    QCOMPARE(m_program.state(), QProcess::Running);
+    stop(other);
+}
+
+void TestHostStart::killedCopyDoesNotBlockTheNextStart()
+{
+    startProgram();
+    QTRY_COMPARE_WITH_TIMEOUT(storedVersion(dbPath()), 3, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(lockHolder(m_env->appDataDir()), m_program.processId(), 10000);
+    const qint64 killed = m_program.processId();
+    m_program.kill();
+    QVERIFY(m_program.waitForFinished(10000));
+    QCOMPARE(lockHolder(m_env->appDataDir()), killed);
+
+    startProgram();
+    QTRY_COMPARE_WITH_TIMEOUT(lockHolder(m_env->appDataDir()), m_program.processId(), 20000);
+    // It is the holder now: a later start comes to it.
+    QProcess second;
+    startAnother(second);
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("a second start on this data folder")), 10000);
+    QCOMPARE(m_program.state(), QProcess::Running);
 }

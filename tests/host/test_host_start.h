@@ -18,11 +18,16 @@ private slots:
 
     void firstStartCreatesDatabaseAndWaitsForConsent();
     void startWithConsentGivenGoesOn();
+    // A second start on the same data folder brings the first copy forward (or says that it runs), and ends;
+    // copies on other data folders run side by side.
+    void oneCopyPerDataFolder();
+    void killedCopyDoesNotBlockTheNextStart();
 
 private:
     void startProgram();
     void stopProgram();
     QString logText() const;
+    QString dbPath() const;
 
     std::unique_ptr<TestEnv> m_env;
     QProcess m_program;
