@@ -20,7 +20,7 @@
 #include "core/sync/sync_utils.h"
 #include "core/utils/editor_theme_utils.h"
 #include "core/utils/task_utils.h"
-#include "desktop/editor_catalog_strip.h"
+#include "desktop/editor_bar_area.h"
 #include "desktop/editor_page_desktop_body.h"
 #include "desktop/editor_page_desktop_tab_views.h"
 #include "desktop/editor_tab_bar_desktop.h"
@@ -269,9 +269,13 @@ QWidget *EditorPageDesktop::onBuild()
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // The tab strip and the title bar lie on one area, so both are veiled alike.
+    auto *top = new EditorBarArea(EditorBarArea::Kind::Bar, m_background);
+    top->setObjectName(QStringLiteral("editorTopBars"));
     m_tabBar = new EditorTabBarDesktop(m_bookLogic);
-    column->addWidget(m_tabBar);
-    column->addWidget(buildTitleBar());
+    top->addContent(m_tabBar);
+    top->addContent(buildTitleBar());
+    column->addWidget(top);
     column->addWidget(line(true));
     m_body = new EditorPageDesktopBody(buildLiftArea(), buildCenterArea(), buildRightArea());
     m_body->setObjectName(QStringLiteral("editorBody"));
@@ -338,11 +342,11 @@ void EditorPageDesktop::leave()
 
 QWidget *EditorPageDesktop::buildLiftArea()
 {
-    auto *area = new EditorCatalogStrip(m_background);
+    auto *area = new EditorBarArea(EditorBarArea::Kind::Catalogue, m_background);
     area->setObjectName(QStringLiteral("editorLeftArea"));
     const QPointer<BookLogic> logic = m_bookLogic;
     // Hidden, the catalogue is taken away; shown again, it is built afresh and reveals the current chapter.
-    area->setContent(new OvObx([logic](OvObx &obx) -> QWidget * {
+    area->addContent(new OvObx([logic](OvObx &obx) -> QWidget * {
         if (!logic || !obx.watch(logic->isShowLeftArea()))
             return nullptr;
         return new CatalogView(logic->editorCatalogLogic(), false);
@@ -357,7 +361,13 @@ QWidget *EditorPageDesktop::buildCenterArea()
     auto *layout = new QVBoxLayout(centre);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new FindReplaceBar(m_bookLogic));
+    auto *findArea = new EditorBarArea(EditorBarArea::Kind::Bar, m_background);
+    findArea->setObjectName(QStringLiteral("editorFindArea"));
+    auto *findBar = new FindReplaceBar(m_bookLogic);
+    findBar->setOnMeasuredArea();
+    findArea->addContent(findBar);
+    connect(findArea, &EditorBarArea::colorsChanged, findBar, &FindReplaceBar::restyle);
+    layout->addWidget(findArea);
     m_tabViews = new EditorPageDesktopTabViews(m_bookLogic);
     m_tabViews->setPlaceholderColor(editorFontColor());
     layout->addWidget(m_tabViews, 1);
@@ -394,11 +404,13 @@ QWidget *EditorPageDesktop::buildRightArea()
 
 QWidget *EditorPageDesktop::buildBottomBar()
 {
-    auto *bar = new BarBox;
+    auto *bar = new EditorBarArea(EditorBarArea::Kind::Bar, m_background);
     bar->setObjectName(QStringLiteral("editorBottomBar"));
     bar->setFixedHeight(bottomBarHeight);
-    new OvDragToMove(bar);
-    auto *row = new QHBoxLayout(bar);
+    auto *content = new QWidget;
+    new OvDragToMove(content);
+    bar->addContent(content);
+    auto *row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 20, 0);
     row->addStretch(1);
     const QPointer<BookLogic> logic = m_bookLogic;
@@ -406,15 +418,8 @@ QWidget *EditorPageDesktop::buildBottomBar()
         auto *label = new QLabel;
         label->setObjectName(QStringLiteral("editorWordCount"));
         label->setTextFormat(Qt::PlainText);
+        // In the bar's text colour, which the area keeps readable over the background.
         label->setFont(OvFontUtils::scaled(12));
-        QColor colour = editorFontColor();
-        colour.setAlphaF(colour.alphaF() * 0.9);
-        QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, colour);
-        label->setPalette(p);
-        obx.watch(OvThemeUtils::appTheme());
-        obx.watch(SettingUtils::editorFontColor().observable());
-        obx.watch(SettingUtils::editorFontColorDark().observable());
         TagLogic *tag = logic ? obx.watch(logic->curTagLogic()) : nullptr;
         if (tag) {
             // The label reads these; the region follows each of them.

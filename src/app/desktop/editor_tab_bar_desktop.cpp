@@ -12,7 +12,6 @@
 
 #include "core/logic/logic_utils.h"
 #include "core/setting/setting_editor_colors.h"
-#include "core/utils/editor_theme_utils.h"
 #include "pages/book_page/book_logic.h"
 #include "pages/book_page/tab_controller.h"
 #include "pages/book_page/tag_logic.h"
@@ -219,12 +218,6 @@ QString EditorTabBarDesktop::tooltipOf(BookLogic *bookLogic, const Article &arti
         }
     }
     return article.name;
-}
-
-void EditorTabBarDesktop::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.fillRect(rect(), EditorThemeUtils::getBarColor());
 }
 
 QWidget *EditorTabBarDesktop::onBuild()

@@ -12,7 +12,9 @@ struct Article;
 
 // The strip of open tabs at the top of the desktop editing screen: one tab per open chapter or note, the current
 // one marked, a close cross on each, the arrow that lists all tabs, and the window's drag area under everything.
-// The tabs, their order and the selection belong to the book's logic; the strip only shows and commands them.
+// The tabs, their order and the selection belong to the book's logic; the strip only shows and commands them. It
+// lies on the screen's bar area, which paints the bar colour under it and gives it colours that read over the
+// background.
 class EditorTabBarDesktop final : public OvStatelessView
 {
     Q_OBJECT
@@ -33,7 +35,6 @@ public:
 
 protected:
     QWidget *onBuild() override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     QWidget *buildTabBar();

@@ -264,12 +264,6 @@ QWidget *EditorTitleBarDesktop::onBuild()
     return holder;
 }
 
-void EditorTitleBarDesktop::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.fillRect(rect(), SettingEditorBarColor::getValue(OvThemeUtils::isDarkMode()));
-}
-
 void EditorTitleBarDesktop::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::RightButton) {

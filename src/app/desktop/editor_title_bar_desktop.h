@@ -19,7 +19,8 @@ class TagLogic;
 // The row of editing commands under the tab strip of the desktop editing screen: back to the shelf, the
 // catalogue, sync, undo, redo, re-formatting, find and replace, the search in the book, the right-area panels, the
 // statistics and the name generator. Its style (icon and label, icon only, label only) is stored and chosen with
-// a right click on the bar; the bar is rebuilt when the style or the bar colour changes.
+// a right click on the bar; the bar is rebuilt when the style or the bar colour changes. It lies on the screen's
+// bar area, which paints the bar colour under it and gives it colours that read over the background.
 //
 // Nothing in the bar takes the keyboard focus, so the field the writer was typing in keeps it.
 class EditorTitleBarDesktop final : public OvStatelessView
@@ -50,7 +51,6 @@ public:
 
 protected:
     QWidget *onBuild() override;
-    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QSet>
 #include <QTest>
 
@@ -19,8 +20,10 @@
 #include "core/setting/setting_utils.h"
 #include "core/utils/contrast_utils.h"
 #include "core/utils/editor_theme_utils.h"
+#include "desktop/editor_title_bar_desktop.h"
 #include "editor_fixture.h"
 #include "pages/book_page/book_page.h"
+#include "pages/book_page/find_bar_logic.h"
 #include "pages/book_page/tag_logic.h"
 #include "pages/catalog_view/catalog_list_view.h"
 #include "pages/catalog_view/catalog_logic.h"
@@ -28,14 +31,20 @@
 #include "pages/catalog_view/catalog_view.h"
 #include "pages/editor_page/editor_bg.h"
 #include "pages/editor_page/editor_bg_effects.h"
+#include "pages/editor_page/editor_tag_arrow_button.h"
+#include "pages/editor_page/find_replace_bar.h"
 #include "pages/editor_page/ov_editor.h"
+#include "widgets/ov_text_field/ov_plain_text_edit.h"
 #include "widgets/ov_text_field/ov_text_field.h"
 #include "widgets/ov_theme/ov_theme_utils.h"
+#include "widgets/ov_title_bar/ov_windows_control_bar.h"
 
 namespace {
 
 // WCAG: normal text needs 4.5 to 1; a sliver of the box (anti-aliased edges of a picture's shapes) may fall short.
 constexpr double wantedRatio = 4.5;
+// Icons and other shapes that are not text.
+constexpr double iconRatio = 3.0;
 constexpr double allowedShare = 0.001;
 
 const QString prose = QStringLiteral(
@@ -63,9 +72,11 @@ struct Contrast
     double shareBelow = 0;
 };
 
-Contrast measure(const QImage &ground, const QRect &box, QColor text)
+// A translucent text colour is measured as it shows over each pixel.
+Contrast measure(const QImage &ground, const QRect &box, QColor text, double wanted = wantedRatio)
 {
-    const double lt = luminance(text.rgb());
+    const double alpha = text.alphaF();
+    const double opaque = luminance(text.rgb());
     std::vector<float> ratios;
     ratios.reserve(size_t(box.width()) * size_t(box.height()));
     qsizetype below = 0;
@@ -73,9 +84,11 @@ Contrast measure(const QImage &ground, const QRect &box, QColor text)
         const auto *row = reinterpret_cast<const QRgb *>(ground.constScanLine(y));
         for (int x = box.left(); x <= box.right(); ++x) {
             const double lb = luminance(row[x]);
+            const double lt
+                = alpha >= 1 ? opaque : luminance(ContrastUtils::blend(QColor::fromRgb(row[x]), text, alpha).rgb());
             const double ratio = (std::max(lt, lb) + 0.05) / (std::min(lt, lb) + 0.05);
             ratios.push_back(float(ratio));
-            if (ratio < wantedRatio)
+            if (ratio < wanted)
                 ++below;
         }
     }
@@ -88,6 +101,83 @@ Contrast measure(const QImage &ground, const QRect &box, QColor text)
     c.lowest = *std::min_element(ratios.begin(), ratios.end());
     c.shareBelow = double(below) / double(ratios.size());
     return c;
+}
+
+// One thing drawn on a bar: where (in the page), the widget hidden to see what lies under it, the colour it is
+// drawn in, the ratio it needs, and the tint it lies on (the current tab's box), if any.
+struct BarPart
+{
+    QString name;
+    QRect box;
+    QPointer<QWidget> widget;
+    QColor colour;
+    double wanted = wantedRatio;
+    QColor under;
+};
+
+// The widget's rect (or a rect inside it) in the page, cut to the widget that clips it.
+QRect boxIn(const QWidget *page, const QWidget *widget, const QRect &local, const QWidget *clip)
+{
+    const QRect box(widget->mapTo(page, local.topLeft()), local.size());
+    return clip ? box.intersected(QRect(clip->mapTo(page, QPoint(0, 0)), clip->size())) : box;
+}
+
+// Everything written or drawn on the tab strip, the title bar, the find bar and the bottom bar, with the colours
+// the widgets draw in.
+QList<BarPart> barParts(const QWidget *page, const QString &currentTab)
+{
+    QList<BarPart> parts;
+    const auto add = [&](const QString &name, QWidget *widget, QRect local, const QWidget *clip, QColor colour,
+                         double wanted, QColor under = {}) {
+        if (!widget || !widget->isVisible())
+            return;
+        const QRect box = boxIn(page, widget, local.isNull() ? widget->rect() : local, clip);
+        if (!box.isEmpty())
+            parts.append({name, box, widget, colour, wanted, under});
+    };
+    const QWidget *titleBar = page->findChild<QWidget *>(QStringLiteral("editorTitleBar"));
+    for (EditorTitleBarButton *button : page->findChildren<EditorTitleBarButton *>()) {
+        const QColor ink = OvThemeUtils::getColors(button).text33;
+        if (!button->labelRect().isEmpty())
+            add(QStringLiteral("title bar label ") + button->accessibleName(), button,
+                button->labelRect().toAlignedRect(), titleBar, ink, wantedRatio);
+        if (!button->iconRect().isEmpty())
+            add(QStringLiteral("title bar icon ") + button->accessibleName(), button,
+                button->iconRect().toAlignedRect(), titleBar, ink, iconRatio);
+    }
+    const QWidget *tabBar = page->findChild<QWidget *>(QStringLiteral("editorTabBar"));
+    const QWidget *tabScroll = page->findChild<QWidget *>(QStringLiteral("editorTabScroll"));
+    for (QWidget *tab : page->findChildren<QWidget *>()) {
+        if (!tab->objectName().startsWith(QStringLiteral("editorTab_")))
+            continue;
+        const OvBaseTheme c = OvThemeUtils::getColors(tab);
+        const bool current = tab->objectName() == QStringLiteral("editorTab_") + currentTab;
+        add(QStringLiteral("tab"), tab, {}, tabScroll, c.text33, wantedRatio, current ? c.selectedBg : QColor());
+    }
+    for (EditorTagArrowButton *arrow : page->findChildren<EditorTagArrowButton *>())
+        add(QStringLiteral("tab list arrow"), arrow, {}, tabBar, OvThemeUtils::getColors(tabBar).text33, iconRatio);
+    for (const char *name : {"windowMinimize", "windowMaximize", "windowClose"}) {
+        auto *button = page->findChild<QWidget *>(QLatin1String(name));
+        const OvBaseTheme c = button ? OvThemeUtils::getColors(button) : OvBaseTheme();
+        add(QLatin1String(name), button, {}, tabBar, c.isDark ? c.titleBarText : c.text33, iconRatio);
+    }
+    if (auto *field = page->findChild<OvTextField *>(QStringLiteral("findField")))
+        add(QStringLiteral("find field"), field, {}, nullptr, field->edit()->palette().color(QPalette::Text),
+            wantedRatio);
+    if (auto *counter = page->findChild<QWidget *>(QStringLiteral("findCounter")))
+        add(QStringLiteral("find counter"), counter, {}, nullptr, counter->palette().color(QPalette::WindowText),
+            wantedRatio);
+    for (QWidget *icon : page->findChildren<QWidget *>(QStringLiteral("findBarFieldIcon")))
+        add(QStringLiteral("find field icon"), icon, {}, nullptr, OvThemeUtils::getColors(icon).text99, iconRatio);
+    for (const char *name : {"findToggleReplace", "findNext", "findPrev", "findClose"}) {
+        auto *button = page->findChild<QWidget *>(QLatin1String(name));
+        add(QLatin1String(name), button, {}, nullptr, button ? OvThemeUtils::getColors(button).text33 : QColor(),
+            iconRatio);
+    }
+    if (auto *count = page->findChild<QWidget *>(QStringLiteral("editorWordCount")))
+        add(QStringLiteral("word count"), count, {}, nullptr, count->palette().color(QPalette::WindowText),
+            wantedRatio);
+    return parts;
 }
 
 // Until the background view has the frame of what it shows now, composed on the worker pool.
@@ -182,6 +272,11 @@ void TestEditorContrast::textIsReadableOverEveryBackground()
     await(m_f->logic()->editorCatalogLogic()->animateToNode(chapter.id));
     QTRY_VERIFY(std::any_of(
         list->rows().cbegin(), list->rows().cend(), [&](const OvNode &row) { return row.id == chapter.id; }));
+    // The find bar open with a word found, so its field, counter and buttons are on screen too.
+    m_f->logic()->findBarLogic()->show();
+    m_f->logic()->findBarLogic()->findText().set(QStringLiteral("雨"));
+    QTRY_VERIFY(page->findChild<OvTextField *>(QStringLiteral("findField"))
+        && page->findChild<OvTextField *>(QStringLiteral("findField"))->isVisible());
     QCOMPARE(page->size(), size);
 
     const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
@@ -195,6 +290,7 @@ void TestEditorContrast::textIsReadableOverEveryBackground()
     std::stable_partition(themes.begin(), themes.end(), [](const EditorTheme &t) { return !t.isDark; });
     QHash<QString, QList<std::pair<QString, QImage>>> sheets;
     QHash<QString, QList<std::pair<QString, QImage>>> strips;
+    QHash<QString, QList<std::pair<QString, QImage>>> bars;
     QSet<bool> checkedModes;
     for (const EditorTheme &theme : std::as_const(themes)) {
         await(EditorThemeUtils::setTheme(theme));
@@ -298,11 +394,54 @@ void TestEditorContrast::textIsReadableOverEveryBackground()
                 = list->viewport()->mapTo(page, list->rowRect(int(list->rows().size()) - 1).bottomLeft()).y();
             strips[effect.name].append(
                 {theme.name, shot.copy(QRect(corner, QSize(catalogue->width(), rowsEnd + 8 - corner.y())))});
+
+            // The bars: every label, tab, field and count at the wanted ratio and every icon at 3 to 1, against the
+            // screen with all of them hidden (so the bar's own colour and any veil are under them), the current
+            // tab's box laid over that ground where it lies.
+            const QList<BarPart> drawn = barParts(page, chapter.id);
+            QVERIFY2(drawn.size() > 20, qPrintable(QString::number(drawn.size())));
+            for (const BarPart &part : drawn)
+                part.widget->hide();
+            const QImage bare = page->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            for (const BarPart &part : drawn)
+                part.widget->show();
+            for (const BarPart &part : drawn) {
+                QImage under = bare.copy(part.box);
+                if (part.under.isValid()) {
+                    QPainter painter(&under);
+                    painter.fillRect(under.rect(), part.under);
+                }
+                const Contrast bc = measure(under, under.rect(), part.colour, part.wanted);
+                const QString barLine = QStringLiteral("%1, %2: lowest %3, median %4, below %5 in %6 %")
+                                            .arg(label, part.name)
+                                            .arg(bc.lowest, 0, 'f', 2)
+                                            .arg(bc.median, 0, 'f', 2)
+                                            .arg(part.wanted)
+                                            .arg(bc.shareBelow * 100, 0, 'f', 3);
+                log.write((barLine + QLatin1Char('\n')).toUtf8());
+                if (bc.shareBelow > allowedShare)
+                    failures << barLine;
+            }
+            // Pictures of the bars: from the top to the find bar's lower edge, and the bottom bar under it.
+            const QWidget *findArea = page->findChild<QWidget *>(QStringLiteral("findReplaceBar"));
+            const QWidget *bottom = page->findChild<QWidget *>(QStringLiteral("editorBottomBar"));
+            if (findArea && bottom) {
+                const int topEnd = findArea->mapTo(page, QPoint(0, findArea->height())).y();
+                const QRect lower(bottom->mapTo(page, QPoint(0, 0)), bottom->size());
+                QImage tile(QSize(size.width(), topEnd + lower.height()), QImage::Format_RGB32);
+                QPainter painter(&tile);
+                painter.drawImage(QPoint(0, 0), shot.copy(QRect(0, 0, size.width(), topEnd)));
+                painter.drawImage(QPoint(0, topEnd), shot.copy(lower));
+                painter.end();
+                bars[effect.name].append({theme.name, tile});
+            }
         }
     }
     for (auto it = sheets.cbegin(); it != sheets.cend(); ++it)
         sheet(it.value(), 6).save(out.filePath(QStringLiteral("%1_effect_%2.png").arg(name, it.key())));
     for (auto it = strips.cbegin(); it != strips.cend(); ++it)
         sheet(it.value(), 12).save(out.filePath(QStringLiteral("%1_catalogue_%2.png").arg(name, it.key())));
+    for (auto it = bars.cbegin(); it != bars.cend(); ++it)
+        sheet(it.value(), 1).save(out.filePath(QStringLiteral("%1_bars_%2.png").arg(name, it.key())));
     QVERIFY2(failures.isEmpty(), qPrintable(QLatin1Char('\n') + failures.join(QLatin1Char('\n'))));
 }

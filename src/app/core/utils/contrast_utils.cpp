@@ -106,7 +106,8 @@ public:
 
     bool reads(const ContrastUtils::Writing &writing, double wanted, double share) const
     {
-        const Distinct under = writing.tint > 0 ? veiled(writing.colour, writing.tint) : *this;
+        const QColor tint = writing.tintColour.isValid() ? writing.tintColour : writing.colour;
+        const Distinct under = writing.tint > 0 ? veiled(tint, writing.tint) : *this;
         return under.shareBelow(writing.colour, wanted) <= share;
     }
 

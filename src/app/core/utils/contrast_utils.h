@@ -8,11 +8,13 @@
 class ContrastUtils final
 {
 public:
-    // Text of one colour, over the ground as it is or over a tint of its own colour (a highlight) at that opacity.
+    // Text of one colour, over the ground as it is or over a tint at that opacity: of its own colour (a highlight),
+    // or of the given colour (the box of a selected item).
     struct Writing
     {
         QColor colour;
         double tint = 0;
+        QColor tintColour;
     };
 
     static double luminance(QRgb rgb);

@@ -138,6 +138,7 @@ public:
     explicit FieldIcon(Glyph glyph)
         : m_glyph(glyph)
     {
+        setObjectName(QStringLiteral("findBarFieldIcon"));
         setFixedSize(22, FindReplaceBar::fieldHeight);
     }
 
@@ -156,6 +157,15 @@ private:
 OvTextStyle fieldStyle(const QWidget *context)
 {
     return OvTextStyle{.fontSize = 14, .color = OvThemeUtils::getColors(context).text33};
+}
+
+// The hint in the hint shade of the colours shown, or (none given) the field's own faded text colour.
+OvInputDecoration fieldDecoration(const QWidget *context, const QString &hint, bool hintShade)
+{
+    OvInputDecoration decoration{.hintText = hint};
+    if (hintShade)
+        decoration.hintStyle = OvTextStyle{.color = OvThemeUtils::getColors(context).hintC8};
+    return decoration;
 }
 
 // A field of the bar: an icon, the one-line text field, and (for the find field) the counter, in a thin frame.
@@ -230,8 +240,32 @@ void FindReplaceBar::findInCurrent()
         tag->find(text);
 }
 
+void FindReplaceBar::setOnMeasuredArea()
+{
+    m_onMeasuredArea = true;
+    restyle();
+    update();
+}
+
+void FindReplaceBar::restyle()
+{
+    if (m_findField) {
+        m_findField->setTextStyle(fieldStyle(this));
+        m_findField->setDecoration(fieldDecoration(this, QStringLiteral("查找"), m_onMeasuredArea));
+    }
+    if (m_replaceField) {
+        m_replaceField->setTextStyle(fieldStyle(this));
+        m_replaceField->setDecoration(fieldDecoration(this, QStringLiteral("替换"), m_onMeasuredArea));
+    }
+    const auto children = findChildren<QWidget *>();
+    for (QWidget *child : children)
+        child->update();
+}
+
 void FindReplaceBar::paintEvent(QPaintEvent *)
 {
+    if (m_onMeasuredArea)
+        return;
     QPainter p(this);
     p.fillRect(rect(), EditorThemeUtils::getBarColor());
 }
@@ -261,15 +295,7 @@ QWidget *FindReplaceBar::onBuild()
             toggle->setActive(bar->isShowReplace().value());
     };
     connect(&logic->isVisible(), &ObservableBase::changed, this, follow);
-    connect(&OvThemeUtils::appTheme(), &ObservableBase::changed, this, [this] {
-        for (OvTextField *field : {m_findField.data(), m_replaceField.data()}) {
-            if (field)
-                field->setTextStyle(fieldStyle(this));
-        }
-        const auto children = findChildren<QWidget *>();
-        for (QWidget *child : children)
-            child->update();
-    });
+    connect(&OvThemeUtils::appTheme(), &ObservableBase::changed, this, &FindReplaceBar::restyle);
     connect(&logic->isShowReplace(), &ObservableBase::changed, this, follow);
     QTimer::singleShot(0, this, follow);
     follow();
@@ -284,7 +310,7 @@ QWidget *FindReplaceBar::buildFindRow()
     m_findField->setMaxLines(1);
     m_findField->setFocusNode(logic->findFocusNode());
     m_findField->setTextStyle(fieldStyle(this));
-    m_findField->setDecoration(OvInputDecoration{.hintText = QStringLiteral("查找")});
+    m_findField->setDecoration(fieldDecoration(this, QStringLiteral("查找"), m_onMeasuredArea));
     const QPointer<BookLogic> book = m_bookLogic;
     connect(m_findField, &OvTextField::textChanged, this, [book](const QString &text) {
         if (book)
@@ -347,7 +373,7 @@ QWidget *FindReplaceBar::buildReplaceRow()
     m_replaceField->setMaxLines(1);
     m_replaceField->setFocusNode(logic->replaceFocusNode());
     m_replaceField->setTextStyle(fieldStyle(this));
-    m_replaceField->setDecoration(OvInputDecoration{.hintText = QStringLiteral("替换")});
+    m_replaceField->setDecoration(fieldDecoration(this, QStringLiteral("替换"), m_onMeasuredArea));
     const QPointer<BookLogic> book = m_bookLogic;
     connect(m_replaceField, &OvTextField::textChanged, this, [book](const QString &text) {
         if (book)

@@ -33,6 +33,11 @@ public:
     static QString counterOf(TagLogic *tag);
     // A text button is 48 wide for a two-character label, else 56.
     static int textButtonWidth(const QString &label) { return label.size() == 2 ? 48 : 56; }
+    // Laid on an area that paints the bar colour under the bar and chooses colours that read over what lies beneath:
+    // the bar paints no ground of its own and writes its hints in the area's hint shade.
+    void setOnMeasuredArea();
+    // The fields take the colours shown now (the area calls this whenever it changes them).
+    void restyle();
 
 protected:
     QWidget *onBuild() override;
@@ -50,4 +55,5 @@ private:
     OvTextEditingController *m_replaceController;
     QPointer<OvTextField> m_findField;
     QPointer<OvTextField> m_replaceField;
+    bool m_onMeasuredArea = false;
 };
