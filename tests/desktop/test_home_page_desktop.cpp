@@ -5,7 +5,9 @@
 #include "core/database/group/group_dao.h"
 #include "core/helper/book_helper.h"
 #include "core/logic/logic_utils.h"
+#include "core/setting/setting_utils.h"
 #include "core/user/user_utils.h"
+#include "core/utils/contrast_utils.h"
 #include "core/utils/time_utils.h"
 #include "desktop/home_page_desktop.h"
 #include "desktop_fixture.h"
@@ -152,6 +154,31 @@ void TestHomePageDesktop::tipDismissedForFifteenDays()
     TimeUtils::setFixedNow(noon() + HomePageDesktop::tipQuietMs + 1);
     page->markNeedsBuild();
     QTRY_VERIFY(m_f->find(QStringLiteral("homeTipBar")));
+}
+
+// The tip bar is a pale amber band on the light shelf and a dark one on the dark shelf, its orange text readable
+// on both.
+void TestHomePageDesktop::tipTakesTheMode()
+{
+    addBook(QStringLiteral("书"));
+    QVERIFY(m_f->startMain());
+    for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+        await(SettingUtils::themeMode().setValue(mode));
+        const bool dark = mode == ThemeMode::Dark;
+        const auto bandLightness = [this] {
+            QWidget *bar = m_f->find(QStringLiteral("homeTipBar"));
+            return bar && bar->isVisible() ? bar->grab().toImage().pixelColor(4, bar->height() / 2).lightness() : -1;
+        };
+        QTRY_VERIFY2(dark ? bandLightness() >= 0 && bandLightness() < 80 : bandLightness() > 200,
+            qPrintable(QString::number(bandLightness())));
+        m_f->shot(QStringLiteral("home_tip_%1.png").arg(dark ? QStringLiteral("dark") : QStringLiteral("light")));
+        QWidget *bar = m_f->find(QStringLiteral("homeTipBar"));
+        const QColor band = bar->grab().toImage().pixelColor(4, bar->height() / 2);
+        if (dark)
+            QVERIFY2(ContrastUtils::ratio(band, QColor::fromRgba(HomePageDesktop::tipColor)) >= 4.5,
+                qPrintable(band.name()));
+    }
+    await(SettingUtils::themeMode().setValue(ThemeMode::Light));
 }
 
 void TestHomePageDesktop::shelfFollowsTheMode_data()

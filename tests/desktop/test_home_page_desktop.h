@@ -18,6 +18,7 @@ private slots:
     void tipShowsOnlyAfterMoreThanFifteenDays_data();
     void tipShowsOnlyAfterMoreThanFifteenDays();
     void tipDismissedForFifteenDays();
+    void tipTakesTheMode();
     void shelfFollowsTheMode_data();
     void shelfFollowsTheMode();
     void rightClickOnTheFreeAreaOpensTheShelfMenu();

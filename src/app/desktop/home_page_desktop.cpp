@@ -124,7 +124,7 @@ QWidget *HomePageDesktop::buildTipBar()
     closeBox->setObjectName(QStringLiteral("homeTipCloseBox"));
 
     auto *row = new OvFlex({text, closeBox});
-    auto *bar = new ColorBox(QColor::fromRgba(tipBackground), row);
+    auto *bar = new ColorBox(QColor::fromRgba(colors().isDark ? tipBackgroundDark : tipBackground), row);
     bar->setObjectName(QStringLiteral("homeTipBar"));
     return bar;
 }

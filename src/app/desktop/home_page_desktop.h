@@ -19,6 +19,8 @@ public:
     static constexpr qint64 tipQuietMs = 1'296'000'000;
     static constexpr quint32 tipBackground = 0xFFFFF2E5;
     static constexpr quint32 tipColor = 0xFFFF9204;
+    // In dark mode the bar is a dark amber under the same orange text.
+    static constexpr quint32 tipBackgroundDark = 0xFF33261A;
 
     explicit HomePageDesktop(HomePageLogic *logic, QWidget *parent = nullptr);
 

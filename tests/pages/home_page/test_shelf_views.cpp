@@ -17,6 +17,7 @@
 #include "widgets/ov_image/ov_image.h"
 #include "widgets/ov_navigator/ov_navigator.h"
 #include "widgets/ov_text/ov_text.h"
+#include "widgets/ov_theme/ov_theme_scope.h"
 #include "widgets/ov_theme/ov_theme_utils.h"
 
 namespace {
@@ -156,6 +157,26 @@ void TestShelfViews::groupTileShowsAtMostFourCovers()
     const QRectF fourth = GroupCover::smallCoverRect(3, 0.95);
     QCOMPARE(fourth.top() - first.bottom(), 6.0);
     QVERIFY(fourth.left() > first.right());
+}
+
+// The tile of a group lies on the page as a slightly raised box of the page's own mode: pale on the light page,
+// dark on the dark one.
+void TestShelfViews::groupTileTakesTheMode()
+{
+    for (const bool dark : {false, true}) {
+        const OvBaseTheme colours = dark ? OvBaseTheme(OvDarkTheme()) : OvBaseTheme(OvThemeUtils::themes().first());
+        OvThemeScope scope(colours);
+        scope.setAutoFillBackground(true);
+        auto *tile = new GroupCover(m_f->two, 0.95, false, false, &scope);
+        scope.resize(tile->size() + QSize(20, 20));
+        tile->move(10, 10);
+        scope.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scope));
+        const QColor shown = scope.grab().toImage().pixelColor(tile->geometry().center());
+        const QColor page = colours.pageF7;
+        QVERIFY2(shown != page && std::abs(shown.lightness() - page.lightness()) < 50,
+            qPrintable(QStringLiteral("%1 on %2").arg(shown.name(), page.name())));
+    }
 }
 
 void TestShelfViews::listRowsActByKind()

@@ -25,6 +25,7 @@ private slots:
     void shadowNeedsTheSettingAndTheOption();
     void hoverShowsTheCountsReadFromTheDatabase();
     void groupTileShowsAtMostFourCovers();
+    void groupTileTakesTheMode();
     void listRowsActByKind();
     void classicCardsActByKind();
 

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "core/setting/setting_utils.h"
+#include "core/utils/contrast_utils.h"
 #include "support/test_env.h"
 #include "widgets/ov_chart/ov_bar_chart.h"
 #include "widgets/ov_chart/ov_line_chart.h"
@@ -38,6 +39,16 @@ void hover(QWidget &widget, QPointF pos)
 {
     QMouseEvent move(QEvent::MouseMove, pos, widget.mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&widget, &move);
+}
+
+// A box in the card colour of the mode shown, the size the charts are drawn at.
+void paintAsCard(QWidget &card)
+{
+    QPalette palette = card.palette();
+    palette.setColor(QPalette::Window, OvThemeUtils::appTheme().value().cardFF);
+    card.setPalette(palette);
+    card.setAutoFillBackground(true);
+    card.resize(420, 250);
 }
 
 } // namespace
@@ -166,6 +177,52 @@ void TestOvCharts::pieWithoutSectionsKeepsLegend()
     QVERIFY(!chart.grab().isNull());
 }
 
+void TestOvCharts::darkModeKeepsThePlotDark_data()
+{
+    QTest::addColumn<bool>("bar");
+    QTest::newRow("line chart") << false;
+    QTest::newRow("bar chart") << true;
+}
+
+// On the dark card the grid lines and the line chart's fill stay near the card: no grey of the plot (the series
+// is blue) is lighter than a dim line.
+void TestOvCharts::darkModeKeepsThePlotDark()
+{
+    QFETCH(bool, bar);
+    TestEnv env;
+    await(SettingUtils::themeMode().setValue(ThemeMode::Dark));
+    QWidget card;
+    paintAsCard(card);
+    const QList<qint64> values{1200, 1500, 2300, 2300, 3100, 4200, 5100, 5600, 6400, 6500};
+    QWidget *chart = bar ? static_cast<QWidget *>(new OvBarChart(days(values), &card))
+                         : static_cast<QWidget *>(new OvLineChart(days(values), &card));
+    chart->resize(card.size());
+    card.show();
+    const QRect plot
+        = (bar ? static_cast<OvBarChart *>(chart)->plotArea() : static_cast<OvLineChart *>(chart)->plotArea())
+              .toAlignedRect();
+    const QImage shot = card.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    await(SettingUtils::themeMode().setValue(ThemeMode::Light));
+    double brightest = 0;
+    QPoint where;
+    for (int y = plot.top(); y <= plot.bottom(); ++y) {
+        for (int x = plot.left(); x <= plot.right(); ++x) {
+            const QRgb px = shot.pixel(x, y);
+            const bool grey = std::abs(qRed(px) - qGreen(px)) < 10 && std::abs(qGreen(px) - qBlue(px)) < 10;
+            if (grey && ContrastUtils::luminance(px) > brightest) {
+                brightest = ContrastUtils::luminance(px);
+                where = QPoint(x, y);
+            }
+        }
+    }
+    QVERIFY2(brightest < 0.08,
+        qPrintable(QStringLiteral("%1 at %2,%3 (%4)")
+                       .arg(brightest)
+                       .arg(where.x())
+                       .arg(where.y())
+                       .arg(QColor(shot.pixel(where)).name())));
+}
+
 void TestOvCharts::grabGallery()
 {
     TestEnv env;
@@ -175,11 +232,7 @@ void TestOvCharts::grabGallery()
     for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
         await(SettingUtils::themeMode().setValue(mode));
         QWidget card;
-        QPalette palette = card.palette();
-        palette.setColor(QPalette::Window, OvThemeUtils::appTheme().value().cardFF);
-        card.setPalette(palette);
-        card.setAutoFillBackground(true);
-        card.resize(420, 250);
+        paintAsCard(card);
         const QString suffix = mode == ThemeMode::Dark ? QStringLiteral("_dark") : QStringLiteral("_light");
 
         auto *line = new OvLineChart(days(totals), &card);

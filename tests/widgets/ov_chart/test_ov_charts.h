@@ -15,5 +15,7 @@ private slots:
     void pieHoverFollowsListIndex_data();
     void pieHoverFollowsListIndex();
     void pieWithoutSectionsKeepsLegend();
+    void darkModeKeepsThePlotDark_data();
+    void darkModeKeepsThePlotDark();
     void grabGallery();
 };

@@ -198,6 +198,29 @@ void TestOvItems::sliderTrackParts()
     QCOMPARE(slider.thumbShape().getPreferredSize(), QSizeF(9, 9));
 }
 
+// The part of the track the thumb has not reached stays as quiet as the card it lies on: light in light mode,
+// dark in dark mode.
+void TestOvItems::sliderTrackTakesTheMode()
+{
+    for (const bool dark : {false, true}) {
+        const OvBaseTheme colours = dark ? OvBaseTheme(OvDarkTheme()) : OvBaseTheme(OvThemeUtils::themes().first());
+        OvThemeScope scope(colours);
+        scope.setAutoFillBackground(true);
+        scope.resize(240, 40);
+        auto *slider = new OvSlider(2, 0, 10, 0, &scope);
+        slider->setGeometry(10, 10, 209, 20);
+        scope.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scope));
+        const QImage shot = scope.grab().toImage();
+        const QRectF track = slider->trackRect().translated(slider->pos());
+        const QColor unfilled = shot.pixelColor(int(track.right()) - 20, int(track.center().y()));
+        const QColor card = colours.pageF7;
+        QVERIFY2(std::abs(unfilled.lightness() - card.lightness()) < 60,
+            qPrintable(QStringLiteral("%1 on %2").arg(unfilled.name(), card.name())));
+        QVERIFY2(unfilled != card, qPrintable(unfilled.name()));
+    }
+}
+
 void TestOvItems::rowTitleTipAndTap()
 {
     int taps = 0;

@@ -16,6 +16,7 @@ private slots:
     void sliderRowShowsTheGivenValue();
     void sliderTrackParts_data();
     void sliderTrackParts();
+    void sliderTrackTakesTheMode();
     void rowTitleTipAndTap();
     void arrowParts();
     void tabsFollowTheirObservable();

@@ -8,10 +8,13 @@
 #include "widgets/ov_dialog/ov_dialog_paint.h"
 #include "widgets/ov_image/ov_image.h"
 #include "widgets/ov_theme/ov_font_utils.h"
+#include "widgets/ov_theme/ov_theme_utils.h"
 
 namespace {
 constexpr int maxSmallCovers = 4;
 constexpr quint32 tileColour = 0xFFDDE2EB;
+// The same blue-grey, as far above the dark page as the light tile lies below the light one.
+constexpr quint32 tileColourDark = 0xFF2B3039;
 } // namespace
 
 GroupCover::GroupCover(Group group, qreal scale, bool showMoreButton, bool showHoverInfo, QWidget *parent)
@@ -78,7 +81,7 @@ void GroupCover::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(tileColour));
+    painter.setBrush(QColor::fromRgba(OvThemeUtils::getColors(this).isDark ? tileColourDark : tileColour));
     painter.drawRoundedRect(QRectF(rect()), 4, 4);
 }
 

@@ -83,10 +83,11 @@ void OvBarChart::paintEvent(QPaintEvent *)
     const QRectF plot = plotArea();
     const QFont labelFont = OvFontUtils::px(11);
 
-    OvChartPaint::drawValueAxis(painter, plot, m_yAxisMax, 1, labelFont, roles.text99);
+    const QColor grid = OvChartPaint::gridColorOf(roles);
+    OvChartPaint::drawValueAxis(painter, plot, m_yAxisMax, 1, labelFont, roles.text99, grid);
     OvChartPaint::drawTimeAxis(
         painter, plot, m_spots, [this](int i) { return xAt(i); }, labelFont, roles.text99);
-    OvChartPaint::drawBottomBorder(painter, plot);
+    OvChartPaint::drawBottomBorder(painter, plot, grid);
 
     for (int i = 0; i < m_spots.size(); ++i)
         painter.fillRect(barRect(i), QColor::fromRgba(OvChartPaint::lineColor));

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "widgets/ov_chart/ov_chart_utils.h"
+#include "widgets/ov_theme/ov_base_theme.h"
 
 namespace {
 
@@ -20,8 +21,13 @@ QPen dashedPen(QColor color, double width)
 
 } // namespace
 
-void OvChartPaint::drawValueAxis(
-    QPainter &painter, const QRectF &plot, double yMax, double gridWidth, const QFont &font, const QColor &textColor)
+QColor OvChartPaint::gridColorOf(const OvBaseTheme &roles)
+{
+    return QColor::fromRgba(roles.isDark ? gridColorDark : gridColor);
+}
+
+void OvChartPaint::drawValueAxis(QPainter &painter, const QRectF &plot, double yMax, double gridWidth,
+    const QFont &font, const QColor &textColor, const QColor &grid)
 {
     if (!(yMax > 0) || plot.height() <= 0)
         return;
@@ -32,7 +38,7 @@ void OvChartPaint::drawValueAxis(
     const QFontMetricsF metrics(font);
     for (const double v : values) {
         const double y = plot.bottom() - v / yMax * plot.height();
-        painter.setPen(dashedPen(QColor::fromRgba(gridColor), gridWidth));
+        painter.setPen(dashedPen(grid, gridWidth));
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
         const QRectF box(plot.left() - labelBand, y - metrics.height() / 2, labelBand - 4, metrics.height());
         painter.setPen(textColor);
@@ -59,10 +65,10 @@ void OvChartPaint::drawTimeAxis(QPainter &painter, const QRectF &plot, const QLi
     painter.restore();
 }
 
-void OvChartPaint::drawBottomBorder(QPainter &painter, const QRectF &plot)
+void OvChartPaint::drawBottomBorder(QPainter &painter, const QRectF &plot, const QColor &grid)
 {
     painter.save();
-    painter.setPen(QPen(QColor::fromRgba(gridColor), 0.5));
+    painter.setPen(QPen(grid, 0.5));
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
     painter.restore();
 }

@@ -13,6 +13,8 @@ namespace {
 
 constexpr QRgb fillTop = 0x554481FC;
 constexpr QRgb fillBottom = 0x55FFFFFF;
+// On a dark card the fill fades out in its own blue: towards white it would end in a grey slab.
+constexpr QRgb fillBottomDark = 0x004481FC;
 
 } // namespace
 
@@ -67,10 +69,11 @@ void OvLineChart::paintEvent(QPaintEvent *)
     const QRectF plot = plotArea();
     const QFont labelFont = OvFontUtils::px(11);
 
-    OvChartPaint::drawValueAxis(painter, plot, m_yAxisMax, 0.5, labelFont, roles.text99);
+    const QColor grid = OvChartPaint::gridColorOf(roles);
+    OvChartPaint::drawValueAxis(painter, plot, m_yAxisMax, 0.5, labelFont, roles.text99, grid);
     OvChartPaint::drawTimeAxis(
         painter, plot, m_spots, [this](int i) { return xAt(i); }, labelFont, roles.text99);
-    OvChartPaint::drawBottomBorder(painter, plot);
+    OvChartPaint::drawBottomBorder(painter, plot, grid);
 
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_spots.size() >= 2) {
@@ -84,7 +87,7 @@ void OvLineChart::paintEvent(QPaintEvent *)
         area.closeSubpath();
         QLinearGradient gradient(plot.topLeft(), plot.bottomLeft());
         gradient.setColorAt(0, QColor::fromRgba(fillTop));
-        gradient.setColorAt(1, QColor::fromRgba(fillBottom));
+        gradient.setColorAt(1, QColor::fromRgba(roles.isDark ? fillBottomDark : fillBottom));
         painter.fillPath(area, gradient);
         painter.strokePath(
             line, QPen(QColor::fromRgba(OvChartPaint::lineColor), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

@@ -94,7 +94,8 @@ OvSliderThumbShape OvSlider::thumbShape() const
 OvRoundedRectSliderTrackShape::Colors OvSlider::trackColors() const
 {
     const OvBaseTheme theme = OvThemeUtils::getColors(this);
-    return {theme.theme, QColor::fromRgba(inactiveTrack)};
+    // The light track on light cards; on dark ones the dark mode's button grey.
+    return {theme.theme, theme.isDark ? theme.buttonEE : QColor::fromRgba(inactiveTrack)};
 }
 
 void OvSlider::paintEvent(QPaintEvent *)
