@@ -64,6 +64,27 @@ QCoro::Task<QString> RecordingUiBridge::pickFile(QString title, QStringList)
     co_return pickedFile;
 }
 
+void RecordingUiBridge::showNotice(const QString &key, const QString &text)
+{
+    log << QStringLiteral("notice:") + text;
+    notices.insert(key, text);
+}
+
+void RecordingUiBridge::hideNotice(const QString &key)
+{
+    if (notices.remove(key))
+        log << QStringLiteral("hideNotice:") + key;
+}
+
+QCoro::Task<int> RecordingUiBridge::choose(QString title, QString message, QStringList answers)
+{
+    log << QStringLiteral("choose:%1|%2|%3").arg(title, message, answers.join(QLatin1Char('/')));
+    const int answer = chooseAnswers.isEmpty() ? -1 : chooseAnswers.takeFirst();
+    if (onChoose)
+        onChoose(answer);
+    co_return answer;
+}
+
 QCoro::Task<> RecordingUiBridge::input(QString title, QString, QString text, QString, InputHandler onConfirm)
 {
     log << QStringLiteral("input:%1|%2").arg(title, text);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QList>
+#include <QMap>
 #include <QStringList>
 
 #include "core/ui/ui_bridge.h"
@@ -11,7 +13,7 @@
 //
 // Log entries: "toast:<text>", "toastLong:<text>", "message:<title>|<message>", "confirm:<title>|<message>",
 // "loading:<message>", "loadingMessage:<message>", "dismiss:<message>", "pick:<title>", "input:<title>|<text>",
-// "inputConfirm:<text>".
+// "inputConfirm:<text>", "notice:<text>", "hideNotice:<key>", "choose:<title>|<message>|<answers joined by />".
 class RecordingUiBridge final : public UiBridge
 {
 public:
@@ -20,6 +22,12 @@ public:
     QList<bool> confirmAnswers;
     // Texts confirmed in an input dialog in turn, until its handler closes it or the list runs out.
     QStringList inputAnswers;
+    // Answers of choose() in turn (the index of the answer); -1 when the list is empty.
+    QList<int> chooseAnswers;
+    // Runs just before choose() gives its answer, with that answer.
+    std::function<void(int answer)> onChoose;
+    // The notices on screen: key -> text.
+    QMap<QString, QString> notices;
     // What pickFile() answers.
     QString pickedFile;
     // Loading dialogs shown and not yet dismissed.
@@ -30,6 +38,9 @@ public:
     QCoro::Task<bool> confirm(QString title, QString message, QString confirmButton, bool isDanger) override;
     std::unique_ptr<UiLoading> showLoading(const QString &message, bool isDismissible) override;
     QCoro::Task<QString> pickFile(QString title, QStringList nameFilters) override;
+    void showNotice(const QString &key, const QString &text) override;
+    void hideNotice(const QString &key) override;
+    QCoro::Task<int> choose(QString title, QString message, QStringList answers) override;
     QCoro::Task<> input(
         QString title, QString hint, QString text, QString confirmButton, InputHandler onConfirm) override;
 };

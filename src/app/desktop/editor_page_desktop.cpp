@@ -336,8 +336,19 @@ QWidget *EditorPageDesktop::buildTitleBar()
 
 void EditorPageDesktop::leave()
 {
+    TaskUtils::fireAndForget(leaveAsked(QPointer<EditorPageDesktop>(this)), QStringLiteral("leaving the editor"));
+}
+
+QCoro::Task<> EditorPageDesktop::leaveAsked(QPointer<EditorPageDesktop> self)
+{
+    // A chapter whose text is not stored closes only as the writer chooses.
+    const QPointer<BookLogic> logic = self ? self->m_bookLogic : nullptr;
+    if (logic && !co_await logic->mayCloseEditor())
+        co_return;
+    if (!self)
+        co_return;
     TaskUtils::fireAndForget(SyncUtils::pushSync(false), QStringLiteral("sync on leaving the editor"));
-    OvNavigator::back(this);
+    OvNavigator::back(self);
 }
 
 QWidget *EditorPageDesktop::buildLiftArea()

@@ -68,6 +68,7 @@ private:
     QWidget *line(bool horizontal);
     void applyLook();
     void leave();
+    static QCoro::Task<> leaveAsked(QPointer<EditorPageDesktop> self);
     QCoro::Task<> openSearchArticle();
 
     QPointer<BookLogic> m_bookLogic;

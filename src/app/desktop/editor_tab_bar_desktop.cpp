@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "core/helper/article_save_status.h"
 #include "core/logic/logic_utils.h"
 #include "core/setting/setting_editor_colors.h"
 #include "pages/book_page/book_logic.h"
@@ -67,6 +68,7 @@ public:
         if (tag) {
             setObjectName(QStringLiteral("editorTab_") + tag->articleId());
             connect(&tag->article(), &ObservableBase::changed, this, &TabItem::refresh);
+            connect(tag, &TagLogic::unsavedChanged, this, &TabItem::refresh);
         } else {
             setObjectName(QStringLiteral("editorTabEmpty"));
         }
@@ -96,7 +98,11 @@ protected:
         const QRect text(10, 0, crossRect().left() - 10, height());
         p.setFont(OvFontUtils::scaled(12.5));
         p.setPen(theme.text33);
-        p.drawText(text, Qt::AlignCenter, p.fontMetrics().elidedText(m_label, Qt::ElideRight, text.width()));
+        // A chapter not saved keeps its mark in sight: the name is cut before it.
+        const QString mark = m_tag && m_tag->isUnsaved() ? ArticleSaveStatus::unsavedMark : QString();
+        const int markWidth = mark.isEmpty() ? 0 : p.fontMetrics().horizontalAdvance(mark);
+        p.drawText(text, Qt::AlignCenter,
+            p.fontMetrics().elidedText(m_label, Qt::ElideRight, qMax(0, text.width() - markWidth)) + mark);
         if (!m_tag)
             return; // the placeholder keeps the cross's room but shows none
         const QRectF cross = crossRect();
@@ -170,7 +176,7 @@ protected:
             = m_crossPressed && event->button() == Qt::LeftButton && crossRect().contains(event->position().toPoint());
         m_crossPressed = false;
         if (close && m_logic && m_tag)
-            m_logic->closeTabPage(m_tag->articleRow());
+            m_logic->closeTabAsked(m_tag->articleRow());
     }
 
 private:
@@ -289,12 +295,12 @@ OvPopupView *EditorTabBarContextMenu::show(const QWidget *context, QPoint positi
             OvPopupItem{QStringLiteral("关闭"),
                 [logic, row] {
                     if (logic)
-                        logic->closeTabPage(row);
+                        logic->closeTabAsked(row);
                 }},
             OvPopupItem{QStringLiteral("全部关闭"),
                 [logic] {
                     if (logic)
-                        logic->closeAllTabPage();
+                        logic->closeAllTabsAsked();
                 }},
         },
         position);

@@ -6,6 +6,7 @@
 #include "test_editor_utils.h"
 #include "test_find_replace.h"
 #include "test_tag_logic.h"
+#include "test_unsaved_chapter.h"
 
 int main(int argc, char *argv[])
 {
@@ -21,5 +22,7 @@ int main(int argc, char *argv[])
     failed += QTest::qExec(&findReplace, argc, argv);
     TestTagLogic tagLogic;
     failed += QTest::qExec(&tagLogic, argc, argv);
+    TestUnsavedChapter unsavedChapter;
+    failed += QTest::qExec(&unsavedChapter, argc, argv);
     return failed;
 }

@@ -189,6 +189,11 @@ QCoro::Task<> ArticleHelper::flushPendingSaves()
     co_await ArticleSaveQueue::flush();
 }
 
+QCoro::Task<> ArticleHelper::saveTitle(QString articleId, QString name)
+{
+    co_await ArticleSaveQueue::save(std::move(articleId), std::move(name), &updateTitle, ArticlePart::Title);
+}
+
 QCoro::Task<> ArticleHelper::updateTitle(QString articleId, QString name)
 {
     const qint64 now = TimeUtils::now();

@@ -58,6 +58,9 @@ public:
 
     // Renames the stored article (nothing when it is missing).
     static QCoro::Task<> updateTitle(QString articleId, QString name);
+    // The same through the ordered queue of the article's title, as the open tab renames it: the name issued last
+    // is the name stored last, and a failed rename is kept and tried again (ArticleSaveQueue).
+    static QCoro::Task<> saveTitle(QString articleId, QString name);
 
     // Moves the article into the volume ("" = outside every volume), first (seq below every article of the
     // table) or last; fires EventMoveToVolume and starts a sync. Returns the stored row, none when missing.

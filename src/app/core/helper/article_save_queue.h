@@ -1,13 +1,26 @@
 #pragma once
 
+#include <chrono>
+
 #include <QString>
 #include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
+// What of an article a save writes; each part has a queue of its own.
+enum class ArticlePart
+{
+    Text,
+    Title,
+};
+
 // The text saves of each article, applied one at a time in the order issued. While a save of an article runs, at
 // most one more waits; a newer text replaces the waiting one, so the text issued last is the text stored last,
 // with its own counts, whatever order the word counts finish in. Lives on the GUI thread.
+//
+// A save that fails is not dropped: unless a newer text waits, the queue keeps the failed text and tries it again
+// by itself (retryDelay), and at once when a newer text of the same part is issued, which takes its place. Until
+// a save of the part is stored, ArticleSaveStatus counts the article as unsaved. Only discard lets a kept text go.
 class ArticleSaveQueue final
 {
 public:
@@ -15,17 +28,31 @@ public:
 
     // Queues the text; completes once it, or a text issued after it, has been stored by store. A failed store
     // reaches every caller whose text it carried, and the queue goes on with the next text.
-    static QCoro::Task<> save(QString articleId, QString text, StoreFn store);
+    static QCoro::Task<> save(QString articleId, QString text, StoreFn store, ArticlePart part = ArticlePart::Text);
 
-    // Completes when every save of the article issued so far has finished (failures are not rethrown here).
+    // Completes when every save of the article issued so far has been tried: stored, or failed and kept
+    // (failures are not rethrown here).
     static QCoro::Task<> waitFor(QString articleId);
     // The same for every article, including saves issued while waiting.
     static QCoro::Task<> flush();
 
+    // Nothing running, waiting or kept after a failure.
     static bool isIdle();
-    // The articles with a save running or waiting.
+    // The articles with a save running, waiting or kept after a failure.
     static QStringList pendingArticles();
     static bool isIdle(const QString &articleId);
+
+    // The text of the part kept after a failed save, null when the part has none (stored, or a save running).
+    static QString unsavedText(const QString &articleId, ArticlePart part);
+    // Tries every kept text again now, without waiting for its turn.
+    static void retryNow();
+    // Lets the kept texts of the article go: the writer chose to close over them. A save still running is let
+    // go as well when it fails.
+    static void discard(const QString &articleId);
+
+    // How long the queue waits before it tries a failed text again: 1 s after the first failure, twice as long
+    // after each further one, at most 30 s.
+    static std::chrono::milliseconds retryDelay(int failures);
 
 private:
     ArticleSaveQueue() = delete;

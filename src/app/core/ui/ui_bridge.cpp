@@ -52,6 +52,22 @@ std::unique_ptr<UiBridge> &current()
 
 } // namespace
 
+void UiBridge::showNotice(const QString &key, const QString &text)
+{
+    qCInfo(lcUi) << "notice:" << key << text;
+}
+
+void UiBridge::hideNotice(const QString &key)
+{
+    qCInfo(lcUi) << "notice gone:" << key;
+}
+
+QCoro::Task<int> UiBridge::choose(QString title, QString, QStringList)
+{
+    qCInfo(lcUi) << "question (closed unanswered):" << title;
+    co_return -1;
+}
+
 QCoro::Task<> UiBridge::input(QString title, QString, QString, QString, InputHandler)
 {
     qCInfo(lcUi) << "input (nothing confirmed):" << title;

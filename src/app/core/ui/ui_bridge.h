@@ -60,6 +60,13 @@ public:
     using InputHandler = std::function<QCoro::Task<bool>(QString text)>;
     virtual QCoro::Task<> input(
         QString title, QString hint, QString text, QString confirmButton, InputHandler onConfirm);
+    // A notice that stays on screen until hideNotice with its key (a chapter that cannot be saved); showing a key
+    // again replaces its text. Until a bridge that can show it is installed, notices are only logged.
+    virtual void showNotice(const QString &key, const QString &text);
+    virtual void hideNotice(const QString &key);
+    // A question with one button per answer, in order; the index of the button pressed, or -1 when the question
+    // was closed otherwise (Escape, a press beside it). Until a bridge that can show it is installed: -1.
+    virtual QCoro::Task<int> choose(QString title, QString message, QStringList answers);
     // A file-open picker; the chosen file's path, or the empty text when nothing was chosen.
     // nameFilters as for QFileDialog ("备份文件 (*.ov)").
     virtual QCoro::Task<QString> pickFile(QString title, QStringList nameFilters) = 0;

@@ -11,6 +11,7 @@
 #include "core/config/app_utils.h"
 #include "core/database/app_db.h"
 #include "core/database/db_error.h"
+#include "core/helper/article_close_guard.h"
 #include "core/helper/article_helper.h"
 #include "core/http/api.h"
 #include "core/http/http_client.h"
@@ -290,6 +291,12 @@ QCoro::Task<> UserUtils::refreshUser()
 
 QCoro::Task<> UserUtils::_exitLogin()
 {
+    // The tables are about to be emptied: a chapter whose text is not stored goes only as the writer chooses.
+    co_await ArticleHelper::flushPendingSaves();
+    if (!co_await ArticleCloseGuard::mayClose()) {
+        qCInfo(lcUser) << "sign-out put off: the writer kept chapters that are not saved";
+        co_return;
+    }
     // From here on nobody counts as signed in, and every answer still on its way writes nothing.
     s_signingOut = true;
     ++s_session;

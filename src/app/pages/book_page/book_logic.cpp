@@ -8,6 +8,7 @@
 
 #include "core/event/event_bus_utils.h"
 #include "core/font/font_setting_utils.h"
+#include "core/helper/article_close_guard.h"
 #include "core/helper/article_helper.h"
 #include "core/helper/book_helper.h"
 #include "core/setting/book_prefs.h"
@@ -276,6 +277,40 @@ void BookLogic::closeAllTabPage()
     setTabController(0);
 }
 
+void BookLogic::closeTabAsked(const Article &article)
+{
+    TaskUtils::fireAndForget(closeTabsAsked({article.id}), QStringLiteral("closing a tab"));
+}
+
+void BookLogic::closeAllTabsAsked()
+{
+    TaskUtils::fireAndForget(closeTabsAsked({}), QStringLiteral("closing every tab"));
+}
+
+QCoro::Task<> BookLogic::closeTabsAsked(QStringList ids)
+{
+    QPointer<BookLogic> self(this);
+    QStringList closing = ids;
+    for (TagLogic *tab : m_tagLogics.value()) {
+        if (!ids.isEmpty() && !ids.contains(tab->articleId()))
+            continue;
+        tab->commitComposition();
+        if (ids.isEmpty())
+            closing << tab->articleId();
+    }
+    if (closing.isEmpty() || !co_await ArticleCloseGuard::mayClose(closing) || !self)
+        co_return;
+    if (ids.isEmpty()) {
+        closeAllTabPage();
+        co_return;
+    }
+    for (const QString &id : ids) {
+        Article row;
+        row.id = id;
+        closeTabPage(row);
+    }
+}
+
 void BookLogic::sortTagViews(int from, int to)
 {
     const qsizetype count = m_tagLogics.size();
@@ -438,6 +473,14 @@ QCoro::Task<> BookLogic::finishSaves()
     for (TagLogic *tab : m_tagLogics.value())
         tab->commitComposition();
     co_await ArticleHelper::flushPendingSaves();
+}
+
+QCoro::Task<bool> BookLogic::mayCloseEditor()
+{
+    QPointer<BookLogic> self(this);
+    co_await finishSaves();
+    const bool may = co_await ArticleCloseGuard::mayClose();
+    co_return may &&self;
 }
 
 QCoro::Task<bool> BookLogic::replaceWithBook(QString find, QString replace)

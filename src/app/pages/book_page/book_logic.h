@@ -93,6 +93,10 @@ public:
     // Only the article's id is used. Closing the selected tab selects its left neighbour.
     void closeTabPage(const Article &article);
     void closeAllTabPage();
+    // The writer's close of one tab or of all: where a chapter's text is not stored, asked first
+    // (ArticleCloseGuard), and nothing closes when the writer keeps it.
+    void closeTabAsked(const Article &article);
+    void closeAllTabsAsked();
     // Moves the tab at from to position to (counted before the removal); the selected tab stays selected.
     void sortTagViews(int from, int to);
     // A new tab controller over the tabs, selecting the index.
@@ -116,6 +120,9 @@ public:
     // Writes every open composition into its text and waits until every text save issued so far is stored: the
     // editing screen awaits it before it closes, and the program before it quits.
     QCoro::Task<> finishSaves();
+    // finishSaves, then the writer is asked about every text still not stored (ArticleCloseGuard): true when the
+    // editing screen may close.
+    QCoro::Task<bool> mayCloseEditor();
 
     // Set while a replacement in the whole book runs: the tabs take no typing meanwhile.
     Observable<bool> &isReplacingBook() { return m_isReplacingBook; }
@@ -146,6 +153,8 @@ private:
     bool isThisBook(const QString &bookId) const { return bookId == m_book.value().id; }
     void reveal(const QString &id);
     void removeTabAt(qsizetype index);
+    // Closes the tabs of the articles (every tab when ids is empty) once ArticleCloseGuard allows it.
+    QCoro::Task<> closeTabsAsked(QStringList ids);
     // The open tabs, each watched, for work that awaits between tabs (a tab may close meanwhile).
     QList<QPointer<TagLogic>> trackedTabs() const;
     void onTabIndexChanged(int index);

@@ -13,6 +13,8 @@
 #include <QTimer>
 
 #include "core/helper/article_helper.h"
+#include "core/helper/article_save_queue.h"
+#include "core/helper/article_save_status.h"
 #include "core/services/keyboard_utils.h"
 #include "core/setting/setting_utils.h"
 #include "core/ui/ui_bridge.h"
@@ -86,8 +88,8 @@ struct TagLogic::FieldState
 TagLogic::TagLogic(const Article &article, BookLogic *bookLogic)
     : QObject(bookLogic)
     , m_bookLogic(bookLogic)
-    , m_article(article)
-    , m_titleController(new OvTextEditingController(article.name, this))
+    , m_article(withUnsaved(article))
+    , m_titleController(new OvTextEditingController(m_article.value().name, this))
     , m_textController(new OvTextEditingController(QString(), this))
     , m_titleFocusNode(new OvFocusNode(false, this))
     , m_textFocusNode(new OvFocusNode(true, this))
@@ -98,7 +100,7 @@ TagLogic::TagLogic(const Article &article, BookLogic *bookLogic)
     // set before the text, the chapter goes into the document in pieces at once.
     m_textController->document()->setUndoRedoEnabled(false);
     m_textController->setPieceLength(pieceLength);
-    m_textController->setText(article.text);
+    m_textController->setText(m_article.value().text);
     for (FieldState *s : {m_title.get(), m_text.get()}) {
         // Undo and redo are this tab's steps; the document keeps none of its own.
         s->controller->document()->setUndoRedoEnabled(false);
@@ -112,10 +114,27 @@ TagLogic::TagLogic(const Article &article, BookLogic *bookLogic)
     connect(m_textFocusNode, &OvFocusNode::focusChanged, this, &TagLogic::onTextSelectionChanged);
     connect(&SettingUtils::isOnlyTextMode().observable(), &ObservableBase::changed, &m_article,
         &Observable<Article>::refresh);
+    connect(&ArticleSaveStatus::instance(), &ArticleSaveStatus::changed, this, [this](const QString &id) {
+        if (id == articleId())
+            Q_EMIT unsavedChanged();
+    });
     QTimer::singleShot(0, this, &TagLogic::checkWordsLimit);
 }
 
 TagLogic::~TagLogic() = default;
+
+Article TagLogic::withUnsaved(Article row)
+{
+    // A tab opened again over a chapter whose save failed shows what the writer typed, not the older stored text,
+    // so a new key does not store the older text over it.
+    const QString text = ArticleSaveQueue::unsavedText(row.id, ArticlePart::Text);
+    const QString title = ArticleSaveQueue::unsavedText(row.id, ArticlePart::Title);
+    if (!text.isNull())
+        row.text = text;
+    if (!title.isNull())
+        row.name = title;
+    return row;
+}
 
 TagLogic::FieldState &TagLogic::state(Field field)
 {
@@ -476,7 +495,7 @@ QCoro::Task<> TagLogic::saveTitle(QString title)
     const quint64 generation = ++m_rereadIssued;
     m_titlesInFlight << title;
     try {
-        co_await ArticleHelper::updateTitle(id, title);
+        co_await ArticleHelper::saveTitle(id, title);
     } catch (...) {
         if (self)
             m_titlesInFlight.removeOne(title);
@@ -499,6 +518,11 @@ QCoro::Task<> TagLogic::showStoredRow(QString id, quint64 generation)
     m_rereadApplied = generation;
     stored->text = m_text->committed.text;
     m_article.setForced(*stored);
+}
+
+bool TagLogic::isUnsaved() const
+{
+    return ArticleSaveStatus::instance().isUnsaved(articleId());
 }
 
 QCoro::Task<> TagLogic::waitForSaves()

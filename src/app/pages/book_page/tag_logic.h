@@ -116,8 +116,11 @@ public:
     // The field's report of a changed body or title: stores it and shows the stored row.
     QCoro::Task<> saveText(QString text);
     QCoro::Task<> saveTitle(QString title);
-    // Completes when every save of this tab issued so far is stored.
+    // Completes when every save of this tab issued so far is stored, or has failed and is kept for another try.
     QCoro::Task<> waitForSaves();
+    // The chapter holds a text or title whose save failed and that is not stored yet (ArticleSaveStatus); the tab
+    // and the chapter's catalogue row say so.
+    bool isUnsaved() const;
 
     // Find and replace in this tab. Matches are exact, case-sensitive, literal text, without overlap, numbered
     // over the title's matches followed by the body's.
@@ -163,6 +166,8 @@ Q_SIGNALS:
     // The view shows the position of the title (inTitle) or the body in the middle of the view.
     void revealRequested(bool inTitle, int position);
     void scrollToBottomRequested();
+    // isUnsaved() changed.
+    void unsavedChanged();
 
 private:
     enum class Field
@@ -173,6 +178,7 @@ private:
     struct FieldEdit;
     struct FieldState;
 
+    static Article withUnsaved(Article row);
     FieldState &state(Field field);
     const FieldState &state(Field field) const;
     void onValueChanged(Field field);

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "core/helper/article_save_status.h"
 #include "core/setting/setting_editor_layout.h"
 #include "core/setting/setting_utils.h"
 #include "core/utils/task_utils.h"
@@ -36,6 +37,7 @@ CatalogListView::CatalogListView(GroupListLogic *logic, QWidget *parent)
     connect(
         &SettingUtils::isCatalogReverse().observable(), &ObservableBase::changed, this, &CatalogListView::reloadRows);
     connect(&SettingUtils::isOnlyTextMode().observable(), &ObservableBase::changed, this, repaint);
+    connect(&ArticleSaveStatus::instance(), &ArticleSaveStatus::changed, this, repaint);
     connect(&OvThemeUtils::appTheme(), &ObservableBase::changed, this, repaint);
     connect(&CatalogDrag::dragNode(), &ObservableBase::changed, this, repaint);
     connect(&CatalogDrag::targetNode(), &ObservableBase::changed, this, repaint);
@@ -174,6 +176,7 @@ void CatalogListView::paintEvent(QPaintEvent *)
         const OvNode &node = m_rows.at(i);
         state.hovered = !m_dragging && (i == m_hovered || i == m_pressed);
         state.mark = !node.hasChild && markedId && *markedId == node.id ? mark : CatalogRowPainter::Mark::None;
+        state.unsaved = !node.hasChild && ArticleSaveStatus::instance().isUnsaved(node.id);
         state.look = CatalogDrag::lookOf(node, m_rows);
         CatalogRowPainter::paint(painter, colors, node, rowRect(i), state);
     }

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "core/helper/article_save_status.h"
 #include "widgets/ov_assets/ov_assets.h"
 #include "widgets/ov_theme/ov_font_utils.h"
 #include "widgets/ov_theme/ov_text_paint.h"
@@ -112,8 +113,17 @@ void CatalogRowPainter::paint(
         const QFont countFont = OvFontUtils::px(10.5);
         const QString count = QString::number(article->getWordsNumBySetting(state.onlyText)) + QStringLiteral("字");
         const qreal countWidth = textWidth(countFont, count);
-        drawText(
-            painter, OvFontUtils::scaled(13, weight), nameColor, article->name, x, right - countWidth - 6 - x, rect);
+        const QFont nameFont = OvFontUtils::scaled(13, weight);
+        const qreal room = right - countWidth - 6 - x;
+        if (state.unsaved) {
+            // The mark stays in sight: the name is cut before it.
+            const qreal markWidth = std::min(room, textWidth(nameFont, ArticleSaveStatus::unsavedMark));
+            const qreal nameWidth = std::min(room - markWidth, textWidth(nameFont, article->name));
+            drawText(painter, nameFont, nameColor, article->name, x, nameWidth, rect);
+            drawText(painter, nameFont, colors.danger, ArticleSaveStatus::unsavedMark, x + nameWidth, markWidth, rect);
+        } else {
+            drawText(painter, nameFont, nameColor, article->name, x, room, rect);
+        }
         drawText(painter, countFont, colors.grey80, count, right - countWidth, countWidth + 1, rect);
     }
 

@@ -30,6 +30,9 @@ public:
         DropLook look;
         // Shown words count text only.
         bool onlyText = false;
+        // The chapter holds text whose save failed: ArticleSaveStatus::unsavedMark follows its name, in the danger
+        // colour.
+        bool unsaved = false;
     };
 
     // The opacity of the main colour laid under the open chapter's row.

@@ -62,6 +62,16 @@ EditorPage::EditorPage(QWidget *parent)
     }
 }
 
+QCoro::Task<> EditorPage::leaveAsked(QPointer<EditorPage> self)
+{
+    // A chapter whose text is not stored closes only as the writer chooses.
+    const QPointer<BookLogic> logic = self ? self->m_bookLogic : nullptr;
+    if (logic && !co_await logic->mayCloseEditor())
+        co_return;
+    if (self)
+        OvNavigator::back(self);
+}
+
 QCoro::Task<> EditorPage::start(QString articleId)
 {
     if (!LogicUtils::find<BookLogic>()) {
@@ -202,7 +212,7 @@ QWidget *EditorPage::buildTitleBar()
                 .alignment = Qt::AlignCenter,
                 .onTap = [self] {
                     if (self)
-                        OvNavigator::back(self);
+                        TaskUtils::fireAndForget(leaveAsked(self), QStringLiteral("leaving the editor"));
                 }});
         back->setObjectName(QStringLiteral("editorBack"));
         auto *spacer = new QWidget;

@@ -57,6 +57,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    static QCoro::Task<> leaveAsked(QPointer<EditorPage> self);
     QWidget *buildStatusStrip();
     QWidget *buildTitleBar();
     QWidget *buildWordsLabel(const QColor &c);

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QScrollArea>
 
+#include "core/helper/article_save_status.h"
 #include "core/utils/editor_theme_utils.h"
 #include "pages/book_page/book_logic.h"
 #include "pages/book_page/tab_controller.h"
@@ -42,6 +43,7 @@ public:
         m_closeRect = QRect(m_nameRect.right() + 5, (EditorTabBar::pillHeight - closeSize) / 2, closeSize, closeSize);
         setFixedSize(m_closeRect.right() + pillPadding, EditorTabBar::pillHeight);
         connect(&tag->article(), &ObservableBase::changed, this, qOverload<>(&QWidget::update));
+        connect(tag, &TagLogic::unsavedChanged, this, qOverload<>(&QWidget::update));
     }
 
     bool isSelected() const { return m_logic && m_tag && m_logic->curTagLogic().value() == m_tag; }
@@ -77,7 +79,12 @@ protected:
         text.setAlphaF(selected || m_hovered ? 1.0 : 0.7);
         p.setFont(OvFontUtils::scaled(12.5));
         p.setPen(text);
-        const QString name = p.fontMetrics().elidedText(m_tag->articleRow().name, Qt::ElideRight, m_nameRect.width());
+        // A chapter not saved keeps its mark in sight: the name is cut before it.
+        const QString mark = m_tag->isUnsaved() ? ArticleSaveStatus::unsavedMark : QString();
+        const int markWidth = mark.isEmpty() ? 0 : p.fontMetrics().horizontalAdvance(mark);
+        const QString name = p.fontMetrics().elidedText(
+                                 m_tag->articleRow().name, Qt::ElideRight, qMax(0, m_nameRect.width() - markWidth))
+            + mark;
         p.drawText(m_nameRect, Qt::AlignCenter, name);
         if (selected || m_hovered)
             OvAssets::paint(p, QRectF(m_closeRect), QStringLiteral("assets/icons/ic_common_close.png"), font);
@@ -93,7 +100,7 @@ protected:
             return;
         const bool onClose = (isSelected() || m_hovered) && m_closeRect.adjusted(-4, -4, 4, 4).contains(at);
         if (onClose) {
-            m_logic->closeTabPage(m_tag->articleRow());
+            m_logic->closeTabAsked(m_tag->articleRow());
             return;
         }
         const int index = int(m_logic->tagLogics().value().indexOf(m_tag.data()));

@@ -7,6 +7,7 @@
 
 #include "platform/file_dialog_folders.h"
 #include "widgets/ov_dialog/dialog_utils.h"
+#include "widgets/ov_dialog/ov_choice_dialog.h"
 #include "widgets/ov_dialog/ov_confirm_dialog.h"
 #include "widgets/ov_dialog/ov_input_dialog.h"
 #include "widgets/ov_dialog/ov_loading_dialog.h"
@@ -76,6 +77,21 @@ QCoro::Task<> OvUiBridge::input(
     auto *dialog = new OvInputDialog(
         std::move(hint), OvInputDialog::oneAtATime(std::move(onConfirm)), std::move(title), std::move(options));
     co_await DialogUtils::showCenterDialog(dialog);
+}
+
+void OvUiBridge::showNotice(const QString &key, const QString &text)
+{
+    ToastUtils::showNotice(key, text);
+}
+
+void OvUiBridge::hideNotice(const QString &key)
+{
+    ToastUtils::hideNotice(key);
+}
+
+QCoro::Task<int> OvUiBridge::choose(QString title, QString message, QStringList answers)
+{
+    co_return co_await (new OvChoiceDialog(std::move(title), std::move(message), std::move(answers), true))->show();
 }
 
 QCoro::Task<QString> OvUiBridge::pickFile(QString title, QStringList nameFilters)

@@ -16,4 +16,9 @@ public:
     QCoro::Task<> input(
         QString title, QString hint, QString text, QString confirmButton, InputHandler onConfirm) override;
     QCoro::Task<QString> pickFile(QString title, QStringList nameFilters) override;
+    // Through ToastUtils.
+    void showNotice(const QString &key, const QString &text) override;
+    void hideNotice(const QString &key) override;
+    // An OvChoiceDialog, its last answer in the danger colour.
+    QCoro::Task<int> choose(QString title, QString message, QStringList answers) override;
 };

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QMap>
 #include <QPainter>
 #include <QPointer>
 #include <QTextLayout>
@@ -25,9 +26,10 @@ constexpr QMargins padding(16, 8, 16, 8);
 class ToastLabel final : public QLabel
 {
 public:
-    explicit ToastLabel(const QString &text)
+    ToastLabel(const QString &text, const QString &name, QColor background)
+        : m_background(background)
     {
-        setObjectName(QStringLiteral("ovToast"));
+        setObjectName(name);
         setTextFormat(Qt::PlainText);
         setText(text);
         setWordWrap(true);
@@ -83,7 +85,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(Qt::black);
+        p.setBrush(m_background);
         p.drawRoundedRect(QRectF(rect()), 8, 8);
         p.setPen(palette().color(QPalette::WindowText));
         p.setFont(font());
@@ -97,8 +99,12 @@ protected:
     }
 
 private:
+    QColor m_background;
     QStringList m_lines;
 };
+
+// White text on it stands at 6.5:1.
+const QColor noticeBackground(0xB3, 0x26, 0x1E);
 
 // Lives in the navigator: owns the timer and keeps the toast placed when the window changes size.
 class ToastHost final : public QObject
@@ -117,7 +123,7 @@ public:
     void show(const QString &text, int durationMs)
     {
         clear();
-        auto *toast = new ToastLabel(text);
+        auto *toast = new ToastLabel(text, QStringLiteral("ovToast"), Qt::black);
         m_toast = toast;
         m_navigator->addOverlay(toast, OvOverlayLayer::Toast);
         place();
@@ -137,6 +143,28 @@ public:
 
     QLabel *toast() const { return m_toast; }
 
+    // The notices' box, below the toasts; none for an empty text.
+    void setNotice(const QString &text)
+    {
+        if (text.isEmpty()) {
+            if (m_notice) {
+                m_notice->hide();
+                m_notice->deleteLater();
+                m_notice = nullptr;
+            }
+            return;
+        }
+        if (!m_notice) {
+            m_notice = new ToastLabel(text, QStringLiteral("ovNotice"), noticeBackground);
+            m_navigator->addOverlay(m_notice, OvOverlayLayer::Toast);
+        }
+        m_notice->setText(text);
+        place();
+        m_notice->show();
+    }
+
+    QLabel *notice() const { return m_notice; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -148,10 +176,16 @@ protected:
 private:
     void place()
     {
-        if (!m_toast)
-            return;
         const QSize window = m_navigator->size();
         const int most = std::max(60, window.width() - 2 * sideRoom);
+        if (m_notice) {
+            const QSize size = m_notice->fit(most, window.height() / 3);
+            m_notice->setGeometry((window.width() - size.width()) / 2,
+                window.height() - ToastUtils::noticeBottomRoom - size.height(), size.width(), size.height());
+            m_notice->update();
+        }
+        if (!m_toast)
+            return;
         const int bottom = window.height() - int(KeyboardUtils::height().value()) - ToastUtils::aboveKeyboard;
         const QSize size = m_toast->fit(most, bottom - topRoom);
         m_toast->setGeometry((window.width() - size.width()) / 2, bottom - size.height(), size.width(), size.height());
@@ -161,7 +195,19 @@ private:
     OvNavigator *m_navigator;
     QTimer *m_timer;
     QPointer<ToastLabel> m_toast;
+    QPointer<ToastLabel> m_notice;
 };
+
+QMap<QString, QString> &notices()
+{
+    static QMap<QString, QString> s_notices;
+    return s_notices;
+}
+
+QString noticeText()
+{
+    return QStringList(notices().values()).join(QLatin1Char('\n'));
+}
 
 QPointer<ToastHost> &host()
 {
@@ -181,6 +227,25 @@ void ToastUtils::init(const QWidget *context)
     if (host() && host()->parent() == nav)
         return;
     host() = new ToastHost(nav);
+    host()->setNotice(noticeText());
+}
+
+void ToastUtils::showNotice(const QString &key, const QString &text)
+{
+    notices().insert(key, text);
+    if (host())
+        host()->setNotice(noticeText());
+}
+
+void ToastUtils::hideNotice(const QString &key)
+{
+    if (notices().remove(key) && host())
+        host()->setNotice(noticeText());
+}
+
+QLabel *ToastUtils::notice()
+{
+    return host() ? host()->notice() : nullptr;
 }
 
 void ToastUtils::show(const QString &text)

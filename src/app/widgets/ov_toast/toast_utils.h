@@ -27,6 +27,16 @@ public:
     static void showLong(const QString &text);
     static void clearToast();
 
+    // Notices stay until they are taken back (a chapter that cannot be saved): one line or more per key, white on
+    // dark red, centred noticeBottomRoom above the window's bottom edge, below the toasts, letting the pointer
+    // through. They are kept while no navigator shows them and come back on the next one. Core code reaches them
+    // through UiBridge::showNotice.
+    static constexpr int noticeBottomRoom = 16;
+    static void showNotice(const QString &key, const QString &text);
+    static void hideNotice(const QString &key);
+    // The notices' box on screen, or null.
+    static QLabel *notice();
+
     // The toast on screen, or null.
     static QLabel *current();
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+// What runs before anything closes over chapters the writer typed (a tab, the editing screen, the window, a
+// sign-out, the quit): it waits for their saves and, while a text or title is still not stored because its save
+// failed, asks the writer what to do with it: try again now, save it to a plain-text file of the writer's choice,
+// or close and lose it. GUI thread.
+class ArticleCloseGuard final
+{
+public:
+    // The answers of the question, in the order shown.
+    enum class Answer
+    {
+        Retry = 0,
+        SaveToFile = 1,
+        Discard = 2,
+    };
+
+    // articleIds: the articles that close; empty for every article. True once none of them holds an unsaved text
+    // (stored, written to a file, or let go by the writer), false when the writer keeps them open.
+    static QCoro::Task<bool> mayClose(QStringList articleIds = {});
+
+    static const QString questionTitle;
+    static const QStringList answers;
+    static const QString retrying;
+    // The question's message for the chapters' names and the reason of the failure.
+    static QString questionMessage(const QStringList &names, const QString &reason);
+
+private:
+    ArticleCloseGuard() = delete;
+};
