@@ -5,8 +5,10 @@
 #include <QLoggingCategory>
 
 #include "core/config/app_utils.h"
+#include "core/helper/article_close_guard.h"
 #include "core/helper/article_helper.h"
 #include "core/helper/article_save_queue.h"
+#include "core/helper/article_save_status.h"
 #include "core/ui/ui_bridge.h"
 #include "core/utils/native_utils.h"
 #include "core/utils/task_utils.h"
@@ -34,15 +36,33 @@ MethodAnswer MainWindow::fontListHandler(const MethodCall &call)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    // The window stays until the saves are written; the quit then ends the program.
+    // The quit this window issued closes every window on its way out: that close must go through, or the
+    // application cancels its own quit and the program stays without a way to end.
+    if (m_mayEnd) {
+        event->accept();
+        return;
+    }
+    // The window stays until the saves are written (or the writer chose what to do with a failed one); the quit
+    // then ends the program.
     event->ignore();
     if (m_quitting)
         return;
     m_quitting = true;
     m_deadline.setSingleShot(true);
-    connect(&m_deadline, &QTimer::timeout, this, [this] { quit(false); });
+    if (!m_deadlineConnected) {
+        connect(&m_deadline, &QTimer::timeout, this, &MainWindow::onDeadline);
+        m_deadlineConnected = true;
+    }
     m_deadline.start(m_quitDeadline);
     TaskUtils::fireAndForget(drainSaves(QPointer<MainWindow>(this)), QStringLiteral("quit"));
+}
+
+void MainWindow::onDeadline()
+{
+    // Only slow saves are left behind at the deadline; a failed one waits for the writer's answer.
+    if (!ArticleSaveStatus::instance().unsavedArticles().isEmpty())
+        return;
+    quit(false);
 }
 
 QCoro::Task<> MainWindow::drainSaves(QPointer<MainWindow> self)
@@ -52,8 +72,18 @@ QCoro::Task<> MainWindow::drainSaves(QPointer<MainWindow> self)
     } catch (const std::exception &e) {
         qCWarning(lcHost) << "pending saves failed before quitting:" << e.what();
     }
-    if (self)
-        self->quit(true);
+    if (!self || self->m_quitIssued)
+        co_return;
+    self->m_deadline.stop();
+    const bool mayClose = co_await ArticleCloseGuard::mayClose();
+    if (!self || self->m_quitIssued)
+        co_return;
+    if (!mayClose) {
+        // The writer keeps the window: the next close starts afresh.
+        self->m_quitting = false;
+        co_return;
+    }
+    self->quit(true);
 }
 
 void MainWindow::quit(bool savesDone)
@@ -61,6 +91,7 @@ void MainWindow::quit(bool savesDone)
     if (m_quitIssued)
         return;
     m_quitIssued = true;
+    m_mayEnd = true;
     m_deadline.stop();
     if (savesDone) {
         TaskUtils::fireAndForget(AppUtils::exitApp(false), QStringLiteral("quit"));

@@ -12,7 +12,9 @@
 
 // The program's one main window: frameless and hidden until the application shows it. It answers the
 // application's calls on "ov_channel" and, when it is closed, quits once every pending chapter save is written, or
-// once the quit deadline has passed (the writer is told, and the saves still missing are logged).
+// once the quit deadline has passed while saves were only slow (the writer is told, and the saves still missing are
+// logged). A chapter whose save failed is never closed over without the writer's answer (ArticleCloseGuard); when
+// the writer keeps it, the window stays and a later close asks again.
 class MainWindow final : public QWidget
 {
     Q_OBJECT
@@ -36,6 +38,7 @@ protected:
 
 private:
     static QCoro::Task<> drainSaves(QPointer<MainWindow> self);
+    void onDeadline();
     // Quits once: at once when the saves are written, after a notice when the deadline passed first.
     void quit(bool savesDone);
 
@@ -43,4 +46,7 @@ private:
     QTimer m_deadline;
     bool m_quitting = false;
     bool m_quitIssued = false;
+    // Set once the quit is issued: the closes that the quit itself makes are let through.
+    bool m_mayEnd = false;
+    bool m_deadlineConnected = false;
 };

@@ -20,8 +20,10 @@
 #include "core/config/device_utils.h"
 #include "core/database/app_db.h"
 #include "core/database/article/article_dao.h"
+#include "core/helper/article_close_guard.h"
 #include "core/helper/article_helper.h"
 #include "core/helper/article_save_queue.h"
+#include "core/helper/article_save_status.h"
 #include "core/helper/book_helper.h"
 #include "core/http/urls.h"
 #include "core/setting/setting_utils.h"
@@ -42,6 +44,8 @@
 #include "platform/platform_services.h"
 #include "platform/share_service.h"
 #include "support/app_server.h"
+#include "support/db_fault.h"
+#include "widgets/ov_dialog/ov_dialog_button.h"
 #include "widgets/ov_navigator/ov_navigator.h"
 #include "widgets/ov_navigator/ov_route.h"
 #include "widgets/ov_share/ov_share_service.h"
@@ -435,6 +439,56 @@ void TestHostFlow::quittingPastTheDeadlineTellsTheWriterAndKeepsTheStore()
     gate->release();
     QTRY_VERIFY(ArticleSaveQueue::isIdle());
     QCOMPARE(await(AppDb::articleDao().query(chapter->id))->text, text);
+}
+
+void TestHostFlow::closingTheWindowOverAFailedSaveAsksFirst()
+{
+    await(SettingUtils::isAgreeAgreement().setValue(true));
+    HostRun run;
+    QTRY_COMPARE(run.routes(), QStringList({"mainPageDesktop"}));
+    const std::optional<HostRun::StoredBook> library = HostRun::storeBook(QStringLiteral("第一章"));
+    QVERIFY(library);
+    const QString id = library->chapter->id;
+    await(ArticleHelper::updateText(id, QStringLiteral("　　已存的")));
+    auto fault = std::make_unique<DbFault>(DbFault::Kind::Full);
+    QVERIFY(fault->isActive());
+    // More than SQLite's pages have room for: the save fails, and the writer sees why until it is stored.
+    const QString typed = QStringLiteral("　　已存的") + QStringLiteral("春眠不觉晓，处处闻啼鸟。").repeated(750);
+    TaskUtils::fireAndForget(ArticleHelper::updateText(id, typed), QStringLiteral("save"));
+    const QString notice = ArticleSaveStatus::noticeText(QStringLiteral("磁盘空间不足"), QStringLiteral("第一章"));
+    QTRY_VERIFY_WITH_TIMEOUT(ToastUtils::notice() && ToastUtils::notice()->isVisible(), 30000);
+    QCOMPARE(ToastUtils::notice()->text(), notice);
+    QVERIFY(ToastUtils::notice()->geometry().bottom() < run.navigator()->height());
+    saveShot(run.window(), QStringLiteral("unsaved_notice.png"));
+
+    // The deadline is for slow saves: a failed one waits for the writer's answer however long it takes.
+    run.window()->setQuitDeadline(std::chrono::milliseconds(300));
+    QVERIFY(!run.window()->close());
+    const auto answer = [&](int index) -> QWidget * {
+        QWidget *dialog = run.findInRoutes(QStringLiteral("ovChoiceDialog"));
+        QWidget *button
+            = dialog ? dialog->findChild<QWidget *>(QStringLiteral("ovChoiceAnswer_%1").arg(index)) : nullptr;
+        return button && button->isVisible() ? button : nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(answer(0), 30000);
+    saveShot(run.window(), QStringLiteral("unsaved_question.png"));
+    const QStringList texts{qobject_cast<OvDialogButton *>(answer(0))->text(),
+        qobject_cast<OvDialogButton *>(answer(1))->text(), qobject_cast<OvDialogButton *>(answer(2))->text()};
+    QCOMPARE(texts, ArticleCloseGuard::answers);
+    // Trying again while the disk is still full asks again.
+    click(answer(0));
+    QTRY_VERIFY_WITH_TIMEOUT(!answer(0), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(answer(0), 30000);
+    QCOMPARE(run.quitCount, 0);
+    QVERIFY(ArticleSaveStatus::instance().isUnsaved(id));
+
+    // Room is made: the next try stores the text and the program ends.
+    fault.reset();
+    click(answer(0));
+    QTRY_COMPARE_WITH_TIMEOUT(run.quitCount, 1, 30000);
+    QVERIFY(run.savesIdleAtQuit);
+    QCOMPARE(await(AppDb::articleDao().query(id))->text, typed);
+    QVERIFY(!ToastUtils::notice());
 }
 
 void TestHostFlow::databaseThatCannotBeOpenedIsReportedAndKept_data()

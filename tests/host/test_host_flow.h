@@ -31,6 +31,7 @@ private slots:
     void windowButtonsActOnTheWindowAndCloseQuits_data();
     void windowButtonsActOnTheWindowAndCloseQuits();
     void quittingPastTheDeadlineTellsTheWriterAndKeepsTheStore();
+    void closingTheWindowOverAFailedSaveAsksFirst();
     void databaseThatCannotBeOpenedIsReportedAndKept_data();
     void databaseThatCannotBeOpenedIsReportedAndKept();
     void uncaughtErrorsGoToTheLocalLog();

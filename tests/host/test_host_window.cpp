@@ -2,13 +2,18 @@
 
 #include <functional>
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
+#include "core/config/app_utils.h"
+#include "core/database/app_db.h"
+#include "core/database/article/article_dao.h"
 #include "core/helper/book_helper.h"
 #include "core/setting/setting_utils.h"
 #include "core/setting/sp_utils.h"
@@ -16,6 +21,9 @@
 #include "host_run.h"
 #include "main_window.h"
 #include "pages/book_page/book_logic.h"
+#include "support/db_fault.h"
+#include "widgets/ov_text_field/ov_text_editing_controller.h"
+#include "widgets/ov_text_field/ov_text_field.h"
 #include "widgets/ov_title_bar/ov_drag_to_move.h"
 #include "widgets/ov_window/ov_window_resizer.h"
 #include "widgets/ov_window/window_utils.h"
@@ -214,4 +222,53 @@ void TestHostWindow::doubleClickMaximisesAndDragMoves()
     QVERIFY(XInput::moveTo(strip->mapToGlobal(QPoint(8, 4))));
     QVERIFY(XInput::doubleClick());
     QTRY_VERIFY_WITH_TIMEOUT(!window->isMaximized(), 15000);
+}
+
+void TestHostWindow::closingRightAfterAKeyEndsTheProgram_data()
+{
+    QTest::addColumn<bool>("busy");
+    QTest::newRow("database free") << false;
+    QTest::newRow("database held by another program for 3 s") << true;
+}
+
+void TestHostWindow::closingRightAfterAKeyEndsTheProgram()
+{
+    QFETCH(bool, busy);
+    HostRun run;
+    QVERIFY(started(run));
+    const std::optional<HostRun::StoredBook> library = HostRun::storeBook(QStringLiteral("第一章"));
+    QVERIFY(library);
+    QVERIFY(run.openEditor(library->book));
+    auto *page = qobject_cast<EditorPageDesktop *>(run.findInRoutes(QStringLiteral("editorPageDesktop")));
+    QVERIFY(page && page->bookLogic());
+    page->bookLogic()->openTabPage(*library->chapter, false);
+    OvTextField *body = nullptr;
+    QTRY_VERIFY((body = page->findChild<OvTextField *>(QStringLiteral("ovEditorText"))) && body->isVisible());
+    QVERIFY(XInput::activate(run.window()));
+    QTRY_VERIFY(run.window()->isActiveWindow());
+    QVERIFY(XInput::moveTo(body->mapToGlobal(body->rect().center())));
+    QVERIFY(XInput::xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    QTRY_VERIFY(body->hasFocus() || body->isAncestorOf(QApplication::focusWidget()));
+    const auto closeButton = [&]() -> QWidget * {
+        QWidget *button = page->findChild<QWidget *>(QStringLiteral("windowClose"));
+        return button && button->isVisible() ? button : nullptr;
+    };
+    QTRY_VERIFY(closeButton());
+
+    // From here the program runs as it does for the writer: its quit is the application's own.
+    AppUtils::setQuitHandler({});
+    std::unique_ptr<DbFault> holder = busy ? std::make_unique<DbFault>(DbFault::Kind::Busy) : nullptr;
+    QVERIFY(!busy || holder->isActive());
+    QVERIFY(XInput::type(QStringLiteral("a")));
+    QTRY_VERIFY(body->controller()->text().endsWith(QLatin1Char('a')));
+    QVERIFY(XInput::moveTo(closeButton()->mapToGlobal(closeButton()->rect().center())));
+    QVERIFY(XInput::xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+
+    QObject context;
+    if (holder)
+        QTimer::singleShot(3000, &context, [&holder] { holder->lift(); });
+    // A program that stays after its saves ends here, with a failure.
+    QTimer::singleShot(60000, &context, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(await(AppDb::articleDao().query(library->chapter->id))->text.endsWith(QLatin1Char('a')));
 }

@@ -21,6 +21,9 @@ private slots:
     void headerCloseButtonQuitsTheProgram();
     void bordersResizeTheWindowDownToItsMinimum();
     void doubleClickMaximisesAndDragMoves();
+    // Last: it lets the application's quit run for real.
+    void closingRightAfterAKeyEndsTheProgram_data();
+    void closingRightAfterAKeyEndsTheProgram();
 
 private:
     std::unique_ptr<ServerFixture> m_fixture;
