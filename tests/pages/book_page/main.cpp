@@ -5,6 +5,7 @@
 #include "test_book_page.h"
 #include "test_editor_utils.h"
 #include "test_find_replace.h"
+#include "test_long_paragraph_writes.h"
 #include "test_tag_logic.h"
 #include "test_unsaved_chapter.h"
 
@@ -20,6 +21,8 @@ int main(int argc, char *argv[])
     failed += QTest::qExec(&editorUtils, argc, argv);
     TestFindReplace findReplace;
     failed += QTest::qExec(&findReplace, argc, argv);
+    TestLongParagraphWrites longParagraphWrites;
+    failed += QTest::qExec(&longParagraphWrites, argc, argv);
     TestTagLogic tagLogic;
     failed += QTest::qExec(&tagLogic, argc, argv);
     TestUnsavedChapter unsavedChapter;

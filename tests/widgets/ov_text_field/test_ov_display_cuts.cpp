@@ -16,6 +16,7 @@
 #include <QTextDocument>
 
 #include "core/utils/string_utils.h"
+#include "support/display_pieces.h"
 #include "widgets/ov_text_field/ov_display_cuts.h"
 #include "widgets/ov_text_field/ov_line_height_layout.h"
 #include "widgets/ov_text_field/ov_plain_text_edit.h"
@@ -56,38 +57,6 @@ QString prose(int characters, quint32 seed, bool composite = false)
     if (!composite)
         return out.left(characters);
     return out;
-}
-
-// The document's text with the cut separators taken out and every other separator as a line break.
-QString shownText(const OvTextEditingController &controller)
-{
-    QString text = controller.document()->toRawText().left(controller.document()->characterCount() - 1);
-    const QList<int> &cuts = controller.displayCuts().positions();
-    for (qsizetype i = cuts.size() - 1; i >= 0; --i) {
-        const int at = cuts.at(i) + int(i);
-        if (at >= text.size() || text.at(at) != QChar::ParagraphSeparator)
-            return QStringLiteral("<cut %1 stands on no separator>").arg(i);
-        text.remove(at, 1);
-    }
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    return text;
-}
-
-// Every cut lies inside a paragraph longer than twice the piece length.
-bool cutsFit(const OvTextEditingController &controller)
-{
-    const QString &text = controller.text();
-    for (const int at : controller.displayCuts().positions()) {
-        if (!OvDisplayCuts::fits(text, at))
-            return false;
-        const qsizetype start = text.lastIndexOf(u'\n', at - 1) + 1;
-        qsizetype end = text.indexOf(u'\n', at);
-        if (end < 0)
-            end = text.size();
-        if (end - start <= 2 * controller.pieceLength())
-            return false;
-    }
-    return true;
 }
 
 // A field shown at a fixed size, with or without pieces.
@@ -232,8 +201,8 @@ void TestOvDisplayCuts::longParagraphsAreCutAndTheTextKeepsNoBreak()
     controller.setPieceLength(pieceLength);
     QVERIFY(controller.displayCuts().size() >= 500 / (2 * pieceLength));
     QCOMPARE(controller.document()->blockCount(), 3 + int(controller.displayCuts().size()));
-    QCOMPARE(shownText(controller), controller.text());
-    QVERIFY(cutsFit(controller));
+    QCOMPARE(DisplayPieces::shownText(controller), controller.text());
+    QVERIFY(DisplayPieces::cutsFit(controller));
 
     QRandomGenerator random(7);
     for (int round = 0; round < 300; ++round) {
@@ -267,12 +236,12 @@ void TestOvDisplayCuts::longParagraphsAreCutAndTheTextKeepsNoBreak()
         }
         }
         QCOMPARE(controller.text(), expected);
-        QCOMPARE(shownText(controller), controller.text());
-        QVERIFY2(cutsFit(controller), qPrintable(QStringLiteral("round %1").arg(round)));
+        QCOMPARE(DisplayPieces::shownText(controller), controller.text());
+        QVERIFY2(DisplayPieces::cutsFit(controller), qPrintable(QStringLiteral("round %1").arg(round)));
     }
     controller.setPieceLength(0);
     QVERIFY(controller.displayCuts().isEmpty());
-    QCOMPARE(shownText(controller), controller.text());
+    QCOMPARE(DisplayPieces::shownText(controller), controller.text());
 }
 
 void TestOvDisplayCuts::editsThroughTheViewMatchAFieldWithoutPieces_data()
@@ -396,9 +365,9 @@ void TestOvDisplayCuts::editsThroughTheViewMatchAFieldWithoutPieces()
         const QString where = QStringLiteral("round %1, %2 at %3-%4").arg(round).arg(step).arg(at).arg(extent);
         QVERIFY2(cut.controller->text() == whole.controller->text(), qPrintable(where));
         QVERIFY2(cut.controller->value() == whole.controller->value(), qPrintable(where));
-        QVERIFY2(shownText(*cut.controller) == cut.controller->text(), qPrintable(where));
+        QVERIFY2(DisplayPieces::shownText(*cut.controller) == cut.controller->text(), qPrintable(where));
         QVERIFY2(StringUtils::wellFormed(cut.controller->text()) == cut.controller->text(), qPrintable(where));
-        QVERIFY2(cutsFit(*cut.controller), qPrintable(where));
+        QVERIFY2(DisplayPieces::cutsFit(*cut.controller), qPrintable(where));
     }
 }
 
@@ -469,7 +438,7 @@ void TestOvDisplayCuts::aLongParagraphIsShownWhateverItsLayoutMovesWhilePainting
             f.controller->setSelection(length / 2, length / 2);
             f.type(QStringLiteral("字"));
             f.settle();
-            QVERIFY2(shownText(*f.controller) == f.controller->text(), qPrintable(where));
+            QVERIFY2(DisplayPieces::shownText(*f.controller) == f.controller->text(), qPrintable(where));
             QVERIFY2(!f.edit->viewport()->grab().isNull(), qPrintable(where));
         }
     }
@@ -509,7 +478,7 @@ void TestOvDisplayCuts::typingFarIntoAPieceLeavesTheCutsAboveIt()
         const QString where = QStringLiteral("shown from %1").arg(shownFrom);
         QVERIFY2(std::ranges::equal(cuts.positions().first(topCut + 1), above), qPrintable(where));
         QCOMPARE(f.controller->text(), expected);
-        QCOMPARE(shownText(*f.controller), expected);
+        QCOMPARE(DisplayPieces::shownText(*f.controller), expected);
         // Each keystroke lays out its own piece and the one below it on screen, whose cut moves with the text.
         const qint64 perKeystroke = (f.controller->layout()->laidOutCharacters() - laidOut) / 6;
         QVERIFY2(perKeystroke <= 3 * 300, qPrintable(where + QStringLiteral(": ") + QString::number(perKeystroke)));
@@ -616,8 +585,8 @@ void TestOvDisplayCuts::typingOverASelectionEndingAtAPieceBoundary()
     }
     f.settle();
     QCOMPARE(f.controller->text(), expected);
-    QCOMPARE(shownText(*f.controller), expected);
-    QVERIFY(cutsFit(*f.controller));
+    QCOMPARE(DisplayPieces::shownText(*f.controller), expected);
+    QVERIFY(DisplayPieces::cutsFit(*f.controller));
 }
 
 // A long paragraph written by the program, pasted or made by a replacement goes into the document in pieces at once:
@@ -663,8 +632,8 @@ void TestOvDisplayCuts::longParagraphsAreLaidOutOnlyNearTheView()
         laidOut = laidOutBy([&] { f.controller->setText(expected, OvTextEditingController::Origin::User); });
         QVERIFY2(laidOut <= nearTheView, qPrintable(size + QStringLiteral(" replaced: ") + QString::number(laidOut)));
         QCOMPARE(f.controller->text(), expected);
-        QCOMPARE(shownText(*f.controller), expected);
-        QVERIFY(cutsFit(*f.controller));
+        QCOMPARE(DisplayPieces::shownText(*f.controller), expected);
+        QVERIFY(DisplayPieces::cutsFit(*f.controller));
         QVERIFY(f.controller->displayCuts().size() >= expected.size() / (3 * pieceLength));
     }
 }

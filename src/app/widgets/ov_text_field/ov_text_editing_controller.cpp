@@ -1,5 +1,7 @@
 #include "widgets/ov_text_field/ov_text_editing_controller.h"
 
+#include <algorithm>
+
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTextBlock>
@@ -45,14 +47,22 @@ qsizetype stepEnd(const QString &text, qsizetype from)
     return at;
 }
 
+// The document makes a paragraph of each of these; the text has a line break there.
+bool makesParagraph(QChar c)
+{
+    return c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
+}
+
 QString normalizedBreaks(const QString &text)
 {
-    if (!text.contains(u'\r') && !text.contains(QChar::ParagraphSeparator))
+    if (std::none_of(text.cbegin(), text.cend(), makesParagraph))
         return text;
     QString out = text;
     out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    out.replace(u'\r', u'\n');
-    out.replace(QChar::ParagraphSeparator, u'\n');
+    for (QChar &c : out) {
+        if (makesParagraph(c))
+            c = u'\n';
+    }
     return out;
 }
 
@@ -273,8 +283,9 @@ void OvTextEditingController::detachView(QPlainTextEdit *view)
 
 void OvTextEditingController::onViewCursorChanged()
 {
-    // A cut written before or after the caret moves it in the document, not in the text.
-    if (m_cutWrites > 0)
+    // A cut written before or after the caret moves it in the document, not in the text; during a write the view's
+    // caret is read with the cuts from before it.
+    if (isWritingCuts())
         return;
     m_selectionValid = true;
     touchValue();
@@ -513,25 +524,27 @@ void OvTextEditingController::replaceRange(QTextCursor &c, int start, int end, c
     const int documentStart = m_cuts.toDocument(start);
     const int documentEnd = end > start ? m_cuts.toDocumentBefore(end) : documentStart;
     const QList<int> cuts = cutsForWrite(start, end, middle);
-    // A stretch of a long paragraph is written with its cuts in it; the text's side of the edit is noted here,
-    // since the document's report would count those cuts as line breaks.
-    const QScopedValueRollback cutText(m_cutTextWrites, m_cutTextWrites + (cuts.isEmpty() ? 0 : 1));
-    if (joinPrevious)
-        c.joinPreviousEditBlock();
-    else
-        c.beginEditBlock();
-    c.setPosition(documentStart);
-    c.setPosition(documentEnd, QTextCursor::KeepAnchor);
-    if (middle.isEmpty())
-        c.removeSelectedText();
-    else
-        c.insertText(cuts.isEmpty() ? middle : OvDisplayCuts::withCuts(middle, start, cuts));
-    c.endEditBlock();
-    if (cuts.isEmpty())
-        return;
-    const OvDisplayCuts::TextEdit edit
-        = m_cuts.applyDocumentEdit(m_text, documentStart, documentEnd - documentStart, int(middle.size()));
-    m_cuts.insertAll(cuts);
+    OvDisplayCuts::TextEdit edit;
+    {
+        // The document and the cut list change together, and the text's side of the edit is what was written, never
+        // what the document's report makes of it (which could take a line break written beside a cut for the cut's
+        // separator, and counts the cuts written with a long stretch as line breaks). Until both are done, what the
+        // document reports meanwhile (the view scrolled by a shorter document) moves no cut.
+        const QScopedValueRollback writing(m_cutTextWrites, m_cutTextWrites + 1);
+        if (joinPrevious)
+            c.joinPreviousEditBlock();
+        else
+            c.beginEditBlock();
+        c.setPosition(documentStart);
+        c.setPosition(documentEnd, QTextCursor::KeepAnchor);
+        if (middle.isEmpty())
+            c.removeSelectedText();
+        else
+            c.insertText(cuts.isEmpty() ? middle : OvDisplayCuts::withCuts(middle, start, cuts));
+        c.endEditBlock();
+        edit = m_cuts.applyDocumentEdit(m_text, documentStart, documentEnd - documentStart, int(middle.size()));
+        m_cuts.insertAll(cuts);
+    }
     noteTextEdit(edit, middle);
 }
 
@@ -544,8 +557,7 @@ QList<int> OvTextEditingController::cutsForWrite(int start, int end, const QStri
     QList<int> cuts;
     const int piece = m_pieceLength;
     const int length = int(middle.size());
-    // Qt makes a block of these too; such a text is written as it is.
-    if (piece <= 0 || length <= 2 * piece || middle.contains(QChar(0xFDD0)) || middle.contains(QChar(0xFDD1)))
+    if (piece <= 0 || length <= 2 * piece)
         return cuts;
     // What the paragraphs at either end of the stretch hold of the text before and after it.
     const int before = start - OvDisplayCuts::paragraphStart(m_text, start);
@@ -737,7 +749,8 @@ void OvTextEditingController::removeCut(qsizetype index)
 
 bool OvTextEditingController::moveCut(qsizetype index, int textPosition)
 {
-    if (index < 0 || index >= m_cuts.size())
+    // The list and the document disagree until the write under way is done.
+    if (isWritingCuts() || index < 0 || index >= m_cuts.size())
         return false;
     if (textPosition < 0) {
         removeCut(index);

@@ -74,10 +74,10 @@ public:
     bool moveCut(qsizetype index, int textPosition);
     void setCutAligned(qsizetype index, bool aligned = true) { m_cuts.setAligned(index, aligned); }
     void clearCutAlignment() { m_cuts.clearAligned(); }
-    // A cut is being put into or taken out of the document: until it is done, the list of cuts and the
-    // document's separators disagree, and what the document reports meanwhile (a shorter document scrolling the
-    // view) must not move cuts.
-    bool isWritingCuts() const { return m_cutWrites > 0; }
+    // The document is being written (a cut put in or taken out, a text written with its cuts): until it is done, the
+    // list of cuts and the document's separators disagree, and what the document reports meanwhile (a shorter
+    // document scrolling the view) must not move cuts. moveCut() refuses then.
+    bool isWritingCuts() const { return m_cutWrites > 0 || m_cutTextWrites > 0; }
     OvLineHeightLayout *layout() const { return m_layout; }
 
     // Implicitly shared; hand it to a save as it is.
@@ -90,7 +90,8 @@ public:
     bool isComposing() const { return m_composingAt >= 0; }
     int composingPosition() const { return m_composingAt; }
 
-    // Line breaks arrive as "\n" ("\r\n", "\r" and U+2029 become "\n"). Only the changed range of the document
+    // Line breaks arrive as "\n" ("\r\n", "\r", U+2029 and the two characters the document takes for frame marks,
+    // U+FDD0 and U+FDD1, become "\n"). Only the changed range of the document
     // is rewritten, so a replacement in a long text lays out the changed paragraphs alone.
     void setText(const QString &text, Origin origin = Origin::Program);
     void setValue(const OvTextValue &value, Origin origin = Origin::Program);
@@ -192,7 +193,7 @@ private:
     int m_pieceLength = 0;
     // Cuts being written into the document: their changes leave the text as it is.
     int m_cutWrites = 0;
-    // Texts being written into the document with their cuts: the writer notes the edit itself.
+    // Texts being written into the document by this controller: the writer notes the edit itself.
     int m_cutTextWrites = 0;
     // Where paragraphs may need cutting again (text positions), once no composition is open.
     std::optional<std::pair<int, int>> m_piecesDirty;
