@@ -503,16 +503,18 @@ void TestOvDisplayCuts::typingOverASelectionEndingAtAPieceBoundary_data()
 {
     QTest::addColumn<QString>("selecting");
     QTest::addColumn<QString>("typed");
-    for (const char *selecting : {"drag to a piece's start", "shift right onto a piece's start",
-             "shift left onto a piece's end", "shift left over the boundary alone"}) {
+    for (const char *selecting : {"drag to a piece's start", "shift right onto a piece's end",
+             "shift right over a piece boundary", "shift right from a piece's end", "shift left onto a piece's start",
+             "shift left over a piece boundary", "shift left from a piece's start"}) {
         for (const char *typed : {"return", "pasted line break", "character", "backspace"})
             QTest::addRow("%s, %s", selecting, typed) << QString::fromLatin1(selecting) << QString::fromLatin1(typed);
     }
 }
 
 // The writer's own selection may end on either side of a piece boundary's separator: dragged to the start of a
-// piece, or moved over the boundary with the keys. What is typed over it replaces the selected characters, and a
-// line break typed there is kept, not taken for the boundary.
+// piece, or moved onto the boundary with the keys. A key that goes over the boundary takes the separator and the
+// character after it, so no selection holds the separator alone. What is typed over it replaces the selected
+// characters, and a line break typed there is kept, not taken for the boundary.
 void TestOvDisplayCuts::typingOverASelectionEndingAtAPieceBoundary()
 {
     QFETCH(QString, selecting);
@@ -548,21 +550,36 @@ void TestOvDisplayCuts::typingOverASelectionEndingAtAPieceBoundary()
         QTest::mouseRelease(f.edit->viewport(), Qt::LeftButton, {}, end);
         anchor = separator - 3;
         position = separator + 1;
-    } else if (selecting.startsWith(u"shift right")) {
-        f.controller->setSelection(at - 3, at - 3);
-        for (int i = 0; i < 4; ++i)
-            QTest::keyClick(f.edit.get(), Qt::Key_Right, Qt::ShiftModifier);
-        anchor = separator - 3;
-        position = separator + 1;
     } else {
-        const int back = selecting.endsWith(u"alone") ? 0 : 3;
-        f.controller->setSelection(at + back, at + back);
-        for (int i = 0; i <= back; ++i)
-            QTest::keyClick(f.edit.get(), Qt::Key_Left, Qt::ShiftModifier);
-        anchor = separator + 1 + back;
-        position = separator;
-        from = at;
-        to = at + back;
+        // Shift+arrows from a caret `start` characters from the boundary (on the side the arrows come from), as many
+        // times as reach it (`over` times one more): a step over the boundary takes its separator and the character
+        // after it, never the separator alone.
+        const bool right = selecting.startsWith(u"shift right");
+        const bool over = selecting.contains(u"over");
+        const int start = selecting.contains(u"from") ? 0 : 3;
+        const int presses = start + (start == 0 || over ? 1 : 0);
+        if (right && start == 0) {
+            // The caret at the end of the piece before the boundary.
+            f.controller->setSelection(at - 1, at - 1);
+            QTest::keyClick(f.edit.get(), Qt::Key_Right);
+            QCOMPARE(f.edit->textCursor().position(), separator);
+        } else {
+            f.controller->setSelection(right ? at - start : at + start, right ? at - start : at + start);
+        }
+        const int caret = f.edit->textCursor().position();
+        for (int i = 0; i < presses; ++i)
+            QTest::keyClick(f.edit.get(), right ? Qt::Key_Right : Qt::Key_Left, Qt::ShiftModifier);
+        anchor = caret;
+        const bool crossed = presses > start;
+        if (right) {
+            position = crossed ? separator + 2 : separator;
+            from = at - start;
+            to = crossed ? at + 1 : at;
+        } else {
+            position = crossed ? separator - 1 : separator + 1;
+            from = crossed ? at - 1 : at;
+            to = at + start;
+        }
     }
     f.settle();
     QCOMPARE(f.edit->textCursor().anchor(), anchor);
@@ -636,4 +653,138 @@ void TestOvDisplayCuts::longParagraphsAreLaidOutOnlyNearTheView()
         QVERIFY(DisplayPieces::cutsFit(*f.controller));
         QVERIFY(f.controller->displayCuts().size() >= expected.size() / (3 * pieceLength));
     }
+}
+
+void TestOvDisplayCuts::keysTakeWholeCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("expected");
+    const QString emoji = QStringLiteral("😀");
+    // Qt's boundaries put the caret inside the pair after these scripts.
+    for (const auto &[script, letter] : {std::pair{"Thai", u"ก"_qs}, {"Khmer", u"ក"_qs}, {"Myanmar", u"က"_qs}}) {
+        const QString text = letter + emoji;
+        QTest::addRow("%s, delete before an emoji", script) << text << 1 << u"delete"_qs << letter;
+        QTest::addRow("%s, right over an emoji, typing", script) << text << 1 << u"right x"_qs << text + u"x"_qs;
+        QTest::addRow("%s, left over an emoji, typing", script)
+            << text << 3 << u"left x"_qs << letter + u"x"_qs + emoji;
+        QTest::addRow("%s, backspace after an emoji", script) << text << 3 << u"backspace"_qs << letter;
+        QTest::addRow("%s, an emoji selected, typing", script)
+            << text + u"。"_qs << 1 << u"shift+right x"_qs << letter + u"x。"_qs;
+    }
+    QTest::newRow("backspace after a flag") << u"a🇨🇳"_qs << 5 << u"backspace"_qs << u"a"_qs;
+    QTest::newRow("delete before the second flag of two") << u"🇨🇳🇺🇸"_qs << 4 << u"delete"_qs << u"🇨🇳"_qs;
+    QTest::newRow("right over a flag, typing") << u"🇨🇳🇺🇸"_qs << 0 << u"right x"_qs << u"🇨🇳x🇺🇸"_qs;
+    QTest::newRow("backspace after joined emoji") << u"a👨\u200D👩\u200D👧"_qs << 9 << u"backspace"_qs << u"a"_qs;
+    QTest::newRow("backspace after a skin tone") << u"好👍🏽"_qs << 5 << u"backspace"_qs << u"好"_qs;
+    QTest::newRow("backspace after a letter with its accent") << u"xe\u0301"_qs << 3 << u"backspace"_qs << u"x"_qs;
+}
+
+// Moving the caret by a character, selecting one and deleting one go over a whole character as the writer sees it:
+// no key splits a surrogate pair or a cluster (a flag, an emoji with its skin tone or its joined parts, a letter with
+// its marks), so the field never holds half a character. Qt's own boundaries fall inside the pair after Thai, Khmer
+// and Myanmar letters: Delete there took half the emoji, and a letter typed after Right went between its halves.
+void TestOvDisplayCuts::keysTakeWholeCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(QString, keys);
+    QFETCH(QString, expected);
+    Field f(text, false);
+    f.edit->setFocus();
+    QTRY_VERIFY(f.edit->hasFocus());
+    f.controller->setSelection(caret, caret);
+    for (const QString &key : keys.split(u' ')) {
+        if (key == u"delete")
+            QTest::keyClick(f.edit.get(), Qt::Key_Delete);
+        else if (key == u"backspace")
+            QTest::keyClick(f.edit.get(), Qt::Key_Backspace);
+        else if (key == u"right" || key == u"shift+right")
+            QTest::keyClick(f.edit.get(), Qt::Key_Right, key == u"right" ? Qt::NoModifier : Qt::ShiftModifier);
+        else if (key == u"left")
+            QTest::keyClick(f.edit.get(), Qt::Key_Left);
+        else
+            QTest::keyClicks(f.edit.get(), key);
+    }
+    QCOMPARE(f.controller->text(), expected);
+    QCOMPARE(StringUtils::wellFormed(f.controller->text()), expected);
+}
+
+namespace {
+
+// Whether a cut at the position would split a character: between the halves of a pair, or between the two regional
+// indicators of a flag (they pair up from the start of their run).
+bool splitsCharacter(const QString &text, int position)
+{
+    if (text.at(position).isLowSurrogate())
+        return true;
+    const auto isIndicator = [&](int at) {
+        return at >= 0 && at + 1 < text.size() && QChar::surrogateToUcs4(text.at(at), text.at(at + 1)) >= 0x1F1E6
+            && QChar::surrogateToUcs4(text.at(at), text.at(at + 1)) <= 0x1F1FF;
+    };
+    if (!isIndicator(position) || !isIndicator(position - 2))
+        return false;
+    int before = 0;
+    for (int at = position - 2; isIndicator(at); at -= 2)
+        ++before;
+    return before % 2 == 1;
+}
+
+QString splitCuts(const OvTextEditingController &controller)
+{
+    QStringList split;
+    for (const int at : controller.displayCuts().positions()) {
+        if (splitsCharacter(controller.text(), at))
+            split << QString::number(at);
+    }
+    return split.join(u' ');
+}
+
+} // namespace
+
+// A cut stands between whole characters, as the writer sees them, wherever the characters come from: after Thai
+// (Qt's boundaries fall inside the pair that follows), deep in a run of flags (whose pairs are counted from the run's
+// start, however far back it is), and after an edit that took one letter of a flag out and paired every later one
+// anew.
+void TestOvDisplayCuts::cutsStandBetweenWholeCharacters()
+{
+    const QString thai = u"ก😀"_qs;
+    QVERIFY(OvDisplayCuts::fits(thai + thai, 1));
+    QVERIFY(!OvDisplayCuts::fits(thai + thai, 2));
+    QVERIFY(OvDisplayCuts::fits(thai + thai, 3));
+    const QStringList flags{u"🇨🇳"_qs, u"🇺🇸"_qs, u"🇯🇵"_qs, u"🇫🇷"_qs};
+    QString run = QStringLiteral("字");
+    for (int i = 0; i < 30; ++i)
+        run += flags.at(i % flags.size());
+    for (int at = 1; at < run.size(); ++at)
+        QVERIFY2(OvDisplayCuts::fits(run, at) == (at % 4 == 1), qPrintable(QString::number(at)));
+
+    QString mixed;
+    for (int i = 0; i < 100; ++i)
+        mixed += thai;
+    QString flagged = QStringLiteral("字");
+    for (int i = 0; i < 120; ++i)
+        flagged += flags.at(i % flags.size());
+    for (const QString &text : {mixed, flagged}) {
+        OvTextEditingController controller(text);
+        controller.document()->setUndoRedoEnabled(false);
+        controller.setPieceLength(pieceLength);
+        QVERIFY(controller.displayCuts().size() > 3);
+        QVERIFY2(splitCuts(controller).isEmpty(), qPrintable(splitCuts(controller)));
+        QCOMPARE(DisplayPieces::shownText(controller), text);
+    }
+
+    // One letter of the first flag taken out: every later pair of the run is another flag now.
+    OvTextEditingController controller(flagged);
+    controller.document()->setUndoRedoEnabled(false);
+    controller.setPieceLength(pieceLength);
+    QString shorter = flagged;
+    shorter.remove(1, 2);
+    controller.setText(shorter, OvTextEditingController::Origin::User);
+    QCoreApplication::processEvents();
+    QCOMPARE(controller.text(), shorter);
+    QVERIFY(!controller.displayCuts().isEmpty());
+    QVERIFY2(splitCuts(controller).isEmpty(), qPrintable(splitCuts(controller)));
+    QCOMPARE(DisplayPieces::shownText(controller), shorter);
 }

@@ -19,4 +19,7 @@ private slots:
     void typingOverASelectionEndingAtAPieceBoundary_data();
     void typingOverASelectionEndingAtAPieceBoundary();
     void longParagraphsAreLaidOutOnlyNearTheView();
+    void keysTakeWholeCharacters_data();
+    void keysTakeWholeCharacters();
+    void cutsStandBetweenWholeCharacters();
 };

@@ -4,10 +4,12 @@
 
 #include <QTextBoundaryFinder>
 
+#include "widgets/ov_text_field/ov_character_breaks.h"
+
 namespace {
 
 constexpr QChar zeroWidthJoiner(0x200D);
-// How far around a position the characters that decide whether it lies inside one are read.
+// How far before a place the characters that decide whether a line may break there are read.
 constexpr int characterReach = 32;
 
 } // namespace
@@ -62,19 +64,10 @@ bool OvDisplayCuts::fits(const QString &text, int position)
     const QChar at = text.at(position);
     if (before == u'\n' || at == u'\n')
         return false;
-    if (at.isLowSurrogate() && before.isHighSurrogate())
-        return false;
+    // A joiner joins the letters on both sides of it, whether or not they make one character.
     if (at.isMark() || at == zeroWidthJoiner || before == zeroWidthJoiner)
         return false;
-    // Nor inside any other character made of several (a flag, an emoji with its skin tone), which each piece
-    // would show as two: only the text around the position is read, as far back as such a character reaches.
-    int from = qMax(0, position - characterReach);
-    if (text.at(from).isLowSurrogate())
-        ++from;
-    const int to = qMin(int(text.size()), position + characterReach);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData() + from, to - from);
-    finder.setPosition(position - from);
-    return finder.isAtBoundary();
+    return OvCharacterBreaks::isBoundary(text, position);
 }
 
 int OvDisplayCuts::paragraphStart(const QString &text, int position)

@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include "core/utils/string_utils.h"
+#include "widgets/ov_text_field/ov_character_breaks.h"
 #include "widgets/ov_text_field/ov_line_height_layout.h"
 #include "widgets/ov_text_field/ov_line_image_cache.h"
 #include "widgets/ov_text_field/ov_text_editing_controller.h"
@@ -425,6 +426,7 @@ bool OvPlainTextEdit::event(QEvent *event)
     {
         OvTextEditingController::EditScope scope(m_controller, true);
         handled = QPlainTextEdit::event(event);
+        keepSelectionOnCharacters();
         syncComposition();
     }
     const bool typed = event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod;
@@ -439,8 +441,35 @@ bool OvPlainTextEdit::viewportEvent(QEvent *event)
         return QPlainTextEdit::viewportEvent(event);
     OvTextEditingController::EditScope scope(m_controller, true);
     const bool handled = QPlainTextEdit::viewportEvent(event);
+    keepSelectionOnCharacters();
     syncComposition();
     return handled;
+}
+
+// The caret and the selection's ends stand between characters as the writer sees them: Qt's own boundaries may put
+// them inside a surrogate pair (after Thai, Khmer or Myanmar text), where typing or deleting would split the character.
+void OvPlainTextEdit::keepSelectionOnCharacters()
+{
+    if (!m_controller || m_controller->isComposing())
+        return;
+    QTextCursor c = textCursor();
+    const QString &text = m_controller->text();
+    const int position = m_controller->toTextPosition(c.position());
+    const int anchor = m_controller->toTextPosition(c.anchor());
+    const bool positionFits = OvCharacterBreaks::isBoundary(text, position);
+    if (positionFits && (anchor == position || OvCharacterBreaks::isBoundary(text, anchor)))
+        return;
+    const int newPosition = OvCharacterBreaks::atOrBefore(text, position);
+    // The anchor goes outwards, so the selection keeps every character it had a part of.
+    int newAnchor = newPosition;
+    if (anchor != position) {
+        newAnchor = OvCharacterBreaks::isBoundary(text, anchor) ? anchor
+            : anchor < position                                 ? OvCharacterBreaks::previous(text, anchor)
+                                                                : OvCharacterBreaks::next(text, anchor);
+    }
+    c.setPosition(m_controller->toDocumentPosition(newAnchor));
+    c.setPosition(m_controller->toDocumentPosition(newPosition), QTextCursor::KeepAnchor);
+    setTextCursor(c);
 }
 
 void OvPlainTextEdit::syncComposition()
@@ -474,8 +503,10 @@ void OvPlainTextEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    stepOverCut(event);
+    selectWhatTheKeyDeletes(event);
+    const QTextCursor before = textCursor();
     QPlainTextEdit::keyPressEvent(event);
+    stepOverWholeCharacters(event, before);
     if (isTopReachedBy(event)) {
         Q_EMIT topReached();
         keepCaretAboveBottom();
@@ -565,34 +596,72 @@ bool OvPlainTextEdit::moveByWord(const QKeyEvent *event)
     return true;
 }
 
-// A key that deletes beside the caret would take a piece boundary's separator, which is no character of the text:
-// the caret steps over it first, so the key deletes the character the writer sees beside the caret. A word deleted
-// is found in the paragraph's text and selected, since Qt's editor ends a word at its block's edge.
-void OvPlainTextEdit::stepOverCut(const QKeyEvent *event)
+// A key that deletes beside the caret takes a whole character as the writer sees it (OvCharacterBreaks), and never a
+// piece boundary's separator, which is no character of the text: the character beside the caret is selected first,
+// and the key deletes the selection. A selection of the separator alone holds nothing of the text and counts as none.
+// A word deleted is found in the paragraph's text and selected, since Qt's editor ends a word at its block's edge.
+void OvPlainTextEdit::selectWhatTheKeyDeletes(const QKeyEvent *event)
 {
-    if (!m_controller || m_controller->displayCuts().isEmpty())
+    if (!m_controller || isReadOnly() || m_controller->isComposing())
+        return;
+    const bool words = event->matches(QKeySequence::DeleteStartOfWord) || event->matches(QKeySequence::DeleteEndOfWord);
+    const bool back = event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier);
+    const bool ahead = event->matches(QKeySequence::Delete);
+    if (!words && !back && !ahead)
         return;
     QTextCursor c = textCursor();
-    if (c.hasSelection())
+    const int at = m_controller->toTextPosition(c.position());
+    if (c.hasSelection() && m_controller->toTextPosition(c.anchor()) != at)
         return;
-    const OvDisplayCuts &cuts = m_controller->displayCuts();
-    const int at = c.position();
-    if (event->matches(QKeySequence::DeleteStartOfWord) || event->matches(QKeySequence::DeleteEndOfWord)) {
-        const QString &text = m_controller->text();
-        const int from = m_controller->toTextPosition(at);
+    const QString &text = m_controller->text();
+    int from = at;
+    int to = at;
+    if (words) {
+        if (m_controller->displayCuts().isEmpty())
+            return;
         const bool after = event->matches(QKeySequence::DeleteEndOfWord);
-        const int to = wordStep(text, from, after);
-        c.setPosition(after ? m_controller->toDocumentPosition(from) : m_controller->toDocumentPositionBefore(from));
-        c.setPosition(after ? m_controller->toDocumentPositionBefore(to) : m_controller->toDocumentPosition(to),
-            QTextCursor::KeepAnchor);
-    } else if (event->key() == Qt::Key_Backspace && cuts.separatorIndex(at - 1) >= 0) {
-        c.setPosition(at - 1);
-    } else if (event->matches(QKeySequence::Delete) && cuts.separatorIndex(at) >= 0) {
-        c.setPosition(at + 1);
+        (after ? to : from) = wordStep(text, at, after);
     } else {
+        (back ? from : to) = back ? OvCharacterBreaks::previous(text, at) : OvCharacterBreaks::next(text, at);
+    }
+    if (from == to) {
+        if (c.hasSelection()) {
+            c.clearSelection();
+            setTextCursor(c);
+        }
         return;
     }
+    c.setPosition(m_controller->toDocumentPosition(from));
+    c.setPosition(m_controller->toDocumentPositionBefore(to), QTextCursor::KeepAnchor);
     setTextCursor(c);
+}
+
+// After Qt moved the caret by a character: it stands after a whole character, and a step that only went over a piece
+// boundary's separator (from the end of one piece to the start of the next, one place in the text) goes on over the
+// next character, so Shift+Right there selects that character rather than the separator alone.
+void OvPlainTextEdit::stepOverWholeCharacters(const QKeyEvent *event, const QTextCursor &before)
+{
+    const bool select
+        = event->matches(QKeySequence::SelectNextChar) || event->matches(QKeySequence::SelectPreviousChar);
+    if (!m_controller || m_controller->isComposing()
+        || (!select && !event->matches(QKeySequence::MoveToNextChar)
+            && !event->matches(QKeySequence::MoveToPreviousChar)))
+        return;
+    QTextCursor c = textCursor();
+    if (c.position() == before.position())
+        return;
+    const bool forward = c.position() > before.position();
+    const QString &text = m_controller->text();
+    const int now = m_controller->toTextPosition(c.position());
+    const bool onlySeparator
+        = now == m_controller->toTextPosition(before.position()) && (select || !before.hasSelection());
+    if (!onlySeparator && OvCharacterBreaks::isBoundary(text, now))
+        return;
+    const int to = forward ? OvCharacterBreaks::next(text, now) : OvCharacterBreaks::previous(text, now);
+    c.setPosition(forward ? m_controller->toDocumentPositionBefore(to) : m_controller->toDocumentPosition(to),
+        select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    setTextCursor(c);
+    ensureCursorVisible();
 }
 
 QMimeData *OvPlainTextEdit::createMimeDataFromSelection() const

@@ -119,7 +119,9 @@ private:
     void paintMarkBackgrounds(QPainter &painter, const QRect &area) const;
     void paintMarkTexts(QPainter &painter, const QRect &area) const;
     void applyPalette();
-    void stepOverCut(const QKeyEvent *event);
+    void selectWhatTheKeyDeletes(const QKeyEvent *event);
+    void stepOverWholeCharacters(const QKeyEvent *event, const QTextCursor &before);
+    void keepSelectionOnCharacters();
     bool moveByWord(const QKeyEvent *event);
     bool isTopReachedBy(const QKeyEvent *event) const;
     void keepCaretAboveBottom();

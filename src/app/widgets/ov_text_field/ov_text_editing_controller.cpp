@@ -650,10 +650,21 @@ int OvTextEditingController::pieceStart(int textPosition) const
     return line < 0 ? cut : cut + int(line) + 1;
 }
 
+// Whether a regional indicator (half of a flag) starts at the position.
+static bool isRegionalIndicatorAt(const QString &text, int position)
+{
+    return position + 1 < text.size() && text.at(position) == QChar(0xD83C) && text.at(position + 1).unicode() >= 0xDDE6
+        && text.at(position + 1).unicode() <= 0xDDFF;
+}
+
 void OvTextEditingController::repieceRange(int from, int to)
 {
     const int length = int(m_text.size());
     to = qMin(to, length);
+    // Two regional indicators make a flag, counted in pairs from the start of their run: an edit that took one out or
+    // put one in pairs every later one of its run anew, so the cuts in that run are looked at too.
+    while (isRegionalIndicatorAt(m_text, to))
+        to += 2;
     int start = OvDisplayCuts::paragraphStart(m_text, from);
     while (start <= length) {
         qsizetype end = m_text.indexOf(u'\n', start);
