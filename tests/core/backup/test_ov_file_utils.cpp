@@ -14,6 +14,7 @@
 #include "core/sync/sync_utils.h"
 #include "core/utils/path_utils.h"
 #include "core/utils/time_utils.h"
+#include "core/utils/zip_extractor.h"
 #include "support/event_recorder.h"
 #include "support/zip_writer.h"
 
@@ -36,6 +37,19 @@ QStringList selectRows(QSqlDatabase &db, const QString &sql)
         rows << fields.join(QLatin1Char('|'));
     }
     return rows;
+}
+
+// How many files the imports so far have unpacked into the import folder.
+int unpackedFiles()
+{
+    int files = 0;
+    QDirIterator it(QDir(PathUtils::tempDir()).filePath(QStringLiteral("import")), QDir::Files,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        ++files;
+    }
+    return files;
 }
 
 } // namespace
@@ -209,6 +223,8 @@ void TestOvFileUtils::failuresAreReportedAndKeepWhatWasMade_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<bool>("loadingShown");
+    // Whether the archive got as far as being unpacked: one refused by its directory writes no file.
+    QTest::addColumn<bool>("unpacks");
 
     const ZipWriter::Entry goodBody
         = ZipWriter::text(body, QStringLiteral("书名：书\n作者：人\n标签：签\n卷 | 章\n文"));
@@ -217,45 +233,54 @@ void TestOvFileUtils::failuresAreReportedAndKeepWhatWasMade_data()
         QStringLiteral("book 书|人|签|||add"), QStringLiteral("volume 1 卷"), QStringLiteral("chapter [1] 章: 文")};
 
     QTest::newRow("capital extension") << QStringLiteral("书.OV") << QList<ZipWriter::Entry>{goodBody, goodNotes}
-                                       << QStringLiteral("仅支持墨舟备份文件（.ov格式）") << QStringList() << false;
+                                       << QStringLiteral("仅支持墨舟备份文件（.ov格式）") << QStringList() << false << false;
     QTest::newRow("no extension") << QStringLiteral("书") << QList<ZipWriter::Entry>{goodBody, goodNotes}
-                                  << QStringLiteral("仅支持墨舟备份文件（.ov格式）") << QStringList() << false;
+                                  << QStringLiteral("仅支持墨舟备份文件（.ov格式）") << QStringList() << false << false;
     QTest::newRow("chapters missing") << QStringLiteral("书.ov") << QList<ZipWriter::Entry>{goodNotes}
-                                      << QStringLiteral("无法读取“正文.txt”") << QStringList() << true;
+                                      << QStringLiteral("无法读取“正文.txt”") << QStringList() << true << true;
     QTest::newRow("files in a subfolder")
         << QStringLiteral("书.ov")
         << QList<ZipWriter::Entry>{ZipWriter::file(QStringLiteral("书/") + body, goodBody.bytes),
                ZipWriter::file(QStringLiteral("书/") + notes, goodNotes.bytes)}
-        << QStringLiteral("无法读取“正文.txt”") << QStringList() << true;
+        << QStringLiteral("无法读取“正文.txt”") << QStringList() << true << true;
     QTest::newRow("wrong header") << QStringLiteral("书.ov")
                                   << QList<ZipWriter::Entry>{ZipWriter::text(body,
                                                                  QStringLiteral("书名：书\n标签：签\n作者：人\n")),
                                          goodNotes}
-                                  << QStringLiteral("Exception: 文件内容格式错误") << QStringList() << true;
+                                  << QStringLiteral("Exception: 文件内容格式错误") << QStringList() << true << true;
     QTest::newRow("two lines") << QStringLiteral(
         "书.ov") << QList<ZipWriter::Entry>{ZipWriter::text(body, QStringLiteral("书名：书\n作者：人\n")), goodNotes}
-                               << QStringLiteral("Exception: 文件内容格式错误") << QStringList() << true;
+                               << QStringLiteral("Exception: 文件内容格式错误") << QStringList() << true << true;
     QTest::newRow("chapters not UTF-8")
         << QStringLiteral("书.ov")
         << QList<ZipWriter::Entry>{ZipWriter::file(body, QByteArray("\xCA\xE9\xC3\xFB\xA3\xBA\xCA\xE9\n")), goodNotes}
-        << QStringLiteral("无法读取“正文.txt”：文件不是 UTF-8 编码的文本") << QStringList() << true;
+        << QStringLiteral("无法读取“正文.txt”：文件不是 UTF-8 编码的文本") << QStringList() << true << true;
     // Far smaller in the archive than on disk; refused before it is read.
     const QByteArray oversized
         = "书名：书\n作者：人\n标签：签\n卷 | 章\n" + QByteArray(OvBackupBatch::maxTextBytes, 'a');
     QTest::newRow("chapters too large") << QStringLiteral("书.ov")
                                         << QList<ZipWriter::Entry>{ZipWriter::file(body, oversized), goodNotes}
                                         << QStringLiteral("无法读取“正文.txt”：文件大于 128 MB，不是可导入的备份")
-                                        << QStringList() << true;
+                                        << QStringList() << true << false;
     QTest::newRow("notes too large") << QStringLiteral("书.ov")
                                      << QList<ZipWriter::Entry>{goodBody, ZipWriter::file(notes, oversized)}
                                      << QStringLiteral("无法读取“作品相关.txt”：文件大于 128 MB，不是可导入的备份")
-                                     << bookRows << true;
+                                     << QStringList() << true << false;
     QTest::newRow("notes missing") << QStringLiteral("书.ov") << QList<ZipWriter::Entry>{goodBody}
-                                   << QStringLiteral("无法读取“作品相关.txt”") << bookRows << true;
+                                   << QStringLiteral("无法读取“作品相关.txt”") << bookRows << true << true;
     QTest::newRow("notes not UTF-8") << QStringLiteral(
         "书.ov") << QList<ZipWriter::Entry>{goodBody, ZipWriter::file(notes, QByteArray(" | \xff\xfe"))}
                                      << QStringLiteral("无法读取“作品相关.txt”：文件不是 UTF-8 编码的文本") << bookRows
-                                     << true;
+                                     << true << true;
+    QTest::newRow("chapters a folder")
+        << QStringLiteral("书.ov") << QList<ZipWriter::Entry>{ZipWriter::folder(body + QLatin1Char('/')), goodNotes}
+        << QStringLiteral("无法读取“正文.txt”：这是一个文件夹，不是文件") << QStringList() << true << true;
+    QList<ZipWriter::Entry> crowded{goodBody, goodNotes};
+    for (int i = 0; i < ZipExtractor::defaultMaxEntries; ++i)
+        crowded << ZipWriter::file(QStringLiteral("图/%1").arg(i), QByteArray());
+    QTest::newRow("too many entries") << QStringLiteral("书.ov") << crowded
+                                      << QStringLiteral("压缩文件中的条目过多（超过 20000 个）") << QStringList()
+                                      << true << false;
 }
 
 void TestOvFileUtils::failuresAreReportedAndKeepWhatWasMade()
@@ -265,6 +290,7 @@ void TestOvFileUtils::failuresAreReportedAndKeepWhatWasMade()
     QFETCH(QString, message);
     QFETCH(QStringList, rows);
     QFETCH(bool, loadingShown);
+    QFETCH(bool, unpacks);
 
     const QString path = archive(fileName);
     QVERIFY(ZipWriter::write(path, entries));
@@ -281,6 +307,7 @@ void TestOvFileUtils::failuresAreReportedAndKeepWhatWasMade()
     QCOMPARE(m_ui->bridge().openLoadings, 0);
     QVERIFY(!log.contains(QStringLiteral("toastLong:导入成功")));
     QCOMPARE(SyncUtils::startedSyncCount(), syncsBefore);
+    QCOMPARE(unpackedFiles() > 0, unpacks);
 }
 
 void TestOvFileUtils::unsafeEntriesWriteNothingOutside()

@@ -1,13 +1,19 @@
 #include "test_file_utils.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTest>
+#include <QTranslator>
 
+#include "core/utils/file_error_utils.h"
 #include "core/utils/file_utils.h"
 #include "core/utils/path_utils.h"
 #include "platform/file_dialog_service.h"
 #include "platform/platform_services.h"
+#include "support/tmpfs_mount.h"
 
 namespace {
 
@@ -230,4 +236,73 @@ void TestFileUtils::saveToPickedPlace()
     QVERIFY2(m_ui->log().last().startsWith(QStringLiteral("toast:保存失败：")), qPrintable(m_ui->log().last()));
     QVERIFY(!QFileInfo::exists(QDir(m_env->root()).filePath(QStringLiteral("picked/书"))));
     QCOMPARE(m_ui->log().size(), 3);
+}
+
+void TestFileUtils::reasonsReadTheSameInEitherLanguage()
+{
+    const QString folder = m_env->root();
+    const QString missing = QDir(folder).filePath(QStringLiteral("无此文件.txt"));
+    const auto reasons = [&] {
+        QFile dir(folder);
+        QFile none(missing);
+        const bool opened = dir.open(QIODevice::ReadOnly) || none.open(QIODevice::ReadOnly);
+        return QStringList{opened ? QStringLiteral("opened") : FileErrorUtils::reason(dir.errorString()),
+            FileErrorUtils::reason(none.errorString()),
+            FileErrorUtils::describe(QStringLiteral("无法读取"), missing, none.errorString())};
+    };
+    const QStringList expected{QStringLiteral("这是一个文件夹，不是文件"), QStringLiteral("文件或文件夹不存在"),
+        QStringLiteral("无法读取“无此文件.txt”：文件或文件夹不存在")};
+    QCOMPARE(reasons(), expected);
+
+    // The program loads Qt's own Chinese messages: they read the same.
+    QTranslator chinese;
+    if (!chinese.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QSKIP("Qt's Chinese messages are not installed here");
+    QCoreApplication::installTranslator(&chinese);
+    QFile dir(folder);
+    QVERIFY(!dir.open(QIODevice::ReadOnly));
+    QVERIFY2(!dir.errorString().contains(QStringLiteral("directory")), qPrintable(dir.errorString()));
+    const QStringList translated = reasons();
+    QCoreApplication::removeTranslator(&chinese);
+    QCOMPARE(translated, expected);
+}
+
+void TestFileUtils::unwritablePlaceIsToldInChinese_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("read-only disk") << "read-only"
+                                    << "所在的磁盘只允许读取";
+    QTest::newRow("existing file on a read-only disk") << "read-only existing"
+                                                       << "文件不允许写入";
+    QTest::newRow("a folder in the file's place") << "folder"
+                                                  << "这是一个文件夹，不是文件";
+    QTest::newRow("a full disk") << "full"
+                                 << "磁盘空间不足";
+}
+
+void TestFileUtils::unwritablePlaceIsToldInChinese()
+{
+    QFETCH(QString, place);
+    QFETCH(QString, reason);
+    auto dialogs = std::make_shared<ScriptedDialogs>();
+    PlatformServices::put<FileDialogService>(dialogs);
+    TmpfsMount disk(QDir(m_env->root()).filePath(QStringLiteral("disk")), 256 * 1024);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.why()));
+    const QString target = QDir(disk.path()).filePath(QStringLiteral("书.txt"));
+    if (place == u"read-only existing")
+        writeFile(target, "旧");
+    if (place.startsWith(QLatin1String("read-only")))
+        QVERIFY(disk.remountReadOnly());
+    else if (place == u"folder")
+        QVERIFY(QDir().mkpath(target));
+    else
+        QVERIFY(disk.fill());
+
+    dialogs->answer = target;
+    QVERIFY(!await(FileUtils::saveTxtFileToPickDir(QStringLiteral("书"), QStringLiteral("全文"))).has_value());
+    // The file by its name, the reason in plain Chinese; the system's words and the path go to the log only.
+    QCOMPARE(m_ui->log(), QStringList{QStringLiteral("toast:保存失败：无法写入文件“书.txt”：") + reason});
 }

@@ -26,6 +26,9 @@ private slots:
     void copyCreatesFoldersAndReplaces();
     void createFileReplacesOrSaysWhy();
     void saveToPickedPlace();
+    void reasonsReadTheSameInEitherLanguage();
+    void unwritablePlaceIsToldInChinese_data();
+    void unwritablePlaceIsToldInChinese();
 
 private:
     std::unique_ptr<TestEnv> m_env;

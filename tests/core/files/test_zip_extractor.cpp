@@ -117,6 +117,9 @@ void TestZipExtractor::refusesArchivesBeyondTheLimits()
     const FileResult crowded = ZipExtractor(1 << 20, 5).extract(archive, folder);
     QVERIFY(!crowded.isOk());
     QVERIFY2(crowded.error.contains(QStringLiteral("过多")), qPrintable(crowded.error));
+    // Refused from the archive's directory, before the first entry is written.
+    QCOMPARE(tree(folder), QStringList());
+    QVERIFY(!ZipExtractor(1 << 20, 5).list(archive).isOk());
 
     QVERIFY(ZipExtractor(1 << 20, 6).extract(archive, folder).isOk());
 }

@@ -7,10 +7,18 @@
 #include "core/database/volume/volume.h"
 #include "core/helper/row_sql.h"
 #include "core/helper/stat_helper.h"
+#include "core/utils/file_error_utils.h"
 #include "core/utils/id_utils.h"
 #include "core/utils/string_utils.h"
 
 namespace {
+
+QString tooLargeMessage(const QString &name)
+{
+    return QStringLiteral("无法读取“%1”：文件大于 %2 MB，不是可导入的备份")
+        .arg(name)
+        .arg(OvBackupBatch::maxTextBytes >> 20);
+}
 
 // The lines of one text file at the top of the unpacked folder, or the reason they cannot be read. The file's
 // size is checked before its bytes are read, and no more than the limit is ever read.
@@ -21,20 +29,18 @@ std::optional<QStringList> readLines(const QString &folder, const QString &name,
         failure = QStringLiteral("无法读取“%1”：备份文件中没有此文件").arg(name);
         return std::nullopt;
     }
-    const QString tooLarge = QStringLiteral("无法读取“%1”：文件大于 %2 MB，不是可导入的备份")
-                                 .arg(name)
-                                 .arg(OvBackupBatch::maxTextBytes >> 20);
+    const QString tooLarge = tooLargeMessage(name);
     if (file.size() > OvBackupBatch::maxTextBytes) {
         failure = tooLarge;
         return std::nullopt;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        failure = QStringLiteral("无法读取“%1”：%2").arg(name, file.errorString());
+        failure = FileErrorUtils::describe(QStringLiteral("无法读取"), name, file.errorString());
         return std::nullopt;
     }
     QByteArray bytes = file.read(OvBackupBatch::maxTextBytes + 1);
     if (file.error() != QFileDevice::NoError) {
-        failure = QStringLiteral("无法读取“%1”：%2").arg(name, file.errorString());
+        failure = FileErrorUtils::describe(QStringLiteral("无法读取"), name, file.errorString());
         return std::nullopt;
     }
     if (bytes.size() > OvBackupBatch::maxTextBytes) {
@@ -61,6 +67,19 @@ QList<OvBackupRow> counted(const QList<OvBackupSection> &sections)
     }
     return rows;
 }
+
+} // namespace
+
+QString OvBackupBatch::checkSizes(const ZipExtractor::Listing &listing)
+{
+    for (const QString &name : {OvBackupParser::chapterFile, OvBackupParser::notesFile}) {
+        if (listing.sizeOf(name) > maxTextBytes)
+            return tooLargeMessage(name);
+    }
+    return QString();
+}
+
+namespace {
 
 Article newArticle(
     const QString &type, const OvBackupRow &row, const QString &bookId, const QString &volumeId, qint64 seq, qint64 now)

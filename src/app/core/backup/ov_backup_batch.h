@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "core/backup/ov_backup_parser.h"
+#include "core/utils/zip_extractor.h"
 
 // One chapter or related note of a backup with its word counts, ready to be stored.
 struct OvBackupRow
@@ -35,6 +36,10 @@ public:
     // The largest text file taken, checked before it is read: about forty million Chinese characters, far
     // beyond the longest novel, while reading, decoding and parsing it stays within a few times its size.
     static constexpr qint64 maxTextBytes = qint64(128) << 20;
+
+    // Refuses, before anything is unpacked, a backup whose archive directory states a text file larger than
+    // maxTextBytes. The reason for the writer, or "" when the sizes are fine.
+    static QString checkSizes(const ZipExtractor::Listing &listing);
 
     // Worker pool. The chapters file gives the header (none when its first lines are not one) and the chapters;
     // the notes file gives the notes. Never throws: an unreadable file comes back as failure.

@@ -51,6 +51,13 @@ QCoro::Task<> OvFileUtils::importOvFile(QString file)
 {
     const QString folder
         = QDir(PathUtils::tempDir()).filePath(QStringLiteral("import/") + QString::number(TimeUtils::now()));
+    // The archive's directory is checked first, so a backup that would be refused is refused before a single file
+    // is written.
+    const ZipExtractor::Listing listing = co_await TaskUtils::onPool([file] { return ZipExtractor().list(file); });
+    if (!listing.isOk())
+        throw OvImportError(OvImportError::Kind::FileSystem, listing.error);
+    if (const QString refusal = OvBackupBatch::checkSizes(listing); !refusal.isEmpty())
+        throw OvImportError(OvImportError::Kind::FileSystem, refusal);
     const FileResult unpacked = co_await FileUtils::unzip(file, folder);
     if (!unpacked.isOk())
         throw OvImportError(OvImportError::Kind::FileSystem, unpacked.error);

@@ -8,6 +8,7 @@
 #include <QTextBoundaryFinder>
 
 #include "core/ui/ui_bridge.h"
+#include "core/utils/file_error_utils.h"
 #include "core/utils/task_utils.h"
 #include "core/utils/zip_extractor.h"
 #include "platform/file_dialog_service.h"
@@ -21,8 +22,14 @@ FileResult makeParent(const QString &path)
 {
     const QString parent = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(parent))
-        return FileResult::failure(QStringLiteral("无法创建文件夹“%1”").arg(parent));
+        return FileResult::failure(QStringLiteral("无法创建文件夹“%1”").arg(QFileInfo(parent).fileName()));
     return FileResult::ok();
+}
+
+FileResult failedWrite(const QString &path, const QString &errorString)
+{
+    qCWarning(lcFile).noquote() << "cannot write" << path << errorString;
+    return FileResult::failure(FileErrorUtils::describe(QStringLiteral("无法写入文件"), path, errorString));
 }
 
 // The longest prefix of name, ending at a character (grapheme) boundary, whose UTF-8 form fits in maxBytes.
@@ -70,7 +77,7 @@ FileResult writeTextAndCheck(const QString &path, const QString &text)
     QFile check(path);
     if (!QFileInfo(path).isFile() || !check.open(QIODevice::ReadOnly) || check.size() != bytes.size()
         || check.readAll() != bytes)
-        return FileResult::failure(QStringLiteral("文件“%1”未能保存").arg(path));
+        return FileResult::failure(QStringLiteral("文件“%1”未能保存").arg(QFileInfo(path).fileName()));
     return FileResult::ok();
 }
 
@@ -89,14 +96,14 @@ FileResult FileUtils::writeFile(const QString &path, const QByteArray &bytes)
         return made;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return FileResult::failure(QStringLiteral("无法写入文件“%1”：%2").arg(path, file.errorString()));
+        return failedWrite(path, file.errorString());
     if (file.write(bytes) != bytes.size()) {
         const QString why = file.errorString();
         file.cancelWriting();
-        return FileResult::failure(QStringLiteral("无法写入文件“%1”：%2").arg(path, why));
+        return failedWrite(path, why);
     }
     if (!file.commit())
-        return FileResult::failure(QStringLiteral("无法写入文件“%1”：%2").arg(path, file.errorString()));
+        return failedWrite(path, file.errorString());
     return FileResult::ok();
 }
 
@@ -111,11 +118,11 @@ FileBytes FileUtils::readRegularFile(const QString &path, qint64 maxBytes)
         return FileBytes{QByteArray(), QStringLiteral("文件过大（%1字节）").arg(info.size())};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return FileBytes{QByteArray(), file.errorString()};
+        return FileBytes{QByteArray(), FileErrorUtils::reason(file.errorString())};
     // The file may have grown since it was measured: one byte more than allowed shows it.
     QByteArray bytes = file.read(maxBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        return FileBytes{QByteArray(), file.errorString()};
+        return FileBytes{QByteArray(), FileErrorUtils::reason(file.errorString())};
     if (bytes.size() > maxBytes)
         return FileBytes{QByteArray(), QStringLiteral("文件过大")};
     return FileBytes{std::move(bytes), QString()};
@@ -162,9 +169,9 @@ QCoro::Task<FileResult> FileUtils::createFile(QString path)
     const QFileInfo info(path);
     if (info.exists() || info.isSymLink()) {
         if (info.isDir() && !info.isSymLink())
-            co_return FileResult::failure(QStringLiteral("“%1”是一个文件夹").arg(path));
+            co_return FileResult::failure(QStringLiteral("“%1”是一个文件夹").arg(info.fileName()));
         if (!QFile::remove(path))
-            co_return FileResult::failure(QStringLiteral("无法删除旧文件“%1”").arg(path));
+            co_return FileResult::failure(QStringLiteral("无法删除旧文件“%1”").arg(info.fileName()));
     }
     co_return writeFile(path, QByteArray());
 }

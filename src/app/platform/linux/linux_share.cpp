@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QUrl>
 
+#include "core/utils/file_error_utils.h"
 #include "core/utils/id_utils.h"
 #include "core/utils/path_utils.h"
 
@@ -20,12 +21,13 @@ QString writeSharedBytes(const ShareItem &item)
 {
     const QString folder = QDir(PathUtils::tempDir()).filePath(QStringLiteral("share"));
     if (!QDir().mkpath(folder))
-        throw std::runtime_error(QStringLiteral("无法创建文件夹：%1").arg(folder).toStdString());
+        throw std::runtime_error(QStringLiteral("无法创建文件夹“%1”").arg(QFileInfo(folder).fileName()).toStdString());
     const QString type = item.type.isEmpty() ? QStringLiteral("bin") : item.type;
     const QString path = QDir(folder).filePath(IdUtils::createUUID() + QLatin1Char('.') + type);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(item.bytes) != item.bytes.size() || !file.commit())
-        throw std::runtime_error(QStringLiteral("无法写入文件：%1").arg(file.errorString()).toStdString());
+        throw std::runtime_error(
+            FileErrorUtils::describe(QStringLiteral("无法写入文件"), path, file.errorString()).toStdString());
     return path;
 }
 
@@ -38,7 +40,7 @@ QStringList LinuxShare::filesOf(const QList<ShareItem> &items)
         const QString path = item.path.isEmpty() ? writeSharedBytes(item) : item.path;
         const QFileInfo info(path);
         if (!info.isFile())
-            throw std::runtime_error(QStringLiteral("文件不存在：%1").arg(path).toStdString());
+            throw std::runtime_error(QStringLiteral("文件“%1”不存在").arg(info.fileName()).toStdString());
         paths.append(info.absoluteFilePath());
     }
     return paths;
