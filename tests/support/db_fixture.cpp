@@ -5,6 +5,7 @@
 #include "core/database/app_db.h"
 #include "core/database/article/article_dao.h"
 #include "core/database/book/book_dao.h"
+#include "core/database/sql_utils.h"
 #include "core/database/volume/volume_dao.h"
 #include "core/utils/id_utils.h"
 #include "core/utils/time_utils.h"
@@ -23,6 +24,13 @@ DbFixture::~DbFixture()
 QString DbFixture::dbPath() const
 {
     return AppDb::path();
+}
+
+void DbFixture::refuseWrites(bool refuse)
+{
+    await(AppDb::run([refuse](QSqlDatabase &db) {
+        SqlUtils::exec(db, QStringLiteral("PRAGMA query_only = %1").arg(refuse ? 1 : 0));
+    }));
 }
 
 SmallBook DbFixture::buildSmallBook(const QString &name)

@@ -30,6 +30,10 @@ public:
     const TestEnv &env() const { return *m_env; }
     QString dbPath() const;
 
+    // Makes SQLite refuse every write of the program's connection, as it refuses them on a file it could only
+    // open for reading (SQLITE_READONLY), or take them again. Reads go on.
+    static void refuseWrites(bool refuse);
+
     // Writes the small book straight through the table access classes (no domain rules involved).
     SmallBook buildSmallBook(const QString &name = QStringLiteral("小书"));
 

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "core/database/book/book_dao.h"
+#include "core/database/db_error.h"
 #include "core/database/group/group_dao.h"
 #include "core/database/recycle/recycle.h"
 #include "core/helper/book_helper.h"
@@ -352,6 +353,54 @@ void TestBookDialogs::deleteBookAsksFirst()
     // Five chapters and two notes.
     QCOMPARE(int(BookFixture::allRows<Recycle>().size()), 7);
     QVERIFY(m_f->syncsStarted() > 0);
+}
+
+void TestBookDialogs::failedWritesSayWhyAndKeepTheDialog()
+{
+    const QString reason = DbError::plainReason(8); // SQLITE_READONLY
+    const auto toldOnce = [this](const QString &text) {
+        return m_f->book->ui.log().filter(QStringLiteral("toastLong:") + text).size() == 1;
+    };
+
+    // A new book: the dialog stays with what was typed, and "确定" tries again.
+    std::shared_ptr<bool> done = start(AddOrEditBookDialog::show());
+    auto *form = m_f->top<AddOrEditBookDialog>();
+    QVERIFY(form);
+    QTest::keyClicks(form->findChild<OvTextField *>(QStringLiteral("bookNameField"))->edit(), QStringLiteral("新书"));
+    DbFixture::refuseWrites(true);
+    DialogFixture::press(form, QStringLiteral("bookDialogConfirm"));
+    QTRY_VERIFY(toldOnce(QStringLiteral("新建作品失败：") + reason));
+    BookFixture::settle();
+    QCOMPARE(m_f->top<AddOrEditBookDialog>(), form);
+    QVERIFY(!*done);
+    QCOMPARE(form->nameController()->text(), QStringLiteral("新书"));
+    DbFixture::refuseWrites(false);
+    DialogFixture::press(form, QStringLiteral("bookDialogConfirm"));
+    QTRY_VERIFY(*done);
+    QCOMPARE(m_f->layers(), 1);
+    QCOMPARE(int(liveBooks().size()), 2);
+
+    // Deleting a book: the dialog stays up, the book on the shelf, and confirming again deletes it.
+    const Book book = m_f->book->small.book;
+    done = start(DeleteBookDialog::show(book));
+    auto *question = m_f->top<OvConfirmDialog>();
+    QVERIFY(question);
+    DbFixture::refuseWrites(true);
+    DialogFixture::press(question, QStringLiteral("ovDialogConfirmButton"));
+    QTRY_VERIFY(toldOnce(QStringLiteral("删除失败：") + reason));
+    BookFixture::settle();
+    QCOMPARE(m_f->top<OvConfirmDialog>(), question);
+    QVERIFY(!*done);
+    QCOMPARE(int(liveBooks().size()), 2);
+    DbFixture::refuseWrites(false);
+    DialogFixture::press(question, QStringLiteral("ovDialogConfirmButton"));
+    QTRY_VERIFY(*done);
+    QCOMPARE(m_f->layers(), 1);
+    QCOMPARE(int(liveBooks().size()), 1);
+    // SQLite's words and the statement went to the log only.
+    for (const QString &line : m_f->book->ui.log())
+        QVERIFY2(
+            !line.contains(QStringLiteral("readonly")) && !line.contains(QStringLiteral("INSERT")), qPrintable(line));
 }
 
 void TestBookDialogs::dissolveGroupPutsBooksOnTheShelf()

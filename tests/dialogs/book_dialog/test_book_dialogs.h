@@ -33,6 +33,7 @@ private slots:
     void doubleClickCreatesOneBook();
     void cancelChangesNothing();
     void deleteBookAsksFirst();
+    void failedWritesSayWhyAndKeepTheDialog();
     void dissolveGroupPutsBooksOnTheShelf();
     void importAsksForAFile();
     void detailsShowTheBookInfo();

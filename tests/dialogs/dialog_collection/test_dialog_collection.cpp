@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include "core/database/db_error.h"
 #include "core/database/group/group_dao.h"
 #include "core/database/recycle/recycle.h"
 #include "core/database/volume/volume_dao.h"
@@ -77,8 +78,18 @@ void TestDialogCollection::deleteDialogsNameTheKindAndBin()
     BookFixture::settle();
     QVERIFY(BookFixture::allRows<Recycle>().isEmpty());
 
+    // A delete that cannot be stored says why and leaves the dialog, and confirming again deletes.
     open();
-    DialogFixture::press(m_f->top<OvConfirmDialog>(), QStringLiteral("ovDialogConfirmButton"));
+    dialog = m_f->top<OvConfirmDialog>();
+    DbFixture::refuseWrites(true);
+    DialogFixture::press(dialog, QStringLiteral("ovDialogConfirmButton"));
+    QTRY_COMPARE(
+        m_f->book->ui.log().filter(QStringLiteral("toastLong:删除失败：") + DbError::plainReason(8)).size(), 1);
+    BookFixture::settle();
+    QCOMPARE(m_f->top<OvConfirmDialog>(), dialog);
+    QVERIFY(BookFixture::allRows<Recycle>().isEmpty());
+    DbFixture::refuseWrites(false);
+    DialogFixture::press(dialog, QStringLiteral("ovDialogConfirmButton"));
     QTRY_COMPARE(m_f->layers(), 1);
     BookFixture::settle();
     QCOMPARE(int(BookFixture::allRows<Recycle>().size()), binned);
@@ -201,6 +212,27 @@ void TestDialogCollection::namesAreCheckedBeforeStoring()
         QCOMPARE(BookFixture::stored<Article>(chapter.id)->name, name);
     else if (kind == QLatin1String("group"))
         QCOMPARE(BookFixture::stored<Group>(group.id)->name, name);
+}
+
+void TestDialogCollection::failedStoreSaysWhyAndKeepsTheDialog()
+{
+    const SmallBook &small = m_f->book->small;
+    await(DialogCollection::showAddVolumeDialog(small.book.id));
+    OvInputDialog *dialog = m_f->top<OvInputDialog>();
+    QVERIFY(dialog);
+    const QString proposed = dialog->text();
+    DbFixture::refuseWrites(true);
+    dialog->confirm();
+    QTRY_COMPARE(
+        m_f->book->ui.log().filter(QStringLiteral("toastLong:新建分卷失败：") + DbError::plainReason(8)).size(), 1);
+    BookFixture::settle();
+    QCOMPARE(m_f->top<OvInputDialog>(), dialog);
+    QCOMPARE(dialog->text(), proposed);
+    DbFixture::refuseWrites(false);
+    dialog->confirm();
+    QTRY_COMPARE(m_f->layers(), 1);
+    BookFixture::settle();
+    QCOMPARE(await(VolumeHelper::queryListByBookId(small.book.id)).size(), 3);
 }
 
 void TestDialogCollection::doubleConfirmCreatesOneRow()

@@ -24,6 +24,7 @@ private slots:
     void addVolumeProposesTheNextNumber();
     void namesAreCheckedBeforeStoring_data();
     void namesAreCheckedBeforeStoring();
+    void failedStoreSaysWhyAndKeepsTheDialog();
     void doubleConfirmCreatesOneRow();
     void newRelatedNoteStandsOutsideVolumes();
     void detailsShowTheRowInfo();

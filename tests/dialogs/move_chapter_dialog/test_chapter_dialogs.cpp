@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include "core/database/db_error.h"
+
 #include "core/database/volume/volume_dao.h"
 #include "core/helper/volume_helper.h"
 #include "dialogs/dialog_collection/dialog_collection.h"
@@ -252,6 +254,53 @@ void TestChapterDialogs::moveTakesTheChapterLastAndRemembersTheVolume()
     QTRY_COMPARE(m_f->layers(), 1);
     BookFixture::settle();
     QCOMPARE(storedCatalog(small.book.id), QStringLiteral("第一卷[第2章 第3章] 第二卷[第4章] 番外 第1章 | 大纲 人物"));
+}
+
+void TestChapterDialogs::failedWritesSayWhyAndKeepTheDialog()
+{
+    const SmallBook &small = m_f->book->small;
+    const QString reason = DbError::plainReason(8); // SQLITE_READONLY
+    const QString before = storedCatalog(small.book.id);
+    const auto told = [this](const QString &text) {
+        return m_f->book->ui.log().filter(QStringLiteral("toastLong:") + text).size();
+    };
+
+    // A new chapter: the dialog stays with its name, and "确定" adds it once writing works.
+    m_f->book->logic->selectVolumeId().set(small.volumes[0].id);
+    AddChapterDialog *add = openAdd();
+    QVERIFY(add);
+    QTRY_COMPARE(add->logic()->name(), QStringLiteral("第3章"));
+    DbFixture::refuseWrites(true);
+    DialogFixture::press(add, QStringLiteral("ovDialogConfirmButton"));
+    QTRY_COMPARE(told(QStringLiteral("新建章节失败：") + reason), 1);
+    BookFixture::settle();
+    QCOMPARE(m_f->top<AddChapterDialog>(), add);
+    QCOMPARE(storedCatalog(small.book.id), before);
+    DbFixture::refuseWrites(false);
+    DialogFixture::press(add, QStringLiteral("ovDialogConfirmButton"));
+    QTRY_COMPARE(m_f->layers(), 1);
+    BookFixture::settle();
+    QCOMPARE(
+        storedCatalog(small.book.id), QStringLiteral("第一卷[第1章 第2章 第3章] 第二卷[第3章 第4章] 番外 | 大纲 人物"));
+
+    // Moving a chapter: the same.
+    DialogCollection::showMoveChapterDialog(small.chapters[3]);
+    auto *move = m_f->top<MoveChapterDialog>();
+    QVERIFY(move);
+    BookFixture::settle();
+    DbFixture::refuseWrites(true);
+    DialogFixture::press(move, QStringLiteral("ovDialogConfirmButton"));
+    QTRY_COMPARE(told(QStringLiteral("移动失败：") + reason), 1);
+    BookFixture::settle();
+    QCOMPARE(m_f->top<MoveChapterDialog>(), move);
+    DialogFixture::press(move, QStringLiteral("ovDialogConfirmButton"));
+    QTRY_COMPARE(told(QStringLiteral("移动失败：") + reason), 2);
+    DbFixture::refuseWrites(false);
+    DialogFixture::press(move, QStringLiteral("ovDialogConfirmButton"));
+    QTRY_COMPARE(m_f->layers(), 1);
+    BookFixture::settle();
+    QCOMPARE(
+        storedCatalog(small.book.id), QStringLiteral("第一卷[第1章 第2章 第3章 第4章] 第二卷[第3章] 番外 | 大纲 人物"));
 }
 
 void TestChapterDialogs::moveOffersTheBooksVolumes_data()

@@ -26,6 +26,7 @@ private slots:
     void addStoresLastAndRemembersTheVolume();
     void addRefusesAnEmptyNameAndDoubleClicks();
     void moveTakesTheChapterLastAndRemembersTheVolume();
+    void failedWritesSayWhyAndKeepTheDialog();
     void moveOffersTheBooksVolumes_data();
     void moveOffersTheBooksVolumes();
 

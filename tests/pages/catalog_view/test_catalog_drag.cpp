@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "catalog_text.h"
+#include "core/database/db_error.h"
 #include "core/setting/setting_utils.h"
 #include "pages/book_fixture.h"
 #include "pages/catalog_view/catalog_drag.h"
@@ -34,6 +35,17 @@ void TestCatalogDrag::cleanup()
 }
 
 // v<i> a volume, c<i> a chapter of the small book, "第5章" and "尾声" the added ones, n<i> a note.
+QString TestCatalogDrag::shownCatalog() const
+{
+    QString tree;
+    for (const OvNode &node : m_f->logic->catalogNodes().value()) {
+        tree += (node.volume() ? node.volume()->name + QLatin1Char('[') + rowNames(node.children) + QLatin1Char(']')
+                               : node.article()->name)
+            + QLatin1Char(' ');
+    }
+    return tree + QStringLiteral("| ") + rowNames(m_f->logic->relateNodes().value());
+}
+
 OvNode TestCatalogDrag::nodeOf(const QString &label) const
 {
     const SmallBook &small = m_f->small;
@@ -149,19 +161,42 @@ void TestCatalogDrag::dropStoresTheNewOrder()
     }
     QCOMPARE(storedCatalog(bookId), layout);
     // The open book follows: its tree is rebuilt from the stored order.
-    QString tree;
-    for (const OvNode &node : m_f->logic->catalogNodes().value()) {
-        tree += (node.volume() ? node.volume()->name + QLatin1Char('[') + rowNames(node.children) + QLatin1Char(']')
-                               : node.article()->name)
-            + QLatin1Char(' ');
-    }
-    QCOMPARE(tree + QStringLiteral("| ") + rowNames(m_f->logic->relateNodes().value()), layout);
+    QCOMPARE(shownCatalog(), layout);
     // Reordering volumes asks for no sync; a move into another volume starts one.
     const bool moved = from.article() && !to.hasChild && from.article()->volumeId != to.article()->volumeId;
     if (from.hasChild)
         QCOMPARE(SyncUtils::startedSyncCount(), syncsBefore);
     else if (moved || to.hasChild)
         QVERIFY(SyncUtils::startedSyncCount() > syncsBefore);
+}
+
+void TestCatalogDrag::failedDropSaysWhyAndLeavesTheRows_data()
+{
+    QTest::addColumn<QString>("dragged");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("chapter onto a volume") << "c0"
+                                           << "v1";
+    QTest::newRow("chapter onto a chapter of another volume") << "c0"
+                                                              << "c2";
+    QTest::newRow("chapter within its volume") << "c0"
+                                               << "c1";
+    QTest::newRow("volume onto a volume") << "v0"
+                                          << "v1";
+}
+
+void TestCatalogDrag::failedDropSaysWhyAndLeavesTheRows()
+{
+    QFETCH(QString, dragged);
+    QFETCH(QString, target);
+    const OvNode from = nodeOf(dragged);
+    const OvNode to = nodeOf(target);
+    DbFixture::refuseWrites(true);
+    await(CatalogDrag::onDrop(from, to));
+    BookFixture::settle();
+    DbFixture::refuseWrites(false);
+    QCOMPARE(m_f->ui.log().filter(QStringLiteral("toastLong:移动失败：") + DbError::plainReason(8)).size(), 1);
+    QCOMPARE(storedCatalog(m_f->small.book.id), startLayout);
+    QCOMPARE(shownCatalog(), startLayout);
 }
 
 void TestCatalogDrag::dropOfChapterDeletedMeanwhileChangesNothing()

@@ -22,6 +22,8 @@ private slots:
 
     void dropStoresTheNewOrder_data();
     void dropStoresTheNewOrder();
+    void failedDropSaysWhyAndLeavesTheRows_data();
+    void failedDropSaysWhyAndLeavesTheRows();
     void dropOfChapterDeletedMeanwhileChangesNothing();
     void rowLooksShowWhereTheDropLands_data();
     void rowLooksShowWhereTheDropLands();
@@ -29,6 +31,8 @@ private slots:
 
 private:
     OvNode nodeOf(const QString &label) const;
+    // The open book's tree as the catalogue shows it, in the form of storedCatalog().
+    QString shownCatalog() const;
 
     std::unique_ptr<BookFixture> m_f;
 };

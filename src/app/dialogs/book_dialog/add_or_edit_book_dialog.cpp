@@ -5,9 +5,9 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include "core/database/db_error.h"
 #include "core/helper/book_helper.h"
 #include "core/sync/sync_utils.h"
+#include "core/ui/failure_toast.h"
 #include "core/ui/ui_bridge.h"
 #include "core/user/user_utils.h"
 #include "widgets/ov_dialog/dialog_utils.h"
@@ -37,18 +37,22 @@ struct Typed
     QString cover;
 };
 
-QCoro::Task<> insertBook(Typed typed)
+// Whether the dialog may close: a book that could not be made keeps the dialog and what was typed in it.
+QCoro::Task<bool> insertBook(Typed typed)
 {
     const QString cover = BookHelper::copyCover(typed.cover);
     const std::optional<Book> book
         = co_await BookHelper::insert(typed.name, typed.author, typed.flag, cover, true, true);
-    if (!book)
+    if (!book) {
         UiBridge::toast(QStringLiteral("新建作品失败"));
+        co_return false;
+    }
+    co_return true;
 }
 
 // The stored row is read again and only the dialog's fields are written onto it, so a change made meanwhile
 // elsewhere (its group, its place, its brief) survives, and a book deleted meanwhile stays deleted.
-QCoro::Task<> updateBook(Book book, Typed typed)
+QCoro::Task<bool> updateBook(Book book, Typed typed)
 {
     BookFields fields = BookField::Name | BookField::Author | BookField::Flag;
     book.name = typed.name;
@@ -62,20 +66,22 @@ QCoro::Task<> updateBook(Book book, Typed typed)
     const std::optional<Book> stored = co_await BookHelper::update(book, true, fields);
     if (!stored)
         UiBridge::toast(QStringLiteral("保存失败：作品不存在"));
+    co_return true;
 }
 
+// A write that fails says why and leaves the dialog open, so pressing "确定" again tries again.
 QCoro::Task<> store(QPointer<AddOrEditBookDialog> dialog, std::optional<Book> book, Typed typed)
 {
+    bool close = false;
     try {
-        if (book)
-            co_await updateBook(*book, typed);
-        else
-            co_await insertBook(typed);
-    } catch (const DbError &e) {
-        UiBridge::toast(e.userMessage());
+        close = book ? co_await updateBook(*book, typed) : co_await insertBook(typed);
+    } catch (...) {
+        FailureToast::show(
+            book ? QStringLiteral("保存失败") : QStringLiteral("新建作品失败"), std::current_exception());
+        co_return;
     }
     SyncUtils::modifySync(true);
-    if (dialog)
+    if (close && dialog)
         DialogUtils::close(dialog);
 }
 

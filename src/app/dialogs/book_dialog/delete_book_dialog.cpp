@@ -18,5 +18,5 @@ QCoro::Task<> DeleteBookDialog::show(Book book)
 {
     co_await BookConfirm::show(QStringLiteral("删除作品：《") + book.name + QStringLiteral("》"),
         QStringLiteral("章节和相关将移入回收站。恢复期限：30天。"), QStringLiteral("删除"), true,
-        [book] { return deleteBook(book); });
+        QStringLiteral("删除失败"), [book] { return deleteBook(book); });
 }

@@ -17,6 +17,6 @@ QCoro::Task<> dissolveGroup(Group group)
 QCoro::Task<> DeleteGroupDialog::show(Group group)
 {
     co_await BookConfirm::show(QStringLiteral("解散分组“") + group.name + QStringLiteral("”"),
-        QStringLiteral("分组内作品将会被转移至书架上。"), QStringLiteral("解散"), true,
+        QStringLiteral("分组内作品将会被转移至书架上。"), QStringLiteral("解散"), true, QStringLiteral("解散分组失败"),
         [group] { return dissolveGroup(group); });
 }

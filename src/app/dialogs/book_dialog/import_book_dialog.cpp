@@ -17,7 +17,7 @@ QCoro::Task<> startImport()
 
 QCoro::Task<> ImportBookDialog::show()
 {
-    co_await BookConfirm::show(QStringLiteral("导入作品 - ov格式"),
+    co_await BookConfirm::showThenStart(QStringLiteral("导入作品 - ov格式"),
         QStringLiteral("选择墨舟备份文件进行作品恢复（.ov格式）"), QStringLiteral("选择文件"), false,
         [] { return startImport(); });
 }

@@ -5,6 +5,7 @@
 #include "core/helper/article_helper.h"
 #include "core/logic/logic_utils.h"
 #include "core/sync/sync_utils.h"
+#include "core/ui/failure_toast.h"
 #include "core/ui/ui_bridge.h"
 #include "core/utils/number_utils.h"
 #include "core/utils/task_utils.h"
@@ -74,8 +75,20 @@ QCoro::Task<> AddChapterDialogLogic::addChapter(QPointer<QWidget> dialogContent)
     QPointer<AddChapterDialogLogic> self(this);
     const QString volumeId = m_volumes->selectedId();
     m_adding = true;
-    const std::optional<Article> chapter
-        = co_await ArticleHelper::insert(ArticleType::chapter, name, m_bookLogic->bookId(), volumeId, true);
+    std::optional<Article> chapter;
+    std::exception_ptr error;
+    try {
+        chapter = co_await ArticleHelper::insert(ArticleType::chapter, name, m_bookLogic->bookId(), volumeId, true);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error) {
+        // The dialog stays with its name and volume, and "确定" tries again.
+        FailureToast::show(QStringLiteral("新建章节失败"), error);
+        if (self)
+            m_adding = false;
+        co_return;
+    }
     SyncUtils::modifySync(true);
     if (!self)
         co_return;

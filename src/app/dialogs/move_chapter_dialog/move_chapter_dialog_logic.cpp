@@ -2,6 +2,7 @@
 
 #include "core/helper/article_helper.h"
 #include "core/logic/logic_utils.h"
+#include "core/ui/failure_toast.h"
 #include "core/utils/task_utils.h"
 #include "dialogs/move_chapter_dialog/volume_choice.h"
 #include "pages/book_page/book_logic.h"
@@ -28,11 +29,21 @@ QCoro::Task<> MoveChapterDialogLogic::moveChapter(QPointer<QWidget> dialogConten
         co_return;
     QPointer<MoveChapterDialogLogic> self(this);
     m_moving = true;
-    const std::optional<Article> moved
-        = co_await ArticleHelper::moveToVolume(m_article, m_volumes->selectedId(), false);
+    std::optional<Article> moved;
+    std::exception_ptr error;
+    try {
+        moved = co_await ArticleHelper::moveToVolume(m_article, m_volumes->selectedId(), false);
+    } catch (...) {
+        error = std::current_exception();
+    }
     if (!self)
         co_return;
     m_moving = false;
+    if (error) {
+        // The dialog stays open with the chosen volume, and "确定" tries again.
+        FailureToast::show(QStringLiteral("移动失败"), error);
+        co_return;
+    }
     if (moved && m_bookLogic)
         m_bookLogic->selectVolumeId().set(moved->volumeId);
     if (dialogContent)

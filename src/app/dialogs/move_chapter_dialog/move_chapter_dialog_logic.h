@@ -27,7 +27,7 @@ public:
 
     QCoro::Task<> initData();
     // Moves the chapter last into the chosen volume and closes the dialog around dialogContent; a second press
-    // while moving is ignored.
+    // while moving is ignored. A move that fails says why and leaves the dialog open for another try.
     QCoro::Task<> moveChapter(QPointer<QWidget> dialogContent);
 
 private:

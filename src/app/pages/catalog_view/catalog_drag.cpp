@@ -2,6 +2,7 @@
 
 #include "core/helper/article_helper.h"
 #include "core/helper/volume_helper.h"
+#include "core/ui/failure_toast.h"
 #include "pages/catalog_view/group_list_logic.h"
 
 namespace {
@@ -116,11 +117,10 @@ DropLook CatalogDrag::lookOf(const OvNode &row, const QList<OvNode> &displayedRo
     return {Kind::LineBottom, indentOf(*to)};
 }
 
-QCoro::Task<> CatalogDrag::onDrop(OvNode dragged, OvNode target)
-{
-    if (!accepts(dragged, target))
-        co_return;
+namespace {
 
+QCoro::Task<> storeDrop(OvNode dragged, OvNode target)
+{
     if (dragged.hasChild) {
         const Volume *volume = dragged.volume();
         if (!volume)
@@ -163,4 +163,19 @@ QCoro::Task<> CatalogDrag::onDrop(OvNode dragged, OvNode target)
     const qsizetype at = otherVolume ? b + 1 : b;
     articles.move(a, std::min(at, articles.size() - 1));
     co_await ArticleHelper::sort(articles);
+}
+
+} // namespace
+
+QCoro::Task<> CatalogDrag::onDrop(OvNode dragged, OvNode target)
+{
+    if (!accepts(dragged, target))
+        co_return;
+    // Nothing moves on screen before the change is stored: a drop that fails leaves the rows where they were
+    // (what did get stored shows through its change event) and says why.
+    try {
+        co_await storeDrop(std::move(dragged), std::move(target));
+    } catch (...) {
+        FailureToast::show(QStringLiteral("移动失败"), std::current_exception());
+    }
 }
