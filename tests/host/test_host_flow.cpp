@@ -538,6 +538,28 @@ void TestHostFlow::databaseThatCannotBeOpenedIsReportedAndKept()
     }
 }
 
+void TestHostFlow::damagedPreferencesAreToldBeforeTheConsent()
+{
+    const QString path = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                             .filePath(QStringLiteral("preferences.json"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"isAgreeAgreement": {"t": "bool", )");
+    }
+    HostRun run;
+    UiRecorder ui;
+    QTRY_VERIFY(!ui.log().isEmpty());
+    const QString shown = ui.log().first();
+    QVERIFY2(
+        shown.startsWith(QStringLiteral("message:设置已重置|设置文件“preferences.json”已损坏，所有设置已恢复为默认值。"
+                                        "原来的文件已改名为“preferences.json.damaged-")),
+        qPrintable(shown));
+    // Then, as on a first start, the consent.
+    QTRY_VERIFY(run.findInRoutes(QStringLiteral("agreementAgree")));
+}
+
 void TestHostFlow::uncaughtErrorsGoToTheLocalLog()
 {
     const HostRun run;

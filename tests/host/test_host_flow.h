@@ -34,6 +34,7 @@ private slots:
     void closingTheWindowOverAFailedSaveAsksFirst();
     void databaseThatCannotBeOpenedIsReportedAndKept_data();
     void databaseThatCannotBeOpenedIsReportedAndKept();
+    void damagedPreferencesAreToldBeforeTheConsent();
     void uncaughtErrorsGoToTheLocalLog();
 
 private:

@@ -107,15 +107,17 @@ void TestQuickWordsSetting::storedTextThatIsNotAListGivesNoPhrases()
     QCOMPARE(storedText(), QStringLiteral("[\"x\"]"));
 }
 
-void TestQuickWordsSetting::failedSavePutsListBack()
+void TestQuickWordsSetting::unsavableListIsKept()
 {
     QuickWordsSetting words(kBook);
     await(words.add(QStringLiteral("a")));
     await(words.add(QStringLiteral("b")));
 
+    // The file cannot be written: the phrases stay as changed, kept in memory until it can.
     SpUtils::init(unwritablePath(m_env->root()));
-    QVERIFY_THROWS_EXCEPTION(SpError, await(words.add(QStringLiteral("c"))));
-    QVERIFY_THROWS_EXCEPTION(SpError, await(words.move(0, 1)));
-    QVERIFY_THROWS_EXCEPTION(SpError, await(words.remove(0)));
-    QCOMPARE(words.value().value(), (QStringList{"a", "b"}));
+    await(words.add(QStringLiteral("c")));
+    await(words.move(0, 1));
+    await(words.remove(0));
+    QCOMPARE(words.value().value(), (QStringList{"a", "c"}));
+    QCOMPARE(QuickWordsSetting(kBook).value().value(), (QStringList{"a", "c"}));
 }

@@ -19,7 +19,7 @@ private slots:
     void move();
     void storedTextThatIsNotAListGivesNoPhrases_data();
     void storedTextThatIsNotAListGivesNoPhrases();
-    void failedSavePutsListBack();
+    void unsavableListIsKept();
 
 private:
     std::unique_ptr<TestEnv> m_env;

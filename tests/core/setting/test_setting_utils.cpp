@@ -319,20 +319,22 @@ void TestSettingUtils::setValueStoresBeforeItNotifies()
     QCOMPARE(storedWhenNotified.size(), 1);
 }
 
-void TestSettingUtils::failedSetValueKeepsOldValue()
+void TestSettingUtils::unsavableSetValueIsShownAndKept()
 {
     await(SettingUtils::readerRowSpacing().setValue(20));
     await(SettingUtils::readerStyle().setValue(ReaderStyle::Pink));
 
+    // The file cannot be written: the values are kept in memory and shown all the same.
     SpUtils::init(unwritablePath(m_env->root()));
     QSignalSpy spy(&SettingUtils::readerRowSpacing().observable(), &ObservableBase::changed);
-    QVERIFY_THROWS_EXCEPTION(SpError, await(SettingUtils::readerRowSpacing().setValue(25)));
-    QVERIFY_THROWS_EXCEPTION(SpError, await(SettingUtils::readerStyle().setValue(ReaderStyle::White)));
-    QVERIFY_THROWS_EXCEPTION(SpError, await(SettingUtils::themeMode().setValue(ThemeMode::Light)));
-    QCOMPARE(SettingUtils::readerRowSpacing().getValue(), qint64(20));
-    QCOMPARE(SettingUtils::readerStyle().getValue(), ReaderStyle::Pink);
-    QCOMPARE(SettingUtils::themeMode().getValue(), ThemeMode::System);
-    QCOMPARE(spy.count(), 0);
+    await(SettingUtils::readerRowSpacing().setValue(25));
+    await(SettingUtils::readerStyle().setValue(ReaderStyle::White));
+    await(SettingUtils::themeMode().setValue(ThemeMode::Light));
+    QCOMPARE(SettingUtils::readerRowSpacing().getValue(), qint64(25));
+    QCOMPARE(SettingUtils::readerStyle().getValue(), ReaderStyle::White);
+    QCOMPARE(SettingUtils::themeMode().getValue(), ThemeMode::Light);
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(SpUtils::hasUnsavedChanges());
 }
 
 void TestSettingUtils::editorColours()

@@ -20,7 +20,7 @@ private slots:
     void unknownStoredTextReadsAsDefaultAndStays();
     void themeMode();
     void setValueStoresBeforeItNotifies();
-    void failedSetValueKeepsOldValue();
+    void unsavableSetValueIsShownAndKept();
     void editorColours();
     void editorLayoutSizes();
     void storedLayoutNumbersReadWithinTheirRanges_data();

@@ -4,10 +4,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "core/setting/sp_error.h"
 #include "pref_file.h"
+#include "support/recording_ui_bridge.h"
+#include "support/tmpfs_mount.h"
 
 QString unwritablePath(const QString &root)
 {
@@ -145,6 +148,13 @@ void TestSpUtils::damagedFileIsSetAside()
     reopen();
     QCOMPARE(SpUtils::getInt(QStringLiteral("a"), 9), qint64(9));
     QVERIFY(!QFile::exists(path));
+    // The start that set it aside has this for the writer, once.
+    const QString notice = SpUtils::takeStartNotice();
+    QVERIFY2(
+        notice.startsWith(QStringLiteral("设置文件“preferences.json”已损坏，所有设置已恢复为默认值。原来的文件已改名为“"
+                                         "preferences.json.damaged-")),
+        qPrintable(notice));
+    QCOMPARE(SpUtils::takeStartNotice(), QString());
 
     const QStringList aside = QFileInfo(path).dir().entryList({QStringLiteral("preferences.json.damaged-*")});
     QCOMPARE(aside.size(), 1);
@@ -172,29 +182,83 @@ void TestSpUtils::unknownEntriesSurviveWrites()
     QCOMPARE(prefFile(), (QJsonObject{{QStringLiteral("x"), foreign}, {QStringLiteral("y"), entry("bool", true)}}));
 }
 
-void TestSpUtils::failedWriteLeavesStoreAsItWas()
+void TestSpUtils::failedWriteIsKeptAndWrittenLater_data()
 {
-    // A store whose file cannot be created at all.
-    SpUtils::init(unwritablePath(m_env->root()));
-    QVERIFY_THROWS_EXCEPTION(SpError, await(SpUtils::putInt(QStringLiteral("a"), 1)));
-    QCOMPARE(SpUtils::getInt(QStringLiteral("a"), 0), qint64(0));
-    QVERIFY_THROWS_EXCEPTION(SpError, await(SpUtils::putDouble(QStringLiteral("d"), qQNaN())));
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder in the file's place") << QStringLiteral("folder") << QStringLiteral("这是一个文件夹");
+    QTest::newRow("the file's folder is a file") << QStringLiteral("blocked") << QStringLiteral("无法创建文件夹");
+    QTest::newRow("a full disk") << QStringLiteral("full") << QStringLiteral("磁盘空间不足");
+}
 
-    // A store that was written before and then cannot be replaced: the file's place is taken by a folder.
-    SpUtils::init(SpUtils::defaultFilePath());
-    await(SpUtils::putInt(QStringLiteral("a"), 1));
-    await(SpUtils::putString(QStringLiteral("s"), QStringLiteral("kept")));
-    QVERIFY(QFile::remove(SpUtils::filePath()));
-    QVERIFY(QDir().mkpath(SpUtils::filePath()));
-    try {
-        await(SpUtils::putInt(QStringLiteral("a"), 2));
-        QFAIL("the write should have failed");
-    } catch (const SpError &e) {
-        QVERIFY(e.userMessage().startsWith(QStringLiteral("设置保存失败")));
+void TestSpUtils::failedWriteIsKeptAndWrittenLater()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    UiRecorder ui;
+    std::unique_ptr<TmpfsMount> disk;
+    if (fault == u"full") {
+        disk = std::make_unique<TmpfsMount>(QDir(m_env->root()).filePath(QStringLiteral("disk")), 256 * 1024);
+        if (!disk->isMounted())
+            QSKIP(qPrintable(disk->why()));
+        SpUtils::init(QDir(disk->path()).filePath(QStringLiteral("preferences.json")));
     }
-    QVERIFY_THROWS_EXCEPTION(SpError, await(SpUtils::remove(QStringLiteral("s"))));
-    QVERIFY_THROWS_EXCEPTION(SpError, await(SpUtils::putBool(QStringLiteral("new"), true)));
-    QCOMPARE(SpUtils::getInt(QStringLiteral("a"), 0), qint64(1));
-    QCOMPARE(SpUtils::getString(QStringLiteral("s"), QString()), QStringLiteral("kept"));
-    QCOMPARE(SpUtils::getBool(QStringLiteral("new"), false), false);
+    const QString path = SpUtils::filePath();
+    const QString blocker = QFileInfo(path).absolutePath();
+    await(SpUtils::putInt(QStringLiteral("a"), 1));
+    await(SpUtils::putString(QStringLiteral("s"), QStringLiteral("gone")));
+
+    if (fault == u"folder") {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkpath(path));
+    } else if (fault == u"blocked") {
+        QVERIFY(QDir(blocker).removeRecursively());
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else {
+        QVERIFY(disk->fill());
+    }
+    // Every change is kept and read back, none throws, and the writer hears of it once.
+    await(SpUtils::putInt(QStringLiteral("a"), 2));
+    await(SpUtils::remove(QStringLiteral("s")));
+    await(SpUtils::putBool(QStringLiteral("new"), true));
+    await(SpUtils::removeStartingWith({QStringLiteral("none")}));
+    QCOMPARE(SpUtils::getInt(QStringLiteral("a"), 0), qint64(2));
+    QCOMPARE(SpUtils::getString(QStringLiteral("s"), QStringLiteral("default")), QStringLiteral("default"));
+    QCOMPARE(SpUtils::getBool(QStringLiteral("new"), false), true);
+    QVERIFY(SpUtils::hasUnsavedChanges());
+    const QStringList told = ui.log().filter(QStringLiteral("设置无法保存"));
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().startsWith(QStringLiteral("toastLong:设置无法保存（") + reason), qPrintable(told.first()));
+    QVERIFY2(!told.first().contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(told.first()));
+
+    // Once the cause is gone the store is written by itself, with no further change.
+    if (fault == u"folder") {
+        QVERIFY(QDir(path).removeRecursively());
+    } else if (fault == u"blocked") {
+        QVERIFY(QFile::remove(blocker));
+    } else {
+        disk->makeRoom();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!SpUtils::hasUnsavedChanges(), 20000);
+    QCOMPARE(prefFile(),
+        (QJsonObject{
+            {QStringLiteral("a"), entry("int", QStringLiteral("2"))}, {QStringLiteral("new"), entry("bool", true)}}));
+    reopen();
+    QCOMPARE(SpUtils::getInt(QStringLiteral("a"), 0), qint64(2));
+    QCOMPARE(SpUtils::takeStartNotice(), QString());
+
+    // Told again when it fails again after it worked.
+    if (fault == u"folder") {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkpath(path));
+        await(SpUtils::putInt(QStringLiteral("a"), 3));
+        QCOMPARE(ui.log().filter(QStringLiteral("设置无法保存")).size(), 2);
+    }
+}
+
+void TestSpUtils::refusedValuesStillThrow()
+{
+    QVERIFY_THROWS_EXCEPTION(SpError, await(SpUtils::putDouble(QStringLiteral("d"), qQNaN())));
+    QCOMPARE(SpUtils::getDouble(QStringLiteral("d"), 1.5), 1.5);
 }

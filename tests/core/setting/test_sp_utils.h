@@ -21,7 +21,9 @@ private slots:
     void damagedFileIsSetAside_data();
     void damagedFileIsSetAside();
     void unknownEntriesSurviveWrites();
-    void failedWriteLeavesStoreAsItWas();
+    void failedWriteIsKeptAndWrittenLater_data();
+    void failedWriteIsKeptAndWrittenLater();
+    void refusedValuesStillThrow();
 
 private:
     std::unique_ptr<TestEnv> m_env;

@@ -9,7 +9,8 @@
 #include "core/utils/observable.h"
 
 // One book's quick phrases, stored under "spQuickWords_" + book id as the text of a JSON array of strings.
-// Each change shows at once and is then saved; a failed save puts the list back and throws SpError.
+// Each change shows at once and is then saved; a save the store refuses (not open) puts the list back and throws
+// SpError.
 // An index outside the list (the list changed since it was read) changes and stores nothing.
 class QuickWordsSetting final
 {

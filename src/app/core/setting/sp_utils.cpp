@@ -6,8 +6,10 @@
 #include <exception>
 #include <map>
 #include <optional>
+#include <utility>
 #include <variant>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -15,10 +17,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include "core/setting/sp_error.h"
+#include "core/ui/ui_bridge.h"
+#include "core/utils/file_error_utils.h"
 
 namespace {
 
@@ -36,7 +42,16 @@ struct Store
     bool open = false;
     QString path;
     std::map<QString, Entry> entries;
+    // The entries hold changes the file lacks: its last write failed, and it is tried again.
+    bool unsaved = false;
+    // The writer has been told that settings cannot be saved, since they last could.
+    bool told = false;
+    int retryMs = 0;
+    QString startNotice;
 };
+
+constexpr int firstRetryMs = 1000;
+constexpr int lastRetryMs = 30000;
 
 Store &store()
 {
@@ -93,33 +108,46 @@ bool sameEntry(const Entry &a, const Entry &b)
     return a.index() == b.index() && a == b;
 }
 
-void setAside(const QString &path, const QString &why)
+// Renames the file aside and returns its new name, or "" when it could not be renamed.
+QString setAside(const QString &path, const QString &why)
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
     QString target = path + QStringLiteral(".damaged-") + stamp;
     for (int i = 1; QFileInfo::exists(target); ++i)
         target = path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(i);
-    if (QFile::rename(path, target))
+    if (QFile::rename(path, target)) {
         qCWarning(lcSp).noquote() << "preference file" << path << why << "- set aside as" << target;
-    else
-        qCWarning(lcSp).noquote() << "preference file" << path << why << "- could not be set aside";
+        return QFileInfo(target).fileName();
+    }
+    qCWarning(lcSp).noquote() << "preference file" << path << why << "- could not be set aside";
+    return QString();
 }
 
-std::map<QString, Entry> load(const QString &path)
+QString resetNotice(const QString &path, const QString &problem, const QString &asideName)
+{
+    const QString kept
+        = asideName.isEmpty() ? QString() : QStringLiteral("原来的文件已改名为“%1”保留。").arg(asideName);
+    return QStringLiteral("设置文件“%1”%2，所有设置已恢复为默认值。%3").arg(QFileInfo(path).fileName(), problem, kept);
+}
+
+// The entries of the file; when it cannot be read as a store it is set aside and notice says so.
+std::map<QString, Entry> load(const QString &path, QString &notice)
 {
     std::map<QString, Entry> entries;
     QFile file(path);
     if (!file.exists())
         return entries;
     if (!file.open(QIODevice::ReadOnly)) {
-        setAside(path, QStringLiteral("cannot be read: ") + file.errorString());
+        const QString why = file.errorString();
+        notice = resetNotice(path, QStringLiteral("无法读取（%1）").arg(FileErrorUtils::reason(why)),
+            setAside(path, QStringLiteral("cannot be read: ") + why));
         return entries;
     }
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
     file.close();
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        setAside(path, QStringLiteral("is damaged"));
+        notice = resetNotice(path, QStringLiteral("已损坏"), setAside(path, QStringLiteral("is damaged")));
         return entries;
     }
     const QJsonObject root = doc.object();
@@ -132,7 +160,8 @@ std::map<QString, Entry> load(const QString &path)
     return entries;
 }
 
-void save()
+// Writes every entry to the file. The reason for the writer when it fails, "" when it worked.
+QString writeFile()
 {
     const Store &s = store();
     QJsonObject root;
@@ -140,15 +169,68 @@ void save()
         root.insert(key, encode(entry));
     const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
 
-    QDir().mkpath(QFileInfo(s.path).absolutePath());
+    const QString folder = QFileInfo(s.path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        qCWarning(lcSp).noquote() << "cannot make the folder of" << s.path;
+        return QStringLiteral("无法创建文件夹“%1”").arg(QFileInfo(folder).fileName());
+    }
     QSaveFile file(s.path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw SpError(QStringLiteral("无法写入 %1（%2）").arg(s.path, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw SpError(QStringLiteral("无法写入 %1（%2）").arg(s.path, file.errorString()));
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return QString();
+    qCWarning(lcSp).noquote() << "cannot write" << s.path << file.errorString();
+    return FileErrorUtils::reason(file.errorString());
 }
 
-// Changes one key (nullopt removes it) and rewrites the file; on failure the key is put back as it was.
+void scheduleRetry();
+
+// Writes the store out. A failure keeps every change in memory, where reads find it, tells the writer once and
+// tries again later; the next change tries again too.
+void save()
+{
+    Store &s = store();
+    const QString failure = writeFile();
+    if (failure.isEmpty()) {
+        if (s.unsaved)
+            qCInfo(lcSp) << "preferences written again";
+        s.unsaved = false;
+        s.told = false;
+        s.retryMs = 0;
+        return;
+    }
+    s.unsaved = true;
+    if (!s.told) {
+        s.told = true;
+        UiBridge::toastLong(QStringLiteral("设置无法保存（%1）。更改已暂时保留，能够写入后会自动保存").arg(failure));
+    }
+    scheduleRetry();
+}
+
+QTimer *retryTimer()
+{
+    static QPointer<QTimer> s_timer;
+    if (!s_timer && QCoreApplication::instance()) {
+        s_timer = new QTimer(QCoreApplication::instance());
+        s_timer->setSingleShot(true);
+        QObject::connect(s_timer, &QTimer::timeout, s_timer, [] {
+            if (store().open && store().unsaved)
+                save();
+        });
+    }
+    return s_timer;
+}
+
+// Tries again after 1 s, then less and less often, up to every 30 s.
+void scheduleRetry()
+{
+    Store &s = store();
+    QTimer *timer = retryTimer();
+    if (!timer || timer->isActive())
+        return;
+    s.retryMs = s.retryMs == 0 ? firstRetryMs : std::min(s.retryMs * 2, lastRetryMs);
+    timer->start(s.retryMs);
+}
+
+// Changes one key (nullopt removes it) and writes the store out.
 void write(const QString &key, std::optional<Entry> entry)
 {
     Store &s = store();
@@ -165,15 +247,7 @@ void write(const QString &key, std::optional<Entry> entry)
         s.entries.insert_or_assign(key, std::move(*entry));
     else
         s.entries.erase(key);
-    try {
-        save();
-    } catch (...) {
-        if (old)
-            s.entries.insert_or_assign(key, std::move(*old));
-        else
-            s.entries.erase(key);
-        throw;
-    }
+    save();
 }
 
 QCoro::Task<> finished(std::exception_ptr error)
@@ -212,8 +286,24 @@ void SpUtils::init(const QString &filePath)
 {
     Store &s = store();
     s.path = filePath.isEmpty() ? defaultFilePath() : filePath;
-    s.entries = load(s.path);
+    s.startNotice.clear();
+    s.entries = load(s.path, s.startNotice);
     s.open = true;
+    s.unsaved = false;
+    s.told = false;
+    s.retryMs = 0;
+    if (QTimer *timer = retryTimer())
+        timer->stop();
+}
+
+QString SpUtils::takeStartNotice()
+{
+    return std::exchange(store().startNotice, QString());
+}
+
+bool SpUtils::hasUnsavedChanges()
+{
+    return store().unsaved;
 }
 
 bool SpUtils::isOpen()
@@ -284,7 +374,6 @@ QCoro::Task<> SpUtils::removeStartingWith(QStringList prefixes)
     Store &s = store();
     if (!s.open)
         return finished(std::make_exception_ptr(SpError(QStringLiteral("设置尚未打开"))));
-    const std::map<QString, Entry> before = s.entries;
     const auto matches = [&prefixes](const QString &key) {
         return std::any_of(
             prefixes.cbegin(), prefixes.cend(), [&key](const QString &prefix) { return key.startsWith(prefix); });
@@ -293,11 +382,6 @@ QCoro::Task<> SpUtils::removeStartingWith(QStringList prefixes)
         = qsizetype(std::erase_if(s.entries, [&](const auto &item) { return matches(item.first); }));
     if (removed == 0)
         return finished(nullptr);
-    try {
-        save();
-    } catch (...) {
-        s.entries = before;
-        return finished(std::current_exception());
-    }
+    save();
     return finished(nullptr);
 }

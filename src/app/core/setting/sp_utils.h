@@ -10,7 +10,10 @@
 // GUI thread only.
 //
 // Reads never fail: a missing key, a value of another kind under the key or a store that is not open gives the
-// default. A write that fails leaves the store as it was and throws SpError at the co_await.
+// default. A change is kept in memory at once, where every read finds it. When the file cannot be written (a
+// folder in its place, a full disk) the writer is told once, and the store is written again by itself (after
+// 1 s, then less often, up to every 30 s) and with the next change, until it works. Only a store that is not
+// open, or a value that cannot be stored, throws SpError at the co_await.
 class SpUtils final
 {
 public:
@@ -18,6 +21,11 @@ public:
     // cannot be read as a store is renamed aside (".damaged-<time>") and the store starts empty; nothing is
     // written until something changes. Calling it again reopens the store from the (new) file.
     static void init(const QString &filePath = QString());
+    // What the writer is to be told about the last init(): that the file was set aside and every setting is back
+    // at its default; "" when nothing was. Taking it clears it.
+    static QString takeStartNotice();
+    // Whether changes in memory still wait to be written.
+    static bool hasUnsavedChanges();
     static bool isOpen();
     static QString filePath();
     static QString defaultFilePath();
@@ -27,7 +35,7 @@ public:
     static bool getBool(const QString &key, bool defValue);
     static QString getString(const QString &key, const QString &defValue);
 
-    // Each completes when the value is on disk.
+    // Each completes when the value is in the store: on disk, or kept in memory until it can be written.
     static QCoro::Task<> putInt(QString key, qint64 value);
     static QCoro::Task<> putDouble(QString key, double value);
     static QCoro::Task<> putBool(QString key, bool value);

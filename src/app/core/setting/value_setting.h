@@ -84,7 +84,8 @@ public:
     // Views subscribe to its changed() signal.
     const Observable<T> &observable() const { return m_value; }
 
-    // Completes once the value is stored and shown; on a failed write throws SpError and keeps the old value.
+    // Completes once the value is in the store and shown (a file that cannot be written keeps it in memory, see
+    // SpUtils); when the store refuses it (not open) throws SpError and keeps the old value.
     QCoro::Task<> setValue(T value)
     {
         value = bounded(std::move(value));

@@ -11,6 +11,7 @@
 #include "core/config/device_utils.h"
 #include "core/database/app_db.h"
 #include "core/services/keyboard_utils.h"
+#include "core/setting/sp_utils.h"
 #include "core/ui/ui_bridge.h"
 #include "core/utils/task_utils.h"
 #include "desktop/agreement_utils.h"
@@ -63,6 +64,14 @@ QCoro::Task<> StartPage::start(QPointer<StartPage> page)
     }
     if (!page)
         co_return;
+    // A damaged preference file was set aside: the writer learns why every setting (the consent too) is back at
+    // its default before being asked again.
+    if (const QString notice = SpUtils::takeStartNotice(); !notice.isEmpty()) {
+        co_await UiBridge::instance().showMessage(
+            QStringLiteral("设置已重置"), notice, QStringLiteral("知道了"), false);
+        if (!page)
+            co_return;
+    }
     AgreementUtils::check([page] { TaskUtils::fireAndForget(onAgree(page), QStringLiteral("start after consent")); },
         [page] { TaskUtils::fireAndForget(onRefuse(page), QStringLiteral("refused consent")); });
 }
