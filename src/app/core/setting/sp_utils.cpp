@@ -211,10 +211,13 @@ QTimer *retryTimer()
     if (!s_timer && QCoreApplication::instance()) {
         s_timer = new QTimer(QCoreApplication::instance());
         s_timer->setSingleShot(true);
-        QObject::connect(s_timer, &QTimer::timeout, s_timer, [] {
+        const auto retry = [] {
             if (store().open && store().unsaved)
                 save();
-        });
+        };
+        QObject::connect(s_timer, &QTimer::timeout, s_timer, retry);
+        // A last try as the program ends, in case the cause went away since the last one.
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, s_timer, retry);
     }
     return s_timer;
 }
