@@ -187,7 +187,7 @@ void TestSpUtils::failedWriteIsKeptAndWrittenLater_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("reason");
     QTest::newRow("a folder in the file's place") << QStringLiteral("folder") << QStringLiteral("这是一个文件夹");
-    QTest::newRow("the file's folder is a file") << QStringLiteral("blocked") << QStringLiteral("无法创建文件夹");
+    QTest::newRow("the file's folder is a file") << QStringLiteral("blocked") << QStringLiteral("无法创建它所在的文件夹");
     QTest::newRow("a full disk") << QStringLiteral("full") << QStringLiteral("磁盘空间不足");
 }
 

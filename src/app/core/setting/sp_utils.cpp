@@ -172,7 +172,7 @@ QString writeFile()
     const QString folder = QFileInfo(s.path).absolutePath();
     if (!QDir().mkpath(folder)) {
         qCWarning(lcSp).noquote() << "cannot make the folder of" << s.path;
-        return QStringLiteral("无法创建文件夹“%1”").arg(QFileInfo(folder).fileName());
+        return QStringLiteral("无法创建它所在的文件夹");
     }
     QSaveFile file(s.path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
