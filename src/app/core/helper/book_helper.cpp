@@ -87,13 +87,14 @@ QCoro::Task<std::optional<Book>> BookHelper::update(Book book, bool fireEvent, B
 
 QCoro::Task<> BookHelper::remove(Book book)
 {
-    HelperSupport::clearQuickWords(book.id);
     // The bin keeps the texts the writer saw last.
     co_await ArticleSaveQueue::flush();
     const qint64 now = TimeUtils::now();
     const ArticleTrash::BookRemoval removal = co_await AppDb::run([id = book.id, now](QSqlDatabase &db) {
         return SqlUtils::inTransaction(db, [&] { return ArticleTrash::removeBook(db, id, now); });
     });
+    // Only once the book is gone: a delete that failed leaves it with its phrases.
+    HelperSupport::clearQuickWords(book.id);
     if (removal.binnedArticles > 0)
         TaskUtils::fireAndForget(StatHelper::updateToday(0, 0), QStringLiteral("statistics after a deletion"));
     EventBusUtils::fire(EventBookDelete{});
