@@ -11,6 +11,7 @@
 #include "core/database/recycle/recycle.h"
 #include "core/helper/book_helper.h"
 #include "core/helper/group_helper.h"
+#include "core/setting/quick_words_setting.h"
 #include "core/user/user_utils.h"
 #include "core/utils/id_utils.h"
 #include "core/utils/path_utils.h"
@@ -382,6 +383,7 @@ void TestBookDialogs::failedWritesSayWhyAndKeepTheDialog()
 
     // Deleting a book: the dialog stays up, the book on the shelf, and confirming again deletes it.
     const Book book = m_f->book->small.book;
+    await(QuickWordsSetting(book.id).add(QStringLiteral("常用语")));
     done = start(DeleteBookDialog::show(book));
     auto *question = m_f->top<OvConfirmDialog>();
     QVERIFY(question);
@@ -392,11 +394,13 @@ void TestBookDialogs::failedWritesSayWhyAndKeepTheDialog()
     QCOMPARE(m_f->top<OvConfirmDialog>(), question);
     QVERIFY(!*done);
     QCOMPARE(int(liveBooks().size()), 2);
+    QCOMPARE(QuickWordsSetting(book.id).value().value(), QStringList{QStringLiteral("常用语")});
     DbFixture::refuseWrites(false);
     DialogFixture::press(question, QStringLiteral("ovDialogConfirmButton"));
     QTRY_VERIFY(*done);
     QCOMPARE(m_f->layers(), 1);
     QCOMPARE(int(liveBooks().size()), 1);
+    QTRY_VERIFY(QuickWordsSetting(book.id).value().value().isEmpty());
     // SQLite's words and the statement went to the log only.
     for (const QString &line : m_f->book->ui.log())
         QVERIFY2(
