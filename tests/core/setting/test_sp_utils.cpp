@@ -187,7 +187,8 @@ void TestSpUtils::failedWriteIsKeptAndWrittenLater_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("reason");
     QTest::newRow("a folder in the file's place") << QStringLiteral("folder") << QStringLiteral("这是一个文件夹");
-    QTest::newRow("the file's folder is a file") << QStringLiteral("blocked") << QStringLiteral("无法创建它所在的文件夹");
+    QTest::newRow("the file's folder is a file")
+        << QStringLiteral("blocked") << QStringLiteral("无法创建它所在的文件夹");
     QTest::newRow("a full disk") << QStringLiteral("full") << QStringLiteral("磁盘空间不足");
 }
 
@@ -230,7 +231,10 @@ void TestSpUtils::failedWriteIsKeptAndWrittenLater()
     const QStringList told = ui.log().filter(QStringLiteral("设置无法保存"));
     QCOMPARE(told.size(), 1);
     QVERIFY2(told.first().startsWith(QStringLiteral("toastLong:设置无法保存（") + reason), qPrintable(told.first()));
-    QVERIFY2(!told.first().contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(told.first()));
+    QVERIFY2(!told.first()
+                  .mid(told.first().indexOf(QLatin1Char(':')))
+                  .contains(QRegularExpression(QStringLiteral("[A-Za-z]"))),
+        qPrintable(told.first()));
 
     // Once the cause is gone the store is written by itself, with no further change.
     if (fault == u"folder") {

@@ -25,6 +25,7 @@
 #include "core/setting/sp_error.h"
 #include "core/ui/ui_bridge.h"
 #include "core/utils/file_error_utils.h"
+#include "core/utils/file_utils.h"
 
 namespace {
 
@@ -175,10 +176,15 @@ QString writeFile()
         return QStringLiteral("无法创建它所在的文件夹");
     }
     QSaveFile file(s.path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    QString why;
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        why = file.errorString();
+    else
+        why = FileUtils::commit(file);
+    if (why.isEmpty())
         return QString();
-    qCWarning(lcSp).noquote() << "cannot write" << s.path << file.errorString();
-    return FileErrorUtils::reason(file.errorString());
+    qCWarning(lcSp).noquote() << "cannot write" << s.path << why;
+    return FileErrorUtils::reason(why);
 }
 
 void scheduleRetry();

@@ -90,6 +90,19 @@ FileResult FileResult::failure(QString why)
     return result;
 }
 
+QString FileUtils::commit(QSaveFile &file)
+{
+    if (!file.flush()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        file.commit();
+        return why.isEmpty() ? QStringLiteral("flush failed") : why;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return QString();
+}
+
 FileResult FileUtils::writeFile(const QString &path, const QByteArray &bytes)
 {
     if (FileResult made = makeParent(path); !made.isOk())
@@ -102,8 +115,8 @@ FileResult FileUtils::writeFile(const QString &path, const QByteArray &bytes)
         file.cancelWriting();
         return failedWrite(path, why);
     }
-    if (!file.commit())
-        return failedWrite(path, file.errorString());
+    if (const QString why = commit(file); !why.isEmpty())
+        return failedWrite(path, why);
     return FileResult::ok();
 }
 
@@ -157,8 +170,8 @@ QString FileUtils::copy(const QString &source, const QString &target)
         out.cancelWriting();
         return QString();
     }
-    if (!out.commit()) {
-        qCWarning(lcFile).noquote() << "copy: failed writing" << target << out.errorString();
+    if (const QString why = commit(out); !why.isEmpty()) {
+        qCWarning(lcFile).noquote() << "copy: failed writing" << target << why;
         return QString();
     }
     return target;

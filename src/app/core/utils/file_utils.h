@@ -7,6 +7,8 @@
 
 #include <qcoro/qcorotask.h>
 
+class QSaveFile;
+
 // The outcome of a file-system step: success, or the reason in words for the writer.
 struct [[nodiscard]] FileResult
 {
@@ -52,6 +54,11 @@ public:
     // The bytes of a regular file of at most maxBytes. A device, a FIFO, a folder or a larger file is refused
     // before anything is read from it (a FIFO would wait for a writer, a device would never end). Any thread.
     static FileBytes readRegularFile(const QString &path, qint64 maxBytes);
+    // Finishes a QSaveFile: its bytes are flushed and then the file replaces the target. QSaveFile::commit() alone
+    // reports success when the last buffered bytes could not be written (a full disk) and leaves a short file in
+    // the target's place; here that write is given up instead. The file's error text when it failed, "" when
+    // committed.
+    static QString commit(QSaveFile &file);
     // Writes bytes atomically, creating the folders. The error says why it failed.
     static FileResult writeFile(const QString &path, const QByteArray &bytes);
 

@@ -193,8 +193,8 @@ FileResult ZipExtractor::extract(const QString &archive, const QString &folder) 
             out.cancelWriting();
             return FileResult::failure(zipFailure(archive, entry.getZipError()));
         }
-        if (!out.commit())
-            return failedFile(QStringLiteral("无法写入文件"), target, out.errorString());
+        if (const QString why = FileUtils::commit(out); !why.isEmpty())
+            return failedFile(QStringLiteral("无法写入文件"), target, why);
     }
     if (zip.getZipError() != UNZ_OK)
         return FileResult::failure(zipFailure(archive, zip.getZipError()));

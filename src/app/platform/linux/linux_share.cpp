@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "core/utils/file_error_utils.h"
+#include "core/utils/file_utils.h"
 #include "core/utils/id_utils.h"
 #include "core/utils/path_utils.h"
 
@@ -25,9 +26,13 @@ QString writeSharedBytes(const ShareItem &item)
     const QString type = item.type.isEmpty() ? QStringLiteral("bin") : item.type;
     const QString path = QDir(folder).filePath(IdUtils::createUUID() + QLatin1Char('.') + type);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(item.bytes) != item.bytes.size() || !file.commit())
-        throw std::runtime_error(
-            FileErrorUtils::describe(QStringLiteral("无法写入文件"), path, file.errorString()).toStdString());
+    QString why;
+    if (!file.open(QIODevice::WriteOnly) || file.write(item.bytes) != item.bytes.size())
+        why = file.errorString();
+    else
+        why = FileUtils::commit(file);
+    if (!why.isEmpty())
+        throw std::runtime_error(FileErrorUtils::describe(QStringLiteral("无法写入文件"), path, why).toStdString());
     return path;
 }
 
