@@ -367,14 +367,14 @@ void TestBookDialogs::failedWritesSayWhyAndKeepTheDialog()
     std::shared_ptr<bool> done = start(AddOrEditBookDialog::show());
     auto *form = m_f->top<AddOrEditBookDialog>();
     QVERIFY(form);
-    QTest::keyClicks(form->findChild<OvTextField *>(QStringLiteral("bookNameField"))->edit(), QStringLiteral("新书"));
+    QTest::keyClicks(form->findChild<OvTextField *>(QStringLiteral("bookNameField"))->edit(), QStringLiteral("draft"));
     DbFixture::refuseWrites(true);
     DialogFixture::press(form, QStringLiteral("bookDialogConfirm"));
     QTRY_VERIFY(toldOnce(QStringLiteral("新建作品失败：") + reason));
     BookFixture::settle();
     QCOMPARE(m_f->top<AddOrEditBookDialog>(), form);
     QVERIFY(!*done);
-    QCOMPARE(form->nameController()->text(), QStringLiteral("新书"));
+    QCOMPARE(form->nameController()->text(), QStringLiteral("draft"));
     DbFixture::refuseWrites(false);
     DialogFixture::press(form, QStringLiteral("bookDialogConfirm"));
     QTRY_VERIFY(*done);
