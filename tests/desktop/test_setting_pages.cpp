@@ -180,12 +180,13 @@ void TestSettingPages::modeBoxesShowTheStoredMode()
     QTRY_COMPARE(checkedModes(*m_f), QStringList({QStringLiteral("浅色")}));
 }
 
-void TestSettingPages::refusedModeChangeLeavesTheBoxes()
+void TestSettingPages::unsavableModeChangeIsShownAndKept()
 {
     QVERIFY(m_f->startMain());
     clickCentre(m_f->find(QStringLiteral("mainAction_外观")));
     QTRY_VERIFY(m_f->find<QCheckBox>(QStringLiteral("themeMode_深色")));
-    // A preference file that cannot be written: a folder beneath a regular file.
+    // A preference file that cannot be written: a folder beneath a regular file. The change is kept in memory
+    // until it can be written, so the screen shows it.
     const QString good = SpUtils::filePath();
     const QString blocker = m_f->server->env().root() + QStringLiteral("/blocker");
     {
@@ -195,9 +196,11 @@ void TestSettingPages::refusedModeChangeLeavesTheBoxes()
     SpUtils::init(blocker + QStringLiteral("/preferences.json"));
     m_f->find<QCheckBox>(QStringLiteral("themeMode_深色"))->click();
     TestWindow::settle();
-    QTRY_COMPARE(checkedModes(*m_f), QStringList({QStringLiteral("跟随系统")}));
-    QVERIFY(!OvThemeUtils::isDarkMode());
+    QTRY_COMPARE(checkedModes(*m_f), QStringList({QStringLiteral("深色")}));
+    QVERIFY(OvThemeUtils::isDarkMode());
+    QVERIFY(SpUtils::hasUnsavedChanges());
     SpUtils::init(good);
+    await(SettingUtils::themeMode().setValue(ThemeMode::System));
 }
 
 void TestSettingPages::presetsApplyAtOnce()

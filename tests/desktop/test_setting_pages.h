@@ -20,7 +20,7 @@ private slots:
     void versionRowChecksForUpdates();
     void policyAndAboutRowsOpenTheWebsite();
     void modeBoxesShowTheStoredMode();
-    void refusedModeChangeLeavesTheBoxes();
+    void unsavableModeChangeIsShownAndKept();
     void presetsApplyAtOnce();
 
 private:
