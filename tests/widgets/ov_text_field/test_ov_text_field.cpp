@@ -261,20 +261,36 @@ void TestOvTextField::tabKeys_data()
 {
     QTest::addColumn<bool>("insertsIndent");
     QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<int>("handled");
-    QTest::addColumn<bool>("keepsFocus");
+    // "keeps", "moves", or "any" where the window's own handling decides.
+    QTest::addColumn<QString>("focus");
 
-    QTest::newRow("tab in the body") << true << int(Qt::Key_Tab) << 1 << true;
-    QTest::newRow("shift+tab in the body") << true << int(Qt::Key_Backtab) << 1 << true;
-    QTest::newRow("tab in a title") << false << int(Qt::Key_Tab) << 0 << false;
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    QTest::newRow("tab in the body") << true << int(Qt::Key_Tab) << none << 1 << "keeps";
+    QTest::newRow("shift+tab in the body") << true << int(Qt::Key_Backtab) << shift << 1 << "keeps";
+    QTest::newRow("tab in a title") << false << int(Qt::Key_Tab) << none << 0 << "moves";
+    // With Ctrl, Alt or Meta the key is the window's (changing tabs and the like): the text gets nothing.
+    QTest::newRow("ctrl+tab in the body") << true << int(Qt::Key_Tab) << ctrl << 0 << "keeps";
+    QTest::newRow("ctrl+shift+tab in the body") << true << int(Qt::Key_Backtab) << (ctrl | shift) << 0 << "keeps";
+    QTest::newRow("alt+tab in the body") << true << int(Qt::Key_Tab) << Qt::KeyboardModifiers(Qt::AltModifier) << 0
+                                         << "keeps";
+    QTest::newRow("meta+tab in the body")
+        << true << int(Qt::Key_Tab) << Qt::KeyboardModifiers(Qt::MetaModifier) << 0 << "any";
+    QTest::newRow("ctrl+tab in a title") << false << int(Qt::Key_Tab) << ctrl << 0 << "keeps";
+    QTest::newRow("alt+tab in a title") << false << int(Qt::Key_Tab) << Qt::KeyboardModifiers(Qt::AltModifier) << 0
+                                        << "keeps";
 }
 
 void TestOvTextField::tabKeys()
 {
     QFETCH(bool, insertsIndent);
     QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(int, handled);
-    QFETCH(bool, keepsFocus);
+    QFETCH(QString, focus);
     Fixture f(QStringLiteral("正文"));
     OvFocusNode node(insertsIndent);
     int calls = 0;
@@ -283,12 +299,15 @@ void TestOvTextField::tabKeys()
     f.window.activateWindow();
     node.requestFocus();
     QTRY_VERIFY(node.hasFocus());
-    const Qt::KeyboardModifiers modifiers = key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
     QTest::keyClick(f.edit(), Qt::Key(key), modifiers);
     QCOMPARE(calls, handled);
-    QCOMPARE(node.hasFocus(), keepsFocus);
-    QCOMPARE(f.other->edit()->hasFocus(), !keepsFocus);
+    if (focus != QLatin1String("any")) {
+        const bool keepsFocus = focus == QLatin1String("keeps");
+        QCOMPARE(node.hasFocus(), keepsFocus);
+        QCOMPARE(f.other->edit()->hasFocus(), !keepsFocus);
+    }
     QCOMPARE(f.controller.text(), QStringLiteral("正文"));
+    QCOMPARE(f.otherController.text(), QString());
 }
 
 void TestOvTextField::menuEntriesFollowTheField()

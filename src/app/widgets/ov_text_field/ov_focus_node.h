@@ -10,7 +10,7 @@ class QWidget;
 // The focus of one text field, held by the logic that owns the field's controller. A node with
 // tabInsertsIndent takes Tab and Shift+Tab while it has the focus and hands them to its tab handler (the chapter
 // body inserts a paragraph indent there); the key is consumed even when no handler is set. Without the flag,
-// Tab moves the focus as usual.
+// Tab moves the focus as usual. A Tab with Ctrl, Alt or Meta is never the field's: it goes on to the window.
 class OvFocusNode final : public QObject
 {
     Q_OBJECT

@@ -411,12 +411,20 @@ QPointF OvPlainTextEdit::snapToLine(const QPointF &point) const
 
 bool OvPlainTextEdit::event(QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && m_tabInsertsIndent) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-            event->accept();
-            Q_EMIT tabPressed();
-            return true;
+    if (event->type() == QEvent::KeyPress) {
+        const auto *press = static_cast<QKeyEvent *>(event);
+        if (press->key() == Qt::Key_Tab || press->key() == Qt::Key_Backtab) {
+            // Tab with Ctrl, Alt or Meta belongs to the window (changing tabs and the like), never to the text: the
+            // field would type a tab character or an indent for it.
+            if (press->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+                event->ignore();
+                return false;
+            }
+            if (m_tabInsertsIndent) {
+                event->accept();
+                Q_EMIT tabPressed();
+                return true;
+            }
         }
     }
     if (!isInputEvent(event->type()) || (m_controller && m_controller->isWriting() && leavesTheTextAlone(event)))
