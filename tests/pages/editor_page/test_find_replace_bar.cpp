@@ -1,5 +1,7 @@
 #include "test_find_replace_bar.h"
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QTest>
 
@@ -137,6 +139,73 @@ void TestFindReplaceBar::closingEmptiesTheFieldsAndTheMarks()
     QTRY_VERIFY(bar()->isVisible() && bar()->replaceField()->isVisible());
     QCOMPARE(bar()->findField()->controller()->text(), QString());
     QCOMPARE(bar()->replaceField()->controller()->text(), QString());
+}
+
+void TestFindReplaceBar::closingGivesTheKeysBackToTheText_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("close");
+    // Where the caret stands once the bar has closed; -1: where it stood when the bar opened.
+    QTest::addColumn<int>("caret");
+    const QString body = QStringLiteral("　　灯下读书。\n\n　　雪落无声，灯花一闪。");
+    const int afterLamp = int(body.indexOf(QStringLiteral("灯花"))) + 2;
+    QTest::newRow("escape after a match in the body") << "灯花"
+                                                      << "escape" << afterLamp;
+    QTest::newRow("cross after a match in the body") << "灯花"
+                                                     << "cross" << afterLamp;
+    QTest::newRow("escape without a match") << "无月"
+                                            << "escape" << -1;
+    QTest::newRow("cross after a match in the title") << "雪夜"
+                                                      << "cross" << -1;
+    QTest::newRow("title bar button after a match in the body") << "灯花"
+                                                                << "title bar" << afterLamp;
+}
+
+// Hiding the find field that has the focus handed it on to the chapter's title, so the next key renamed the chapter:
+// the focus goes back to the body, the caret after the current match or where the writer left it.
+void TestFindReplaceBar::closingGivesTheKeysBackToTheText()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, close);
+    QFETCH(int, caret);
+    const QString body = QStringLiteral("　　灯下读书。\n\n　　雪落无声，灯花一闪。");
+    const QString title = QStringLiteral("第1章 雪夜");
+    await(ArticleHelper::updateTitle(m_f->small.chapters[4].id, title));
+    TagLogic *tab = openWithText(body);
+    OvEditor *editor = m_f->page()->findChild<OvEditor *>(QStringLiteral("ovEditor_") + tab->articleId());
+    QVERIFY(editor);
+    OvPlainTextEdit *text = editor->textField()->edit();
+    text->setFocus();
+    QTRY_VERIFY(text->hasFocus());
+    tab->textController()->setSelection(3, 3);
+    if (caret < 0)
+        caret = 3;
+
+    QTest::keyClick(text, Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(bar()->isVisible() && bar()->findField()->edit()->hasFocus());
+    QInputMethodEvent typed;
+    typed.setCommitString(word);
+    QApplication::sendEvent(bar()->findField()->edit(), &typed);
+    QTRY_VERIFY(tab->findIndex().value() >= 0 || word == QStringLiteral("无月"));
+    if (close == QLatin1String("escape"))
+        QTest::keyClick(bar()->findField()->edit(), Qt::Key_Escape);
+    else if (close == QLatin1String("cross"))
+        QTest::mouseClick(button(QStringLiteral("findClose")), Qt::LeftButton);
+    else
+        QTest::mouseClick(m_f->page()->findChild<QWidget *>(QStringLiteral("editorTitleFind")), Qt::LeftButton);
+    QTRY_VERIFY(!bar()->isVisible());
+
+    QVERIFY2(text->hasFocus(),
+        qPrintable(
+            QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("no focus")));
+    QCOMPARE(tab->textController()->value().start(), caret);
+    QCOMPARE(tab->textController()->value().end(), caret);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+    QString expected = body;
+    expected.insert(caret, u'x');
+    QCOMPARE(EditorFixture::storedText(tab->articleId()), expected);
+    QCOMPARE(tab->titleController()->text(), title);
+    QCOMPARE(EditorFixture::stored<Article>(tab->articleId())->name, title);
 }
 
 void TestFindReplaceBar::searchHandOverShowsTheWordInTheBar()

@@ -25,6 +25,8 @@ private slots:
     void replaceButtonsActOnTheCurrentTab();
     void wholeBookReplaceClosesTheScreen();
     void closingEmptiesTheFieldsAndTheMarks();
+    void closingGivesTheKeysBackToTheText_data();
+    void closingGivesTheKeysBackToTheText();
     void searchHandOverShowsTheWordInTheBar();
     void counterFollowsTextTheProgramWrites_data();
     void counterFollowsTextTheProgramWrites();

@@ -19,6 +19,8 @@ void FindBarLogic::show()
 
 void FindBarLogic::hide()
 {
+    if (m_isVisible.value())
+        Q_EMIT aboutToHide();
     m_findText.set(QString());
     m_replaceText.set(QString());
     m_isVisible.set(false);

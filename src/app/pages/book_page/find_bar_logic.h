@@ -32,6 +32,8 @@ public:
 
 Q_SIGNALS:
     void findFocusRequested();
+    // The shown bar is about to be hidden; its fields and the current match are still as they were.
+    void aboutToHide();
 
 private:
     Observable<bool> m_isVisible{false};

@@ -685,6 +685,15 @@ void TagLogic::refreshFindCount()
     });
 }
 
+void TagLogic::focusTextAfterFind()
+{
+    const int index = m_findIndex.value() - titleFindCount();
+    const QList<FindBean> &body = m_textController->findBeans();
+    if (index >= 0 && index < body.size())
+        m_textController->setSelection(body.at(index).end, body.at(index).end);
+    m_textFocusNode->requestFocus();
+}
+
 QList<FindBean> TagLogic::matchesNow(Field field, const QString &find) const
 {
     return OvFindUtils::findAll(state(field).controller->text(), find);

@@ -139,6 +139,9 @@ public:
     // findCountDelayMs later: findCount := the number of matches; the current match stays while the text still has
     // it, else the first match becomes current (none when there are none).
     void refreshFindCount();
+    // Gives the body the keyboard focus as the find bar closes: the caret after the current match when the body
+    // holds it, else where the caret stood, which finding leaves alone.
+    void focusTextAfterFind();
     // Replaces the current match, computed from the text as it is now, in one undo step; the next match after
     // the inserted text becomes current (after the last one, the first). False when nothing was replaced.
     bool replaceSingle(const QString &find, const QString &replace);

@@ -1,5 +1,6 @@
 #include "pages/editor_page/find_replace_bar.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -227,6 +228,13 @@ void FindReplaceBar::onInit()
     connect(logic, &FindBarLogic::findFocusRequested, this, [this] {
         if (m_bookLogic)
             m_bookLogic->findBarLogic()->findFocusNode()->requestFocus();
+    });
+    // Hiding the field that has the focus would hand it on to the next field of the page, the chapter's title:
+    // the writer goes back to the text instead.
+    connect(logic, &FindBarLogic::aboutToHide, this, [this] {
+        const QWidget *focus = QApplication::focusWidget();
+        if (TagLogic *tag = current(); tag && focus && isAncestorOf(focus))
+            tag->focusTextAfterFind();
     });
     m_findController->setText(logic->findText().value());
     m_replaceController->setText(logic->replaceText().value());
