@@ -264,8 +264,8 @@ void TestEditorViewLayout::titleScrollsWithTheBody_data()
 {
     QTest::addColumn<QString>("way");
     QTest::addColumn<QString>("back");
-    for (const char *way : {"wheel", "page keys", "caret to the end", "find", "jump to the end", "scroll bar",
-             "tab switch", "history panel"})
+    for (const char *way : {"wheel", "page keys", "caret to the end", "find", "find bar closed by escape",
+             "find bar closed by its cross", "jump to the end", "scroll bar", "tab switch", "history panel"})
         QTest::newRow(way) << QString::fromLatin1(way) << QStringLiteral("wheel");
     // The keys that move up bring the title back once the body is at its start, as the wheel does.
     QTest::newRow("page keys, back by page up") << QStringLiteral("page keys") << QStringLiteral("page up");
@@ -305,6 +305,20 @@ void TestEditorViewLayout::titleScrollsWithTheBody()
         QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
     } else if (way == QLatin1String("find")) {
         tab->find(QStringLiteral("灯塔"));
+    } else if (way.startsWith(QLatin1String("find bar"))) {
+        // The bar over the view, the word typed into it, and the bar closed again over the scrolled text.
+        m_f->logic()->findBarLogic()->show();
+        OvTextField *field = nullptr;
+        QTRY_VERIFY(
+            (field = m_f->page()->findChild<OvTextField *>(QStringLiteral("findField"))) && field->edit()->hasFocus());
+        commit(field->edit(), QStringLiteral("灯塔"));
+        QTRY_VERIFY(body->value() > 0 && tab->findIndex().value() == 0);
+        EditorFixture::settle();
+        if (way.endsWith(QLatin1String("escape")))
+            QTest::keyClick(field->edit(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(m_f->page()->findChild<QWidget *>(QStringLiteral("findClose")), Qt::LeftButton);
+        QTRY_VERIFY(!m_f->logic()->findBarLogic()->isVisible().value());
     } else if (way == QLatin1String("jump to the end")) {
         tab->scrollToBottom();
     } else if (way == QLatin1String("scroll bar")) {
@@ -351,6 +365,52 @@ void TestEditorViewLayout::titleScrollsWithTheBody()
         // The caret stays on screen under the title, so the next key does not scroll the title away again.
         QVERIFY(edit->viewport()->rect().contains(edit->cursorRect()));
     }
+}
+
+void TestEditorViewLayout::titleComesBackWithTheBodyStart_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("find goes on to a match in the title") << QStringLiteral("find");
+    QTest::newRow("undo of a title edit") << QStringLiteral("undo");
+}
+
+// Whatever brings the title into view over a scrolled chapter brings the whole page to its top: the title never
+// stands over the middle of the text.
+void TestEditorViewLayout::titleComesBackWithTheBodyStart()
+{
+    QFETCH(QString, way);
+    await(ArticleHelper::updateTitle(m_f->small.chapters[4].id, QStringLiteral("灯塔")));
+    OvEditor *editor = openChapter(4, prose(12000) + QStringLiteral("\n　　灯塔在最后一段。"));
+    TagLogic *tab = m_f->logic()->curTagLogic().value();
+    OvPlainTextEdit *edit = editor->textField()->edit();
+    QScrollBar *body = edit->verticalScrollBar();
+    if (way == QLatin1String("find")) {
+        // The title's match comes first, the body's second; from the body's the next one is the title's again.
+        tab->find(QStringLiteral("灯塔"));
+        QTRY_COMPARE(tab->findCount().value(), 2);
+        tab->findNext();
+        QTRY_VERIFY(body->value() > 0 && titleOutOfView(editor));
+        tab->findNext();
+        QCOMPARE(tab->findIndex().value(), 0);
+    } else {
+        editor->titleField()->edit()->setFocus();
+        QTRY_VERIFY(editor->titleField()->edit()->hasFocus());
+        commit(editor->titleField()->edit(), QStringLiteral("记"));
+        QCOMPARE(tab->titleController()->text(), QStringLiteral("灯塔记"));
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+        QTRY_VERIFY(body->value() > 0 && titleOutOfView(editor));
+        tab->undo();
+        QCOMPARE(tab->titleController()->text(), QStringLiteral("灯塔"));
+        QTRY_VERIFY(editor->titleField()->edit()->hasFocus());
+    }
+    EditorFixture::settle();
+    shot(editor, QStringLiteral("view_title_back_by_") + way);
+    QCOMPARE(editor->titleField()->geometry().top(), 0);
+    QCOMPARE(body->value(), 0);
+    QCOMPARE(editor->textField()->geometry().top(), editor->titleField()->geometry().bottom() + 1);
+    QCOMPARE(editor->scrollBar()->value(), 0);
 }
 
 void TestEditorViewLayout::scrollBarFollowsTheWholeChapter()

@@ -28,6 +28,8 @@ private slots:
     void typingKeepsTheBlankUnderTheCaret();
     void titleScrollsWithTheBody_data();
     void titleScrollsWithTheBody();
+    void titleComesBackWithTheBodyStart_data();
+    void titleComesBackWithTheBodyStart();
     void scrollBarFollowsTheWholeChapter();
     void lineHeightIsTheFontSizeTimesTheSpacing();
     void rulesLieBetweenTheLines();

@@ -64,7 +64,7 @@ OvEditor::OvEditor(TagLogic *tagLogic, QWidget *parent)
     connect(tagLogic, &TagLogic::scrollToBottomRequested, this, &OvEditor::scrollToBottom);
     connect(tagLogic, &TagLogic::revealRequested, this, [this](bool inTitle, int) {
         if (inTitle)
-            setTitleShift(0);
+            showTitle();
     });
 }
 
@@ -159,7 +159,7 @@ QWidget *OvEditor::buildTitleEditor()
     TagFieldBinding::bind(field, m_tagLogic, true);
     connect(m_tagLogic->titleFocusNode(), &OvFocusNode::focusChanged, this, [this](bool hasFocus) {
         if (hasFocus)
-            setTitleShift(0);
+            showTitle();
     });
     field->edit()->viewport()->installEventFilter(this);
     return field;
@@ -274,6 +274,16 @@ void OvEditor::followBody()
     if (value > 0 && !m_syncing)
         setTitleShift(titleHeight());
     syncScrollBarFromBody();
+}
+
+// Title and body are one page: the title comes into view only with the body at its start, never over its middle.
+void OvEditor::showTitle()
+{
+    if (m_text) {
+        const QScopedValueRollback guard(m_syncing, true);
+        m_text->edit()->verticalScrollBar()->setValue(0);
+    }
+    setTitleShift(0);
 }
 
 void OvEditor::setTitleShift(int shift)

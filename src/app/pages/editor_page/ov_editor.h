@@ -52,6 +52,7 @@ private:
     void restyle();
     void relayout();
     void followBody();
+    void showTitle();
     void setTitleShift(int shift);
     void syncScrollBarFromBody();
     void onScrollBarMoved(int value);
