@@ -26,7 +26,10 @@
 #include "pages/catalog_view/catalog_list_view.h"
 #include "pages/catalog_view/catalog_view.h"
 #include "pages/editor_page/ov_editor.h"
+#include "widgets/ov_dialog/ov_dialog_button.h"
+#include "widgets/ov_dialog/ov_ui_bridge.h"
 #include "widgets/ov_drag/ov_drag.h"
+#include "widgets/ov_navigator/ov_route.h"
 #include "widgets/ov_text_field/ov_plain_text_edit.h"
 #include "widgets/ov_text_field/ov_text_editing_controller.h"
 #include "widgets/ov_text_field/ov_text_field.h"
@@ -322,6 +325,70 @@ void TestEditorPageDesktop::shiftEnterStartsAParagraphAndSeparatorsSurvive()
     QVERIFY(shown.endsWith(QLatin1Char('x')));
     QCOMPARE(shown.count(QChar(0x2028)), 1);
     QTRY_COMPARE(EditorFixture::storedText(chapter.id), shown);
+}
+
+void TestEditorPageDesktop::wordLimitWarningGivesTheKeysBack_data()
+{
+    QTest::addColumn<bool>("byButton");
+    QTest::newRow("我知道了") << true;
+    QTest::newRow("a click outside") << false;
+}
+
+// The writer crosses the word limit mid-sentence: the warning takes the keyboard while it is open, and once it closes
+// the next letters go on into the text where the caret was.
+void TestEditorPageDesktop::wordLimitWarningGivesTheKeysBack()
+{
+    QFETCH(bool, byButton);
+    struct RealDialogs
+    {
+        std::unique_ptr<UiBridge> previous = UiBridge::install(std::make_unique<OvUiBridge>());
+        ~RealDialogs() { UiBridge::install(std::move(previous)); }
+    } dialogs;
+    const Article chapter = m_f->small.chapters[4];
+    // One word short of the limit: 120 paragraphs of a thousand characters, the last one shorter.
+    QStringList paragraphs(120, QStringLiteral("雪").repeated(1000));
+    paragraphs.last().chop(1);
+    const QString text = paragraphs.join(u'\n');
+    await(ArticleHelper::updateText(chapter.id, text));
+    QWidget *edit = openFocusedBody(chapter.id);
+    QVERIFY(edit);
+    TagLogic *tab = m_f->logic()->curTagLogic().value();
+    QTRY_COMPARE(tab->articleRow().wordsNumAll, TagLogic::wordsLimit - 1);
+    QVERIFY(!tab->wordsLimitWarned());
+    const int caret = 1500;
+    tab->textController()->setSelection(caret, caret);
+    compose(edit, QString(), QStringLiteral("夜"));
+    compose(edit, QString(), QStringLiteral("色"));
+
+    OvNavigator *navigator = m_f->window->navigator();
+    const auto warning = [navigator]() -> OvRoute * {
+        OvRoute *top = navigator->topRoute();
+        return top && top->findChild<QWidget *>(QStringLiteral("ovMessageDialog")) ? top : nullptr;
+    };
+    QTRY_VERIFY(warning());
+    QVERIFY(tab->wordsLimitWarned());
+    QVERIFY(!edit->hasFocus());
+    m_f->savePicture(m_f->window->window(), QStringLiteral("editor_words_limit_warning.png"));
+    if (byButton) {
+        QWidget *button = nullptr;
+        for (auto *b : warning()->findChildren<OvDialogButton *>()) {
+            if (b->text() == TagLogic::wordsLimitButton)
+                button = b;
+        }
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    } else {
+        QTest::mouseClick(warning(), Qt::LeftButton, {}, QPoint(3, 3));
+    }
+    QTRY_VERIFY(!warning());
+
+    QTRY_VERIFY(edit->hasFocus());
+    QCOMPARE(tab->textController()->value().start(), caret + 2);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+    QString expected = text;
+    expected.insert(caret, QStringLiteral("夜色x"));
+    QCOMPARE(tab->textController()->text(), expected);
+    QTRY_COMPARE(EditorFixture::storedText(chapter.id), expected);
 }
 
 // A chapter of one paragraph of 30,000 characters is shown in pieces; typing, deleting across a piece's edge,

@@ -27,6 +27,8 @@ private slots:
     void textFromOutsideHoldsWholeCharacters();
     void aLeadingZeroWidthNoBreakSpaceIsKept();
     void shiftEnterStartsAParagraphAndSeparatorsSurvive();
+    void wordLimitWarningGivesTheKeysBack_data();
+    void wordLimitWarningGivesTheKeysBack();
     void aLongParagraphIsEditedAndStoredWhole();
     void storedTabsReopenOnlyLiveChaptersOfTheBook();
     void searchHandOver_data();

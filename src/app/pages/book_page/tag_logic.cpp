@@ -537,9 +537,23 @@ void TagLogic::checkWordsLimit()
     if (articleRow().getWordsNumBySetting(SettingUtils::isOnlyTextMode().getValue()) <= wordsLimit)
         return;
     m_wordsLimitWarned = true;
-    TaskUtils::fireAndForget(
-        UiBridge::instance().showMessage(wordsLimitTitle, wordsLimitMessage, wordsLimitButton, true),
-        QStringLiteral("word-limit warning"));
+    TaskUtils::fireAndForget(warnWordsLimit(), QStringLiteral("word-limit warning"));
+}
+
+QCoro::Task<> TagLogic::warnWordsLimit()
+{
+    const QPointer<TagLogic> self(this);
+    // The warning takes the keyboard while it is open; the writer who crossed the limit mid-sentence types on
+    // where they were once it closes.
+    QPointer<OvFocusNode> focused;
+    if (m_textFocusNode->hasFocus())
+        focused = m_textFocusNode;
+    else if (m_titleFocusNode->hasFocus())
+        focused = m_titleFocusNode;
+    co_await UiBridge::instance().showMessage(wordsLimitTitle, wordsLimitMessage, wordsLimitButton, true);
+    if (!self || !focused || !m_bookLogic || m_bookLogic->curTagLogic().value() != this)
+        co_return;
+    focused->requestFocus();
 }
 
 // ---- showing, selection ----

@@ -198,6 +198,7 @@ private:
     OvTextValue titleRules(const OvTextValue &oldValue, OvTextValue value) const;
     void programWrite(Field field, const QString &text);
     QCoro::Task<> takeStoredName();
+    QCoro::Task<> warnWordsLimit();
     void onTextSelectionChanged();
     QCoro::Task<> countSelection(QString text, quint64 generation);
     // Shows the stored row, read without its text, unless a re-read issued later was shown already.
