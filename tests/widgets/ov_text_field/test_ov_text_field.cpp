@@ -323,7 +323,7 @@ void TestOvTextField::menuEntriesFollowTheField()
     QStringList titles;
     for (const OvTextField::MenuEntry &entry : f.field->menuEntries())
         titles << entry.title;
-    QCOMPARE(titles, (QStringList{"全选  ⌘A", "剪切  ⌘X", "复制  ⌘C", "粘贴  ⌘V"}));
+    QCOMPARE(titles, (QStringList{"全选  Ctrl+A", "剪切  Ctrl+X", "复制  Ctrl+C", "粘贴  Ctrl+V"}));
     QCOMPARE(states(), (QList<bool>{false, false, false, true}));
 
     f.controller.setText(QStringLiteral("一段话"));
@@ -371,7 +371,7 @@ void TestOvTextField::rightClickOpensTheKitMenu()
         titles << item.title;
         enabled << item.enabled;
     }
-    QCOMPARE(titles, (QStringList{"全选  ⌘A", "剪切  ⌘X", "复制  ⌘C", "粘贴  ⌘V"}));
+    QCOMPARE(titles, (QStringList{"全选  Ctrl+A", "剪切  Ctrl+X", "复制  Ctrl+C", "粘贴  Ctrl+V"}));
     QCOMPARE(enabled.mid(0, 3), (QList<bool>{true, true, true}));
     list->items()[0].onTap();
     QCOMPARE(controller.value().end(), 3);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -298,11 +299,16 @@ QList<OvTextField::MenuEntry> OvTextField::menuEntries()
             (edit->*slot)();
         };
     };
+    // The keys are named as this platform's keyboard names them (Ctrl+A here), as the shortcuts follow it.
+    auto title = [](const QString &name, QKeySequence::StandardKey key) {
+        return name + QStringLiteral("  ") + QKeySequence(key).toString(QKeySequence::NativeText);
+    };
     return {
-        {QStringLiteral("全选  ⌘A"), hasText, command(&QPlainTextEdit::selectAll)},
-        {QStringLiteral("剪切  ⌘X"), hasSelection && editable, command(&QPlainTextEdit::cut)},
-        {QStringLiteral("复制  ⌘C"), hasSelection, command(&QPlainTextEdit::copy)},
-        {QStringLiteral("粘贴  ⌘V"), editable && m_edit->canPaste(), command(&QPlainTextEdit::paste)},
+        {title(QStringLiteral("全选"), QKeySequence::SelectAll), hasText, command(&QPlainTextEdit::selectAll)},
+        {title(QStringLiteral("剪切"), QKeySequence::Cut), hasSelection && editable, command(&QPlainTextEdit::cut)},
+        {title(QStringLiteral("复制"), QKeySequence::Copy), hasSelection, command(&QPlainTextEdit::copy)},
+        {title(QStringLiteral("粘贴"), QKeySequence::Paste), editable && m_edit->canPaste(),
+            command(&QPlainTextEdit::paste)},
     };
 }
 
