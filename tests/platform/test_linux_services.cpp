@@ -3,9 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeView>
 
 #include "platform/file_dialog_folders.h"
 #include "platform/linux/linux_device_info.h"
@@ -24,6 +27,7 @@ private slots:
     void cleanup();
     void fileDialogsAnswerThroughTheirSignal();
     void fileDialogsOpenInTheUsersFoldersPerKind();
+    void fileDialogsSpeakChineseAndShowTheirColumns();
     void windowManagerReportsStateChanges();
     void urlOpenerTakesOnlyWebAddresses_data();
     void urlOpenerTakesOnlyWebAddresses();
@@ -121,9 +125,12 @@ void TestLinuxServices::fileDialogsOpenInTheUsersFoldersPerKind()
     QTRY_VERIFY(saved.value.has_value());
     QTRY_VERIFY(!window.findChild<QFileDialog *>());
 
-    // The same kind opens where the last one was chosen; other kinds in the documents folder once it exists.
+    // The same kind opens where the last one was chosen; other kinds in the documents folder once it exists, and
+    // pictures in the pictures folder.
     QVERIFY(QDir().mkpath(QDir(home).filePath(QStringLiteral("Documents"))));
     const QString documents = QDir(home).filePath(QStringLiteral("Documents"));
+    const QString pictures = QDir(home).filePath(QStringLiteral("Pictures"));
+    QVERIFY(QDir().mkpath(pictures));
     Pending<QString> again;
     start(dialogs.savePath(QStringLiteral("书.txt"), QStringLiteral("txt"), QStringLiteral("text/plain")), again);
     QTRY_VERIFY(shown());
@@ -141,11 +148,56 @@ void TestLinuxServices::fileDialogsOpenInTheUsersFoldersPerKind()
     Pending<QString> picture;
     start(dialogs.openImage(QStringLiteral("选择图片")), picture);
     QTRY_VERIFY(shown());
-    QCOMPARE(folderOf(shown()), documents);
+    QCOMPARE(folderOf(shown()), pictures);
     shown()->reject();
     QTRY_VERIFY(picture.value.has_value());
     qputenv("HOME", oldHome);
     FileDialogFolders::reset();
+}
+
+// The export's filter offers the extension it writes; folders are called so in Chinese; no column is cut.
+void TestLinuxServices::fileDialogsSpeakChineseAndShowTheirColumns()
+{
+    const QString folder = QDir(m_env->root()).filePath(QStringLiteral("导出"));
+    QVERIFY(QDir().mkpath(QDir(folder).filePath(QStringLiteral("第一卷"))));
+    QFile file(QDir(folder).filePath(QStringLiteral("书.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QWidget window;
+    window.resize(1280, 800);
+    window.show();
+    LinuxFileDialogs dialogs(&window);
+    Pending<QString> saved;
+    start(dialogs.savePath(QStringLiteral("书.txt"), QStringLiteral("txt"), QStringLiteral("text/plain")), saved);
+    QFileDialog *dialog = window.findChild<QFileDialog *>();
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isVisible());
+    QCOMPARE(dialog->nameFilters().size(), 1);
+    QVERIFY2(dialog->nameFilters().constFirst().endsWith(QStringLiteral(" (*.txt)")),
+        qPrintable(dialog->nameFilters().constFirst()));
+    dialog->setDirectory(folder);
+    auto *model = dialog->findChild<QFileSystemModel *>();
+    QVERIFY(model);
+    const QModelIndex sub = model->index(QDir(folder).filePath(QStringLiteral("第一卷")), 2);
+    QTRY_COMPARE(sub.data().toString(), QStringLiteral("文件夹"));
+    auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    QVERIFY(view);
+    QTRY_VERIFY(view->isVisible());
+    QTRY_VERIFY(model->rowCount(model->index(folder)) == 2);
+    QHeaderView *header = view->header();
+    const int columns = model->columnCount();
+    QCOMPARE(columns, 4);
+    QTRY_VERIFY(header->length() <= view->viewport()->width());
+    for (int column = 1; column < columns; ++column) {
+        const QString title = model->headerData(column, Qt::Horizontal).toString();
+        QVERIFY2(header->sectionSize(column) >= static_cast<QAbstractItemView *>(view)->sizeHintForColumn(column)
+                && header->sectionSize(column) >= header->fontMetrics().horizontalAdvance(title),
+            qPrintable(QStringLiteral("%1: %2").arg(title).arg(header->sectionSize(column))));
+    }
+    dialog->grab().save(
+        QDir(TestEnv::outputDir(QStringLiteral("platform"))).filePath(QStringLiteral("save_dialog.png")));
+    dialog->reject();
+    QTRY_VERIFY(saved.value.has_value());
 }
 
 void TestLinuxServices::windowManagerReportsStateChanges()

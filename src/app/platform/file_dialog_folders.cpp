@@ -15,15 +15,15 @@ QHash<QString, QString> &remembered()
 
 } // namespace
 
-QString FileDialogFolders::startFolder(const QString &kind)
+QString FileDialogFolders::startFolder(const QString &kind, QStandardPaths::StandardLocation usersFolder)
 {
     const QString last = remembered().value(kind);
     if (!last.isEmpty() && QFileInfo(last).isDir())
         return last;
-    // The documents folder is named even where it was never made.
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!documents.isEmpty() && QFileInfo(documents).isDir())
-        return documents;
+    // The desktop names its folders even where they were never made.
+    const QString folder = QStandardPaths::writableLocation(usersFolder);
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        return folder;
     return QDir::homePath();
 }
 

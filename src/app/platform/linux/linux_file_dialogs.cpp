@@ -3,10 +3,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMimeDatabase>
 
 #include <qcoro/qcorosignal.h>
 
 #include "platform/file_dialog_folders.h"
+#include "platform/linux/linux_file_dialog_look.h"
 
 namespace {
 
@@ -15,6 +17,7 @@ namespace {
 QCoro::Task<std::optional<QString>> ask(QFileDialog *dialog, QString kind)
 {
     const QPointer<QFileDialog> guard = dialog;
+    LinuxFileDialogLook::prepare(dialog);
     dialog->open();
     const int result = co_await qCoro(dialog, &QDialog::finished);
     if (!guard)
@@ -59,7 +62,8 @@ QCoro::Task<std::optional<QString>> LinuxFileDialogs::openImage(QString title)
     for (const QByteArray &format : formats)
         extensions << QString::fromLatin1(format);
     const QString kind = QStringLiteral("image");
-    auto *dialog = new QFileDialog(m_window, title, FileDialogFolders::startFolder(kind));
+    auto *dialog
+        = new QFileDialog(m_window, title, FileDialogFolders::startFolder(kind, QStandardPaths::PicturesLocation));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setNameFilter(QStringLiteral("图片 (%1)").arg(patterns(extensions)));
@@ -76,8 +80,11 @@ QCoro::Task<std::optional<QString>> LinuxFileDialogs::savePath(
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setDefaultSuffix(extension);
-    if (!mimeType.isEmpty())
-        dialog->setMimeTypeFilters({mimeType});
+    // The file is written with the extension asked for, so the filter offers that one alone; the MIME type only
+    // lends its name (a type's own list holds others, "*.asc" and the like).
+    const QMimeType type = QMimeDatabase().mimeTypeForName(mimeType);
+    const QString typeName = type.isValid() && !type.comment().isEmpty() ? type.comment() : extension.toUpper();
+    dialog->setNameFilter(QStringLiteral("%1 (*.%2)").arg(typeName, extension));
     dialog->selectFile(QFileInfo(suggestedName).fileName());
     co_return co_await ask(dialog, kind);
 }

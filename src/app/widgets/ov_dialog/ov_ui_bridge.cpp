@@ -6,6 +6,7 @@
 #include <qcoro/qcorosignal.h>
 
 #include "platform/file_dialog_folders.h"
+#include "platform/linux/linux_file_dialog_look.h"
 #include "widgets/ov_dialog/dialog_utils.h"
 #include "widgets/ov_dialog/ov_choice_dialog.h"
 #include "widgets/ov_dialog/ov_confirm_dialog.h"
@@ -105,6 +106,7 @@ QCoro::Task<QString> OvUiBridge::pickFile(QString title, QStringList nameFilters
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     if (!nameFilters.isEmpty())
         dialog->setNameFilters(nameFilters);
+    LinuxFileDialogLook::prepare(dialog);
     dialog->open();
     const int result = co_await qCoro(dialog.data(), &QFileDialog::finished);
     if (!dialog)
