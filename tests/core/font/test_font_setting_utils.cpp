@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -9,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 #include "core/font/font_list_order.h"
@@ -164,6 +168,36 @@ void TestFontSettingUtils::installedChineseFamiliesAreListedAndDrawn()
     images[1].save(QDir(TestEnv::outputDir(QStringLiteral("font"))).filePath(QStringLiteral("sans.png")));
     QVERIFY(images[0] != images[1]);
     QVERIFY(images[0] != drawn(QString()) || images[1] != drawn(QString()));
+}
+
+// Of a family's regional and monospaced members (JP, KR, HK, TC, SC, Mono) the list offers the simplified-Chinese
+// one alone, under its Chinese name, whatever order the host reports them in.
+void TestFontSettingUtils::eachInstalledFamilyIsOfferedOnce()
+{
+    const QStringList variants{QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans CJK SC"),
+        QStringLiteral("Noto Serif CJK TC"), QStringLiteral("Noto Sans Mono CJK SC")};
+    for (const QString &family : variants) {
+        if (!QFontDatabase::hasFamily(family))
+            QSKIP("needs fonts-noto-cjk (scripts/install-deps.sh installs it)");
+    }
+    QStringList installed = QFontDatabase::families();
+    // The simplified-Chinese member last, after its regional ones.
+    std::sort(installed.begin(), installed.end(), std::greater<>());
+    answerFamilies(installed);
+    const QStringList list = await(FontSettingUtils::loadFontList());
+    const QString shown = list.join(QLatin1Char('|'));
+    QCOMPARE(list.count(QStringLiteral("思源黑体")), 1);
+    QCOMPARE(list.count(QStringLiteral("思源宋体")), 1);
+    QCOMPARE(list.size(), QSet<QString>(list.cbegin(), list.cend()).size());
+    for (const QString &entry : list) {
+        QVERIFY2(!entry.startsWith(QLatin1String("Noto ")), qPrintable(shown));
+        QVERIFY2(!entry.endsWith(QLatin1String(" Mono")), qPrintable(shown));
+    }
+    // A family of its own that draws Chinese keeps its place under its own name.
+    if (QFontDatabase::hasFamily(QStringLiteral("WenQuanYi Zen Hei Sharp")))
+        QVERIFY2(list.contains(QStringLiteral("WenQuanYi Zen Hei Sharp")), qPrintable(shown));
+    if (QFontDatabase::hasFamily(QStringLiteral("WenQuanYi Zen Hei")))
+        QCOMPARE(list.count(QStringLiteral("文泉驿正黑")), 1);
 }
 
 void TestFontSettingUtils::hostFailuresReachTheCaller()

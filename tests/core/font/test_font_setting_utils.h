@@ -19,6 +19,7 @@ private slots:
     void pickerListIsMappedDedupedAndSorted();
     void defaultEntryWithoutInstalledFamilies();
     void installedChineseFamiliesAreListedAndDrawn();
+    void eachInstalledFamilyIsOfferedOnce();
     void hostFailuresReachTheCaller();
     void sortOrder_data();
     void sortOrder();

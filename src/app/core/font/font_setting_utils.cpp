@@ -68,6 +68,19 @@ void findUnderShownName(const QString &shown)
     }
 }
 
+// How well a member stands for its family in a list for writers of simplified Chinese: the simplified-Chinese
+// member first, then one without a region, then the others; the proportional before the monospaced. Lower is better.
+int memberRank(const QString &family)
+{
+    const QStringList words = family.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const bool simplified = words.contains(QLatin1String("SC")) || words.contains(QLatin1String("CN"));
+    bool regional = false;
+    for (const QString &word : words)
+        regional = regional || FontSettingUtils::regionWords().contains(word);
+    const int region = simplified ? 0 : (regional ? 2 : 1);
+    return region * 2 + (words.contains(QLatin1String("Mono")) ? 1 : 0);
+}
+
 } // namespace
 
 Observable<QString> &FontSettingUtils::defaultFontFamily()
@@ -175,6 +188,20 @@ QString FontSettingUtils::shownName(const QString &family)
     return chinese;
 }
 
+const QStringList &FontSettingUtils::regionWords()
+{
+    static const QStringList s_words{QStringLiteral("SC"), QStringLiteral("TC"), QStringLiteral("HK"),
+        QStringLiteral("JP"), QStringLiteral("KR"), QStringLiteral("CN"), QStringLiteral("TW")};
+    return s_words;
+}
+
+QString FontSettingUtils::familyGroup(const QString &family)
+{
+    QStringList words = family.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    words.removeIf([](const QString &word) { return word == QLatin1String("Mono") || regionWords().contains(word); });
+    return words.isEmpty() ? family.simplified() : words.join(QLatin1Char(' '));
+}
+
 QStringList FontSettingUtils::personalFontFolders()
 {
     QStringList folders;
@@ -189,7 +216,20 @@ QCoro::Task<QStringList> FontSettingUtils::loadMacFontList()
 {
     QStringList entries;
     const QStringList families = co_await NativeUtils::getMacFontList();
+    // Each family once, by the member that stands for it best; the first of equals wins.
+    QHash<QString, QString> standing;
     for (const QString &family : families) {
+        const QString name = family.trimmed();
+        if (!name.startsWith(QLatin1String("PingFang")) && shownName(name).isEmpty())
+            continue;
+        const QString group = familyGroup(name);
+        const auto it = standing.constFind(group);
+        if (it == standing.constEnd() || memberRank(name) < memberRank(*it))
+            standing.insert(group, name);
+    }
+    for (const QString &family : families) {
+        if (standing.value(familyGroup(family.trimmed())) != family.trimmed())
+            continue;
         // Every PingFang family is offered as the one first entry.
         if (family.trimmed().startsWith(QLatin1String("PingFang"))) {
             if (!entries.contains(QString::fromUtf16(defaultMacFont)))

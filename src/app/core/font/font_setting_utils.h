@@ -11,7 +11,8 @@
 // The font list of the editor's font picker and the font families the interface and the editor use. The list
 // mixes installed families with the writer's own font files. Of the installed families it offers those of macFontMap
 // under their names there, and the other families that cover Chinese (as the font database, fed by fontconfig,
-// reports them) under the Chinese names of chineseFamilyNames or their own. The chosen
+// reports them) under the Chinese names of chineseFamilyNames or their own, each family once: of its regional and
+// monospaced members (Noto Sans CJK SC, TC, JP, Noto Sans Mono CJK SC, ...) only the one that stands for it. The chosen
 // entry lives in the setting editorFontFamily: "" for the system font, a shown family name, or a font file as
 // its name, ": " and its path. GUI thread only.
 class FontSettingUtils final
@@ -37,6 +38,12 @@ public:
     // The name a reported family is offered under, or "" when it is not offered.
     static QString shownName(const QString &family);
 
+    // The words of a family name that name the region its members are drawn for ("SC", "TC", "JP", ...).
+    static const QStringList &regionWords();
+    // The family a member belongs to: its name without region words and without "Mono" ("Noto Sans Mono CJK TC"
+    // belongs to "Noto Sans CJK").
+    static QString familyGroup(const QString &family);
+
     // Where the writer's own font files are looked for: $HOME/Library/Fonts/, then the user's font folder of
     // the desktop ($XDG_DATA_HOME/fonts).
     static QStringList personalFontFolders();
@@ -45,9 +52,10 @@ public:
     // FontListOrder. Throws when the host gives no list of families.
     static QCoro::Task<QStringList> loadFontList();
     // "苹方-简" where a PingFang family is installed, the offered installed families under their shown names in the
-    // host's order, then the personal font files whose names are not in the list yet, as "name: path". Throws
-    // MethodChannelError when the host gives no list of families; a failure while reading font files only ends that
-    // part.
+    // host's order (of the members of one familyGroup only the simplified-Chinese one, else the one without a region,
+    // the proportional before the monospaced), then the personal font files whose names are not in the list yet, as
+    // "name: path". Throws MethodChannelError when the host gives no list of families; a failure while reading font
+    // files only ends that part.
     static QCoro::Task<QStringList> loadMacFontList();
 
     // Nothing to set up for the interface font on this platform.
