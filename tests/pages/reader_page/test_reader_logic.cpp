@@ -147,7 +147,8 @@ void TestReaderLogic::textStyleAndPageBoxFollowTheSettings()
     QCOMPARE(logic.titleReserve(), 85.0);
     const QSizeF box = logic.pageBox(QSizeF(1050, 720));
     QCOMPARE(box.width(), 1010.0);
-    QVERIFY(qFuzzyCompare(box.height(), 720 - 24 - 30 - 30 + 17 * 0.72 * 0.5));
+    // As high as the room a page paints its text in: no line runs into the footer.
+    QCOMPARE(box.height(), 720.0 - 24 - 30 - 30 - 8);
     await(SettingUtils::readerRowSpacing().setValue(5));
     await(SettingUtils::readerFontSize().setValue(30));
     QCOMPARE(logic.lineHeight(), 1.2);

@@ -23,6 +23,7 @@
 #include "widgets/ov_text_field/ov_plain_text_edit.h"
 #include "widgets/ov_text_field/ov_text_editing_controller.h"
 #include "widgets/ov_text_field/ov_text_field.h"
+#include "widgets/ov_theme/ov_scroll_bar_style.h"
 #include "widgets/ov_theme/ov_theme_utils.h"
 
 namespace {
@@ -222,6 +223,8 @@ void OvEditor::restyle()
     hint.color = theme.hintC8;
     decoration.hintStyle = hint;
     m_text->setDecoration(decoration);
+    // The bar lies on the editor's ground, a colour or a picture, in a tint of the text colour over it.
+    m_scrollBar->setStyleSheet(OvScrollBarStyle::sheet(body.color.value_or(theme.text33), scrollBarWidth));
     relayout();
 }
 

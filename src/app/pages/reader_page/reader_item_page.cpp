@@ -84,7 +84,7 @@ QRectF ReaderItemPage::textRect() const
     qreal top = statusBarHeight + ReaderLogic::headerHeight;
     if (m_page->pageIndex == 0 && m_logic)
         top += m_logic->titleReserve();
-    const qreal bottom = height() - bottomSpace - ReaderLogic::footerHeight;
+    const qreal bottom = height() - ReaderLogic::bottomSpace - ReaderLogic::footerHeight;
     return QRectF(margin, top, width() - margin * 2, std::max<qreal>(0, bottom - top));
 }
 
@@ -102,7 +102,7 @@ void ReaderItemPage::resizeEvent(QResizeEvent *)
     if (m_editorBg)
         m_editorBg->setGeometry(rect());
     m_content->setGeometry(rect());
-    const int footerTop = int(height() - bottomSpace - ReaderLogic::footerHeight);
+    const int footerTop = int(height() - ReaderLogic::bottomSpace - ReaderLogic::footerHeight);
     const int margin = int(ReaderLogic::horizontalMargin);
     m_clock->setGeometry(width() / 2, footerTop, width() - margin - width() / 2, int(ReaderLogic::footerHeight));
 }
@@ -166,7 +166,7 @@ void ReaderItemPage::paintContent(QPainter &painter) const
     ReaderTextPainter(m_page->text, m_logic->textStyle()).paint(painter, text.topLeft(), text.width());
 
     // Footer: the page number; the clock is a child at the right.
-    const qreal footerTop = height() - bottomSpace - ReaderLogic::footerHeight;
+    const qreal footerTop = height() - ReaderLogic::bottomSpace - ReaderLogic::footerHeight;
     const OvTextPaint::Style footer{OvFontUtils::px(footerFontSize), 0, 1, Qt::AlignLeft | Qt::AlignVCenter};
     painter.setPen(faded(color, 0.6));
     OvTextPaint::draw(

@@ -19,7 +19,6 @@ class ReaderItemPage final : public QWidget
 
 public:
     static constexpr qreal statusBarHeight = 24;
-    static constexpr qreal bottomSpace = 8;
     static constexpr quint32 nightBackground = 0xFF383838;
 
     ReaderItemPage(ReaderLogic *logic, ReaderPageRef page, QWidget *parent = nullptr);

@@ -258,8 +258,10 @@ OvTextStyle ReaderLogic::textStyle() const
 QSizeF ReaderLogic::pageBox(QSizeF windowSize) const
 {
     const qreal width = windowSize.width() - horizontalMargin * 2;
+    // The room a page paints its text in: its last line keeps above the footer as its first keeps under the
+    // header.
     const qreal height = windowSize.height() - BarUtils::getStatusBarHeight() - headerHeight - footerHeight
-        - BarUtils::getNavBarHeightSmall() + fontSize() * (lineHeight() - 1) * 0.5;
+        - bottomSpace - BarUtils::getNavBarHeightSmall();
     return {width, height};
 }
 

@@ -35,6 +35,8 @@ public:
     static constexpr qreal horizontalMargin = 20;
     static constexpr qreal headerHeight = 30;
     static constexpr qreal footerHeight = 30;
+    // The free room under the footer.
+    static constexpr qreal bottomSpace = 8;
     // How long the panel waits after leaving full screen before it shows.
     static constexpr int showFunctionDelayMs = 30;
     static constexpr quint32 nightFontColor = 0xFFAAAAAA;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCursor>
@@ -15,11 +16,14 @@
 #include "widgets/ov_text_field/ov_text_editing_controller.h"
 #include "widgets/ov_text_field/ov_text_field.h"
 #include "widgets/ov_theme/ov_font_utils.h"
+#include "widgets/ov_theme/ov_scroll_bar_style.h"
 
 namespace {
 
 // Paragraphs longer than twice this are shown in pieces of about this many characters, as in the editor.
 constexpr int longTextPiece = 2000;
+constexpr int scrollBarWidth = 16;
+constexpr int scrollBarGap = 8;
 
 } // namespace
 
@@ -128,6 +132,8 @@ OvDialogLongText::OvDialogLongText(const QString &text, qreal fontSize, QColor c
         edit->setContextMenuPolicy(Qt::NoContextMenu);
         edit->viewport()->setCursor(Qt::ArrowCursor);
     }
+    // The lines keep clear of the scroll bar beside them.
+    edit->verticalScrollBar()->setStyleSheet(OvScrollBarStyle::sheet(color, scrollBarWidth, scrollBarGap));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_field);
