@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -457,5 +458,107 @@ void TestEditorRightArea::fontPanelListsAreReadable()
         QVERIFY2(look.other.contrast >= 4.5, qPrintable(what + QStringLiteral(" other %1").arg(look.other.contrast)));
         QVERIFY2(look.hovered.ground != look.other.ground, qPrintable(what + QStringLiteral(" no hover")));
         QVERIFY2(!look.other.marked && !look.hovered.marked, qPrintable(what));
+    }
+}
+
+// A drop-down of the font panel shows its arrow, and its list opens beside the box (below, or above where more of it
+// fits there), inside the window, scrolling through what does not fit.
+void TestEditorRightArea::fontPanelListsOpenBesideTheirBoxes()
+{
+    await(SettingUtils::editorRightAreaType().setValue(EditorRightAreaType::Font));
+    m_f->window->window()->resize(900, 620);
+    openBook();
+    QVERIFY(openChapter(4));
+    QTRY_VERIFY(panel() && panel()->isVisible());
+    EditorFixture::settle();
+    QWidget *window = m_f->window->window();
+    const QRect inside(window->mapToGlobal(QPoint(0, 0)), window->size());
+    for (const QString &name : {QStringLiteral("family"), QStringLiteral("size")}) {
+        auto *box = panel()->findChild<QComboBox *>(name);
+        QVERIFY(box);
+        // The arrow: the box's right end holds more than its ground and its border.
+        const QImage closed = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb ground = closed.pixel(closed.width() - 12, 3);
+        int arrow = 0;
+        for (int y = 6; y < closed.height() - 6; ++y)
+            for (int x = closed.width() - 22; x < closed.width() - 4; ++x)
+                arrow += DropDownProbe::contrast(closed.pixel(x, y), ground) > 1.5 ? 1 : 0;
+
+        box->showPopup();
+        QWidget *list = box->view()->window();
+        QTRY_VERIFY(list->isVisible());
+        const QRect placed = list->geometry();
+        const QRect boxRect(box->mapToGlobal(QPoint(0, 0)), box->size());
+        const QString where = QStringLiteral("%1: list %2,%3 %4x%5, box %6,%7 %8x%9, window %10,%11 %12x%13")
+                                  .arg(name)
+                                  .arg(placed.x())
+                                  .arg(placed.y())
+                                  .arg(placed.width())
+                                  .arg(placed.height())
+                                  .arg(boxRect.x())
+                                  .arg(boxRect.y())
+                                  .arg(boxRect.width())
+                                  .arg(boxRect.height())
+                                  .arg(inside.x())
+                                  .arg(inside.y())
+                                  .arg(inside.width())
+                                  .arg(inside.height());
+        QImage picture = window->grab().toImage();
+        {
+            QPainter painter(&picture);
+            painter.drawPixmap(placed.topLeft() - inside.topLeft(), list->grab());
+        }
+        picture.save(QDir(TestEnv::outputDir(QStringLiteral("editor_page")))
+                         .filePath(QStringLiteral("font_list_open_%1.png").arg(name)));
+        QVERIFY2(inside.contains(placed), qPrintable(where));
+        QVERIFY2(placed.top() > boxRect.bottom() || placed.bottom() < boxRect.top(), qPrintable(where));
+        if (box->count() > 12)
+            QVERIFY2(box->view()->verticalScrollBar()->maximum() > 0, qPrintable(where));
+        // The chosen entry is in sight.
+        const QRect chosen = box->view()->visualRect(box->model()->index(box->currentIndex(), 0));
+        QVERIFY2(box->view()->viewport()->rect().intersects(chosen), qPrintable(where));
+        box->hidePopup();
+        QTRY_VERIFY(!list->isVisible());
+        QVERIFY2(arrow >= 6, qPrintable(name + QStringLiteral(" arrow pixels %1").arg(arrow)));
+    }
+}
+
+// Every panel's title stands where the others' do, so switching panels does not make it jump.
+void TestEditorRightArea::panelTitlesStandInOnePlace()
+{
+    openBook();
+    QVERIFY(openChapter(4));
+    const QMap<EditorRightAreaType, QString> titles{
+        {EditorRightAreaType::Theme, QStringLiteral("编辑器主题")},
+        {EditorRightAreaType::Font, QStringLiteral("字体")},
+        {EditorRightAreaType::Layout, QStringLiteral("页面布局")},
+        {EditorRightAreaType::Line, QStringLiteral("行间线")},
+        {EditorRightAreaType::History, QStringLiteral("历史版本")},
+        {EditorRightAreaType::More, QStringLiteral("更多设置")},
+    };
+    std::optional<QPoint> first;
+    QStringList places;
+    for (const EditorRightAreaType type : EnumUtils::members<EditorRightAreaType>()) {
+        if (type == EditorRightAreaType::Hide)
+            continue;
+        await(SettingUtils::editorRightAreaType().setValue(type));
+        QTRY_VERIFY(panel() && panel()->isVisible());
+        EditorFixture::settle();
+        const OvText *title = nullptr;
+        const auto labels = panel()->findChildren<OvText *>();
+        for (const OvText *label : labels) {
+            if (label->isVisible() && label->text().trimmed() == titles.value(type))
+                title = label;
+        }
+        QVERIFY2(title, qPrintable(titles.value(type)));
+        QWidget *right = m_f->page()->body()->rightArea();
+        // Where its first character is drawn: the left end and the middle of its line.
+        const QRect at(title->mapTo(right, QPoint(0, 0)), title->size());
+        const QPoint place(at.left() + title->contentsMargins().left(), at.center().y());
+        places << QStringLiteral("%1 %2,%3").arg(titles.value(type)).arg(place.x()).arg(place.y());
+        if (!first)
+            first = place;
+        m_f->savePicture(right, QStringLiteral("panel_title_%1.png").arg(EnumUtils::toText(type)));
+        QVERIFY2((place - *first).manhattanLength() <= 1, qPrintable(places.join(QStringLiteral("; "))));
     }
 }

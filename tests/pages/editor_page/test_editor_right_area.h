@@ -34,6 +34,8 @@ private slots:
     void marginsKeepTheTextUsable();
     void fontPanelListsAreReadable_data();
     void fontPanelListsAreReadable();
+    void fontPanelListsOpenBesideTheirBoxes();
+    void panelTitlesStandInOnePlace();
 
 private:
     void openBook();

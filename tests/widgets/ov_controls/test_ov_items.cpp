@@ -339,7 +339,8 @@ void TestOvItems::dropDownListsInTheThemeColours()
         }
     }
     OvThemeScope scope(colours);
-    scope.resize(300, 200);
+    // Tall enough for the whole open list under the box: it opens inside the window.
+    scope.resize(300, 280);
     auto *box = new OvDropDown(boxed ? OvDropDown::Look::Boxed : OvDropDown::Look::Plain, &scope);
     box->setGeometry(10, 10, 200, 30);
     for (const QString &entry : {QStringLiteral("默认字体"), QStringLiteral("宋体"), QStringLiteral("楷体"),

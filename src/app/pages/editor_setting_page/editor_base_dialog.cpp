@@ -32,11 +32,12 @@ void EditorBaseDialog::closePanel()
 QWidget *EditorBaseDialog::onBuild()
 {
     const OvBaseTheme theme = colors();
-    auto *title = new OvText(getTitle(), {.fontSize = 13, .color = theme.text33, .fontWeight = 700, .maxLines = 1});
+    auto *title
+        = new OvText(getTitle(), {.fontSize = titleFontSize, .color = theme.text33, .fontWeight = 700, .maxLines = 1});
     OvFlex::setFlex(title, 1);
     auto *close = EditorSettingCloseButton::make(titleHeight, theme.text99, [this] { closePanel(); });
     m_close = close;
-    auto *titleRow = new OvFlex({title, close}, {.padding = QMargins(15, 0, 0, 0)});
+    auto *titleRow = new OvFlex({title, close}, {.padding = QMargins(titleInset, 0, 0, 0)});
     titleRow->setFixedHeight(titleHeight);
 
     QScrollArea *scroll = nullptr;

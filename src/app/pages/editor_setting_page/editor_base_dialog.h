@@ -17,7 +17,11 @@ class EditorBaseDialog : public OvStatelessView
     Q_DISABLE_COPY_MOVE(EditorBaseDialog)
 
 public:
+    // Every panel of the right area puts its title so, whatever frame it has: the title does not move when the
+    // writer switches panels.
     static constexpr int titleHeight = 40;
+    static constexpr int titleInset = 15;
+    static constexpr double titleFontSize = 13;
 
     explicit EditorBaseDialog(QWidget *parent = nullptr);
 

@@ -6,6 +6,8 @@
 #include "core/utils/task_utils.h"
 #include "pages/book_page/book_logic.h"
 #include "pages/book_page/tag_logic.h"
+#include "pages/editor_setting_page/editor_base_dialog.h"
+#include "pages/editor_setting_page/editor_setting_view_desktop.h"
 #include "pages/history_page/history_page.h"
 #include "widgets/ov_container/ov_container.h"
 #include "widgets/ov_flex/ov_flex.h"
@@ -87,7 +89,7 @@ QWidget *EditorHistoryDesktop::onBuild()
 {
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 4, 0, 0);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(buildHeader());
     layout->addWidget(buildList(), 1);
@@ -98,7 +100,7 @@ QWidget *EditorHistoryDesktop::buildHeader()
 {
     const OvBaseTheme theme = colors();
     auto *title = new OvText(QStringLiteral("历史版本 "),
-        {.noScale = true, .fontSize = 13, .color = theme.text33, .fontWeight = 700, .maxLines = 1});
+        {.fontSize = EditorBaseDialog::titleFontSize, .color = theme.text33, .fontWeight = 700, .maxLines = 1});
     auto *help
         = new OvSvg(QStringLiteral("assets/icons/ic_common_helper.svg"), theme.text33, helpIconSize, helpIconSize);
     help->setObjectName(QStringLiteral("editorHistoryHelp"));
@@ -108,20 +110,13 @@ QWidget *EditorHistoryDesktop::buildHeader()
     m_help = tooltip;
     auto *spacer = new QWidget;
     OvFlex::setFlex(spacer, 1);
-    // The close icon 13 pixels in from each side of its box.
-    const int inner = headerHeight - 2 * 13;
-    auto *close = new OvContainer(
-        {.child = new OvSvg(QStringLiteral("assets/icons/ic_common_close.png"), theme.text99, inner, inner),
-            .width = headerHeight,
-            .height = headerHeight,
-            .alignment = Qt::AlignCenter,
-            .onTap = [] {
-                TaskUtils::fireAndForget(SettingUtils::editorRightAreaType().setValue(EditorRightAreaType::Hide),
-                    QStringLiteral("close panel"));
-            }});
+    auto *close = EditorSettingCloseButton::make(headerHeight, theme.text99, [] {
+        TaskUtils::fireAndForget(
+            SettingUtils::editorRightAreaType().setValue(EditorRightAreaType::Hide), QStringLiteral("close panel"));
+    });
     close->setObjectName(QStringLiteral("editorHistoryClose"));
     m_close = close;
-    auto *row = new OvFlex({title, help, spacer, close}, {.padding = QMargins(10, 0, 8, 0)});
+    auto *row = new OvFlex({title, help, spacer, close}, {.padding = QMargins(EditorBaseDialog::titleInset, 0, 0, 0)});
     row->setFixedHeight(headerHeight);
     return row;
 }

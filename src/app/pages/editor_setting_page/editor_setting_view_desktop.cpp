@@ -4,6 +4,7 @@
 
 #include "core/setting/setting_utils.h"
 #include "core/utils/task_utils.h"
+#include "pages/editor_setting_page/editor_base_dialog.h"
 #include "widgets/ov_container/ov_container.h"
 #include "widgets/ov_flex/ov_flex.h"
 #include "widgets/ov_svg/ov_svg.h"
@@ -30,15 +31,16 @@ EditorSettingViewDesktop::EditorSettingViewDesktop(const QString &title, QList<Q
 QWidget *EditorSettingViewDesktop::buildTitle()
 {
     const OvBaseTheme theme = colors();
-    auto *title = new OvText(m_title, {.fontSize = 14, .color = theme.text33, .fontWeight = 700, .maxLines = 1});
+    auto *title = new OvText(m_title,
+        {.fontSize = EditorBaseDialog::titleFontSize, .color = theme.text33, .fontWeight = 700, .maxLines = 1});
     OvFlex::setFlex(title, 1);
-    auto *close = EditorSettingCloseButton::make(46, theme.text99, [] {
+    auto *close = EditorSettingCloseButton::make(EditorBaseDialog::titleHeight, theme.text99, [] {
         TaskUtils::fireAndForget(
             SettingUtils::editorRightAreaType().setValue(EditorRightAreaType::Hide), QStringLiteral("close panel"));
     });
     m_close = close;
-    auto *row = new OvFlex({title, close}, {.padding = QMargins(15, 0, 0, 0)});
-    row->setFixedHeight(50);
+    auto *row = new OvFlex({title, close}, {.padding = QMargins(EditorBaseDialog::titleInset, 0, 0, 0)});
+    row->setFixedHeight(EditorBaseDialog::titleHeight);
     return row;
 }
 

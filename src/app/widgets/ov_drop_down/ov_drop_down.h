@@ -13,7 +13,8 @@ class OvBaseTheme;
 // keeps the theme's text colour, so it stays readable in light and dark.
 //
 // The closed box comes in two looks: `boxed`, a thin light-grey border with corners of 4 and 30 high, and
-// `plain`, the text with its arrow and nothing around it.
+// `plain`, the text and nothing around it; both show their arrow. The open list lies below the box, or above it,
+// inside the window, and scrolls where it is long.
 class OvDropDown final : public QComboBox
 {
     Q_OBJECT
@@ -41,6 +42,8 @@ public:
         QColor mark;
     };
     static ListColors listColors(const OvBaseTheme &theme);
+
+    void showPopup() override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
