@@ -17,8 +17,11 @@ EditorPageDesktopBody::Widths EditorPageDesktopBody::displayWidths(
     const int sides = widths.left + widths.right;
     if (sides > room && sides > 0) {
         // Both shrink in proportion, so the centre keeps its minimum.
-        widths.left = int(std::floor(double(widths.left) * room / sides));
-        widths.right = int(std::floor(double(widths.right) * room / sides));
+        const auto shrunk = [room, sides](int side) {
+            return side > 0 ? qMin(side, qMax(minShrunkSide, int(std::floor(double(side) * room / sides)))) : 0;
+        };
+        widths.left = shrunk(widths.left);
+        widths.right = shrunk(widths.right);
     }
     widths.centre = qMax(0, bodyWidth - lines - widths.left - widths.right);
     return widths;

@@ -15,7 +15,10 @@ class EditorPageDesktopBody final : public QWidget
 
 public:
     static constexpr int handleWidth = 7;
-    static constexpr int minCentreWidth = 320;
+    // The narrowest the text column's area becomes while side areas can give way: a line of some twenty characters
+    // at the default size. Side areas shrunk for it keep at least minShrunkSide.
+    static constexpr int minCentreWidth = 360;
+    static constexpr int minShrunkSide = 160;
 
     struct Widths
     {

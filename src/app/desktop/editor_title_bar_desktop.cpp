@@ -1,7 +1,6 @@
 #include "desktop/editor_title_bar_desktop.h"
 
 #include <QFontMetricsF>
-#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -13,6 +12,7 @@
 #include "core/ui/ui_bridge.h"
 #include "core/utils/task_utils.h"
 #include "desktop/editor_page_desktop.h"
+#include "desktop/editor_title_bar_overflow.h"
 #include "desktop/name_page_desktop.h"
 #include "pages/book_page/book_logic.h"
 #include "pages/book_page/find_bar_logic.h"
@@ -232,36 +232,36 @@ QWidget *EditorTitleBarDesktop::onBuild()
             toggle(EditorRightAreaType::More)},
     };
 
-    // The commands sit in a row of their own width at the left; a window too narrow for them cuts the row at the
-    // right instead of forcing the screen wider.
-    auto *holder = new QWidget;
-    auto *row = new QWidget(holder);
-    row->setObjectName(QStringLiteral("editorTitleRow"));
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(gap, 0, 0, 0);
-    layout->setSpacing(0);
-    const auto add = [layout](const QList<Entry> &entries) {
+    // The commands sit in a row at the left; those a narrow window has no room for go into the list at its end.
+    auto *row = new EditorTitleBarOverflow(gap, padY);
+    const auto add = [row](const QList<Entry> &entries) {
         for (const Entry &entry : entries) {
             QWidget *item = buildTitleBarItem(entry.icon, entry.label, entry.onTap);
             item->setObjectName(QStringLiteral("editorTitle") + entry.name);
-            layout->addWidget(item);
+            row->addButton(item, entry.label, entry.onTap);
         }
     };
     add(first);
-    layout->addWidget(separator());
+    row->addSeparator(separator());
     QWidget *sync = buildTitleBarSyncItem();
     sync->setObjectName(QStringLiteral("editorTitleSync"));
-    layout->addWidget(sync);
+    row->addButton(sync, QStringLiteral("同步"), &EditorTitleBarSyncItem::startSync);
     add(editing);
-    layout->addWidget(separator());
+    row->addSeparator(separator());
     add(look);
-    layout->addWidget(separator());
+    row->addSeparator(separator());
     add(tools);
-    layout->addWidget(separator());
+    row->addSeparator(separator());
     add(more);
-    row->setFixedSize(layout->sizeHint().width(), heightFor(type) - 2 * padY);
-    row->move(0, padY);
-    return holder;
+    const QPointer<EditorTitleBarOverflow> rowRef = row;
+    QWidget *list
+        = buildTitleBarItem(icons + QStringLiteral("ic_common_more_horizontal.svg"), QStringLiteral("更多"), [rowRef] {
+              if (rowRef)
+                  rowRef->showList();
+          });
+    list->setObjectName(QStringLiteral("editorTitleOverflow"));
+    row->setListButton(list);
+    return row;
 }
 
 void EditorTitleBarDesktop::mousePressEvent(QMouseEvent *event)
@@ -428,8 +428,13 @@ void EditorTitleBarSyncItem::paintEvent(QPaintEvent *)
     }
 }
 
+void EditorTitleBarSyncItem::startSync()
+{
+    TaskUtils::fireAndForget(SyncUtils::syncAll(true), QStringLiteral("sync from the editor's title bar"));
+}
+
 void EditorTitleBarSyncItem::tapped()
 {
     // The icon and the label are painted, not separate targets: one click, one sync.
-    TaskUtils::fireAndForget(SyncUtils::syncAll(true), QStringLiteral("sync from the editor's title bar"));
+    startSync();
 }

@@ -130,6 +130,9 @@ public:
 
     explicit EditorTitleBarSyncItem(EditorTitleBarType type, QWidget *parent = nullptr);
 
+    // One full sync that reports by toast, as a click starts it.
+    static void startSync();
+
     bool showsSpinner() const { return m_syncing && type() != EditorTitleBarType::OnlyLabel; }
     bool showsPendingMark() const { return !m_syncing && m_needSync; }
     QString label() const;

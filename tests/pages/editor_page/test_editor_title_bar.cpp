@@ -327,3 +327,75 @@ void TestEditorTitleBar::buttonsLeaveTheFocusInTheField()
     QTest::keyClicks(edit, QStringLiteral("y"));
     QVERIFY(m_f->logic()->curTagLogic().value()->textController()->text().endsWith(QLatin1Char('y')));
 }
+
+void TestEditorTitleBar::narrowWindowKeepsEveryCommandReachable_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("icon and label") << int(EditorTitleBarType::LabelAndIcon);
+    QTest::newRow("label only") << int(EditorTitleBarType::OnlyLabel);
+}
+
+// At the narrowest window, with the catalogue and the history panel open: each command is a whole button in the bar
+// or an entry of the list at its end, which runs it; the text column keeps some twenty characters a line.
+void TestEditorTitleBar::narrowWindowKeepsEveryCommandReachable()
+{
+    QFETCH(int, type);
+    await(SettingEditorTitleBarType::setValue(EditorTitleBarType(type)));
+    await(SettingUtils::editorRightAreaType().setValue(EditorRightAreaType::History));
+    m_f->window->window()->resize(700, 560);
+    openBook();
+    m_f->logic()->isShowLeftArea().set(true);
+    const Article chapter = m_f->small.chapters[4];
+    m_f->logic()->openTabPage(chapter, true);
+    auto *editor = m_f->page()->findChild<OvEditor *>(QStringLiteral("ovEditor_") + chapter.id);
+    QTRY_VERIFY(editor && editor->textField() && editor->textField()->edit()->isVisible());
+    QTRY_VERIFY(m_f->page()->body()->rightArea()->isVisible());
+    QTRY_VERIFY(m_f->page()->body()->leftArea()->isVisible());
+    EditorFixture::settle();
+    QWidget *bar = m_f->page()->findChild<QWidget *>(QStringLiteral("editorTitleBar"));
+    QTRY_COMPARE(bar->width(), 700);
+    m_f->savePicture(m_f->window->window(), QStringLiteral("title_bar_narrow_%1.png").arg(type));
+
+    const auto wholeInBar = [bar](const QWidget *button) {
+        return button && button->isVisible()
+            && bar->rect().contains(QRect(button->mapTo(bar, QPoint()), button->size()));
+    };
+    QStringList shown;
+    QStringList listed;
+    for (const QString &name : commandNames + QStringList{QStringLiteral("Sync")}) {
+        QWidget *button = item(name);
+        QVERIFY2(button, qPrintable(name));
+        if (wholeInBar(button))
+            shown << name;
+        else
+            listed << button->accessibleName();
+    }
+    QVERIFY2(!listed.isEmpty(), qPrintable(shown.join(u' ')));
+    QWidget *more = item(QStringLiteral("Overflow"));
+    QVERIFY(wholeInBar(more));
+    // The list holds exactly the commands the bar has no room for, in the bar's order.
+    EditorMouse::click(more);
+    QTRY_VERIFY(PopupUtils::current());
+    QCOMPARE(popupTitles(), listed);
+    QVERIFY2(listed.contains(QStringLiteral("更多设置")), qPrintable(listed.join(u' ')));
+    const QList<OvPopupItem> entries = PopupUtils::current()->findChild<OvListPopup *>()->items();
+    for (const OvPopupItem &entry : entries) {
+        if (entry.title == QStringLiteral("更多设置"))
+            entry.onTap();
+    }
+    PopupUtils::dismiss();
+    QTRY_COMPARE(SettingUtils::editorRightAreaType().getValue(), EditorRightAreaType::More);
+
+    // Twenty characters of the body's size fit on a line of the text column.
+    EditorFixture::settle();
+    OvPlainTextEdit *edit = editor->textField()->edit();
+    const int wide = QFontMetrics(edit->font()).horizontalAdvance(QString(20, QChar(0x4E2D)));
+    QVERIFY2(edit->viewport()->width() >= wide,
+        qPrintable(QStringLiteral("%1 < %2").arg(edit->viewport()->width()).arg(wide)));
+
+    // A wide window shows every button and no list.
+    m_f->window->window()->resize(1280, 800);
+    QTRY_VERIFY(!more->isVisible());
+    for (const QString &name : commandNames)
+        QVERIFY2(wholeInBar(item(name)), qPrintable(name));
+}

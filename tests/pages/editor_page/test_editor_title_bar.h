@@ -27,6 +27,8 @@ private slots:
     void panelButtonsToggleTheRightArea();
     void syncButtonFollowsTheSyncState();
     void buttonsLeaveTheFocusInTheField();
+    void narrowWindowKeepsEveryCommandReachable_data();
+    void narrowWindowKeepsEveryCommandReachable();
 
 private:
     void openBook();

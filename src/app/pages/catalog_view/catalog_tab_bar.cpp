@@ -1,5 +1,7 @@
 #include "pages/catalog_view/catalog_tab_bar.h"
 
+#include <algorithm>
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -35,9 +37,11 @@ CatalogTabBar::CatalogTabBar(TabController *controller, const QStringList &label
 QRect CatalogTabBar::tabRect(int index) const
 {
     const int count = std::max<int>(1, int(m_labels.size()));
-    const int width = std::max(0, this->width() - 2 * inset);
-    const int left = inset + width * index / count;
-    const int right = inset + width * (index + 1) / count;
+    // A narrow bar gives up its free ends before its tabs become too narrow to keep their labels apart.
+    const int side = std::clamp((this->width() - count * minTabWidth) / 2, 0, inset);
+    const int width = std::max(0, this->width() - 2 * side);
+    const int left = side + width * index / count;
+    const int right = side + width * (index + 1) / count;
     return QRect(left, 0, right - left, height());
 }
 

@@ -15,6 +15,8 @@ class CatalogTabBar final : public QWidget
 public:
     static constexpr int barHeight = 38;
     static constexpr int inset = 60;
+    // The narrowest a tab becomes while the free ends can give way.
+    static constexpr int minTabWidth = 46;
 
     CatalogTabBar(TabController *controller, const QStringList &labels, QWidget *parent = nullptr);
 
