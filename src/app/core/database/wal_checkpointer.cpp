@@ -40,10 +40,11 @@ void WalCheckpointer::attach(QSqlDatabase &db, const QString &path)
     m_handle = SqlUtils::handleOf(db);
     m_folder = QFileInfo(path).absolutePath().toLocal8Bit();
     m_pageBytes = std::max<qint64>(512, SqlUtils::selectInt(db, QStringLiteral("PRAGMA page_size")));
-    SqlUtils::exec(db, QStringLiteral("PRAGMA journal_size_limit = %1").arg(keptLogBytes));
+    m_keptLog = -1;
     // In place of SQLite's own copy at 1,000 pages (a later PRAGMA wal_autocheckpoint would put that back).
     if (m_handle)
         sqlite3_wal_hook(m_handle, &WalCheckpointer::onCommit, this);
+    fitKeptLog();
 }
 
 void WalCheckpointer::detach()
@@ -65,8 +66,21 @@ void WalCheckpointer::beforeJob()
 
 void WalCheckpointer::afterJob()
 {
-    if (m_handle)
-        m_idle->start();
+    if (!m_handle)
+        return;
+    fitKeptLog();
+    m_idle->start();
+}
+
+// Follows the room on the disk in whole MiB, so the statement runs only when that changes.
+void WalCheckpointer::fitKeptLog()
+{
+    const qint64 kept = logBound() & ~((qint64(1) << 20) - 1);
+    if (!m_handle || kept == m_keptLog)
+        return;
+    const QByteArray sql = "PRAGMA journal_size_limit = " + QByteArray::number(kept);
+    if (sqlite3_exec(m_handle, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+        m_keptLog = kept;
 }
 
 void WalCheckpointer::setIdleDelay(int ms)
@@ -81,7 +95,7 @@ int WalCheckpointer::onCommit(void *context, sqlite3 *, const char *, int frames
 {
     auto *self = static_cast<WalCheckpointer *>(context);
     const qint64 logBytes = qint64(frames) * self->m_pageBytes;
-    if (logBytes >= std::min(maxLogBytes, self->freeBytes() / 2))
+    if (logBytes >= self->logBound())
         self->checkpoint("commit");
     return SQLITE_OK;
 }
@@ -92,6 +106,11 @@ qint64 WalCheckpointer::freeBytes() const
     if (m_folder.isEmpty() || statvfs(m_folder.constData(), &stats) != 0)
         return maxLogBytes * 2;
     return qint64(stats.f_bavail) * qint64(stats.f_frsize);
+}
+
+qint64 WalCheckpointer::logBound() const
+{
+    return std::min(maxLogBytes, freeBytes() / 2);
 }
 
 void WalCheckpointer::checkpoint(const char *when)

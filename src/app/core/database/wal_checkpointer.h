@@ -13,7 +13,8 @@ struct sqlite3;
 // Commits only append to the log. It is copied once the thread has had no job for a pause, and by a commit that
 // finds the log past its bound: 32 MiB, or half the room left on the disk where that is less, so the log never
 // takes the room that the writer's next saves need. Once copied, the next commit starts the log again from its
-// beginning and cuts the file back to 4 MiB. A copy that fails (the file must grow on a full disk, or cannot be
+// beginning and cuts the file back to that bound (a log cut back further would take new blocks from the disk at
+// every save of a long text, which costs each of them more time than the copy). A copy that fails (the file must grow on a full disk, or cannot be
 // written) is owed: it is tried again on a timer, from one second up to every 30 seconds, and before the next job
 // once the disk has more room, so the writer's text is stored as soon as the cause is gone.
 class WalCheckpointer final : public QObject
@@ -23,7 +24,6 @@ class WalCheckpointer final : public QObject
 
 public:
     static constexpr qint64 maxLogBytes = qint64(32) << 20;
-    static constexpr qint64 keptLogBytes = qint64(4) << 20;
     static constexpr int firstRetryMs = 1000;
     static constexpr int lastRetryMs = 30000;
 
@@ -42,6 +42,8 @@ public:
 private:
     static int onCommit(void *context, sqlite3 *handle, const char *name, int frames);
     qint64 freeBytes() const;
+    qint64 logBound() const;
+    void fitKeptLog();
     void checkpoint(const char *when);
 
     QTimer *m_idle = nullptr;
@@ -49,6 +51,7 @@ private:
     sqlite3 *m_handle = nullptr;
     QByteArray m_folder;
     qint64 m_pageBytes = 4096;
+    qint64 m_keptLog = -1;
     bool m_owed = false;
     int m_retryMs = 0;
     qint64 m_freeAtFailure = 0;
