@@ -1,85 +1,121 @@
 #include "linux_web_view.h"
 
-#include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
+#include <memory>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QTimer>
+#include <QWindow>
 
 #include "platform/url_opener_service.h"
 
 namespace {
 
-// A window with one web view on a profile of its own that keeps nothing on disk.
-class BrowserWindow final : public QWidget
-{
-public:
-    explicit BrowserWindow(QWidget *over)
-        : QWidget(over, Qt::Window)
-        // A profile without a storage name is off the record: cookies, storage and cache stay in memory and go
-        // with it.
-        , m_profile(new QWebEngineProfile(this))
-        , m_view(new QWebEngineView(this))
-    {
-        setObjectName(QStringLiteral("inAppBrowser"));
-        setAttribute(Qt::WA_DeleteOnClose);
-        m_view->setPage(new QWebEnginePage(m_profile, m_view));
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(m_view);
-    }
+Q_LOGGING_CATEGORY(lcBrowser, "plumeo.browser")
 
-    ~BrowserWindow() override
-    {
-        // A page must go before its profile; as children they would go in the other order.
-        delete m_view;
-    }
+// How long a browser program asked to close may take before it is ended.
+constexpr int closeGraceMs = 5000;
 
-    QWebEngineView *view() const { return m_view; }
-    QWebEngineProfile *profile() const { return m_profile; }
-
-private:
-    QWebEngineProfile *m_profile;
-    QWebEngineView *m_view;
-};
-
+// One window of the browser program. Its requests go to the program's input as one line of JSON; what it reports
+// comes back as lines of JSON on its output. Closing the input closes the window; the program's end, however it
+// comes (the writer closed the window, it crashed), is the window's end.
 class BrowserSession final : public WebViewSession
 {
 public:
-    BrowserSession(const QUrl &url, const QString &title, const QRect &geometry, QWidget *over)
+    BrowserSession(const QString &program, const QJsonObject &request)
+        : m_process(new QProcess(this))
     {
-        auto *window = new BrowserWindow(over);
-        m_window = window;
-        window->setWindowTitle(title);
-        window->setGeometry(geometry);
-        QWebEngineView *view = window->view();
-        connect(view, &QWebEngineView::loadFinished, this, [this, view](bool) { Q_EMIT pageLoaded(view->url()); });
-        connect(window, &QObject::destroyed, this, [this] {
-            Q_EMIT closed();
-            deleteLater();
+        m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // The address goes through the pipe, not the command line, where other users could read its state.
+        m_process->start(program, {});
+        if (!started())
+            return;
+        m_process->write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
+        connect(m_process, &QProcess::readyReadStandardOutput, this, &BrowserSession::readReports);
+        connect(m_process, &QProcess::finished, this, [this] {
+            readReports();
+            end();
         });
-        view->load(url);
-        window->show();
+        connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+            qCWarning(lcBrowser) << "browser program:" << error << m_process->errorString();
+            if (error == QProcess::FailedToStart)
+                end();
+        });
     }
+
+    // False when the program could not be started at all.
+    bool started() const { return m_process->state() != QProcess::NotRunning; }
 
     void close() override
     {
-        if (m_window)
-            m_window->close();
+        if (m_closing || m_process->state() == QProcess::NotRunning)
+            return;
+        m_closing = true;
+        m_process->closeWriteChannel();
+        QTimer::singleShot(closeGraceMs, this, [this] { m_process->kill(); });
     }
 
 private:
-    QPointer<QWidget> m_window;
+    void readReports()
+    {
+        while (m_process->canReadLine()) {
+            const QJsonObject report = QJsonDocument::fromJson(m_process->readLine()).object();
+            const QJsonValue loaded = report.value(QLatin1String("loaded"));
+            if (loaded.isString())
+                Q_EMIT pageLoaded(QUrl(loaded.toString(), QUrl::StrictMode));
+        }
+    }
+
+    void end()
+    {
+        if (m_ended)
+            return;
+        m_ended = true;
+        Q_EMIT closed();
+        deleteLater();
+    }
+
+    QProcess *m_process;
+    bool m_closing = false;
+    bool m_ended = false;
 };
 
 } // namespace
 
-LinuxWebView::LinuxWebView(QWidget *mainWindow)
+LinuxWebView::LinuxWebView(QWidget *mainWindow, QString program)
     : m_mainWindow(mainWindow)
+    , m_program(std::move(program))
 { }
+
+QString LinuxWebView::besideThisProgram()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("plumeo_browser"));
+}
 
 WebViewSession *LinuxWebView::open(const QUrl &url, const QString &title, const QRect &geometry)
 {
     if (!UrlOpenerService::isWebUrl(url))
         return nullptr;
-    return new BrowserSession(url, title, geometry, m_mainWindow);
+    QJsonObject request{
+        {QStringLiteral("url"), url.toString(QUrl::FullyEncoded)},
+        {QStringLiteral("title"), title},
+        {QStringLiteral("geometry"), QJsonArray{geometry.x(), geometry.y(), geometry.width(), geometry.height()}},
+    };
+    // Under X the window is kept above the main window, as a child window would be.
+    QWidget *over = m_mainWindow ? m_mainWindow->window() : nullptr;
+    if (over && over->windowHandle() && QGuiApplication::platformName() == QLatin1String("xcb"))
+        request.insert(QStringLiteral("over"), QString::number(over->winId()));
+
+    auto session = std::make_unique<BrowserSession>(m_program, request);
+    if (!session->started()) {
+        qCWarning(lcBrowser) << "the browser program did not start:" << m_program;
+        return nullptr;
+    }
+    return session.release();
 }

@@ -9,8 +9,6 @@
 
 int main(int argc, char *argv[])
 {
-    // The in-app browser shares its GL contexts with the windows.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     OvApplication application(argc, argv);
     AppEntry::prepareApplication();
 

@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include <QDir>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -135,6 +136,12 @@ void TestHostStart::startWithConsentGivenGoesOn()
     QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("info:com.zqp.plumeonotes " PLUMEO_VERSION)), 20000);
     QCOMPARE(m_program.state(), QProcess::Running);
     QTRY_VERIFY_WITH_TIMEOUT(server.countTo(AppServer::path(QStringLiteral("config/get"))) == 1, 20000);
+    // Neither the web engine nor a software renderer is loaded while no web sign-in is open.
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(m_program.processId()));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    for (const char *library : {"libQt6WebEngineCore", "libQt6Quick", "libLLVM"})
+        QVERIFY2(!mapped.contains(library), library);
 }
 
 void TestHostStart::oneCopyPerDataFolder()

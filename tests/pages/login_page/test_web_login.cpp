@@ -1,14 +1,17 @@
 #include <memory>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
 
 #include "core/http/urls.h"
 #include "core/logic/logic_registry.h"
@@ -35,13 +38,43 @@ namespace {
 // Page loads in the browser's own processes can take a while on a busy machine.
 constexpr int loadTimeoutMs = 60'000;
 
-QWidget *browserWindow()
+// The in-app browser whose window is open.
+OvInAppBrowser *openBrowser()
 {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QStringLiteral("inAppBrowser") && w->isVisible())
-            return w;
+    const QList<OvInAppBrowser *> browsers = QCoreApplication::instance()->findChildren<OvInAppBrowser *>();
+    for (OvInAppBrowser *browser : browsers) {
+        if (browser->isOpen())
+            return browser;
     }
     return nullptr;
+}
+
+// The browser programs this process started that are still running.
+QList<qint64> browserPrograms()
+{
+    QList<qint64> found;
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // The parent's id is the second field after the command's name, which ends with the last ')'.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 2 || fields.at(1) != self.toLatin1() || fields.at(0) == "Z")
+            continue;
+        const QString program = QFileInfo(QStringLiteral("/proc/%1/exe").arg(entry)).symLinkTarget();
+        if (program.endsWith(QLatin1String("/plumeo_browser")))
+            found.append(entry.toLongLong());
+    }
+    return found;
+}
+
+bool mapsWebEngine(const QString &process)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(process));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
 }
 
 } // namespace
@@ -61,16 +94,18 @@ private slots:
         m_f = std::make_unique<SyncFixture>();
         m_window = std::make_unique<TestWindow>(QSize(900, 700));
         m_window->navigator()->pushPage(new QLabel(QStringLiteral("主窗口")));
-        PlatformServices::put<WebViewService>(std::make_shared<LinuxWebView>(m_window->window()));
+        PlatformServices::put<WebViewService>(
+            std::make_shared<LinuxWebView>(m_window->window(), QStringLiteral(PLUMEO_BROWSER)));
         // The website and both services' pages are the loopback server.
         await(Urls::setWebsite(m_f->http().baseUrl()));
         await(WebLoginConfig::setHosts(m_f->http().baseUrl().toString(), m_f->http().baseUrl().toString()));
     }
     void cleanup()
     {
-        if (QWidget *w = browserWindow())
-            w->close();
-        QTRY_VERIFY(!browserWindow());
+        if (OvInAppBrowser *browser = openBrowser())
+            browser->close();
+        QTRY_VERIFY(!openBrowser());
+        QTRY_VERIFY_WITH_TIMEOUT(browserPrograms().isEmpty(), loadTimeoutMs);
         PlatformServices::remove<WebViewService>();
         m_window.reset();
         TestWindow::settle();
@@ -178,16 +213,16 @@ void TestWebLogin::signInThroughTheServicePage()
     QVERIFY(page);
     page->logic()->agreementTicked.set(true);
     page->logic()->onTapLoginButton(LoginType::Qq);
-    QTRY_VERIFY(browserWindow());
-    QWidget *window = browserWindow();
-    QCOMPARE(window->size(), QSize(OvInAppBrowser::width, OvInAppBrowser::height));
-    // The window keeps nothing: its profile is off the record.
-    auto *view = window->findChild<QWebEngineView *>();
-    QVERIFY(view && view->page()->profile()->isOffTheRecord());
+    QTRY_VERIFY(openBrowser());
+    // The page shows in a browser program of its own: the web engine is loaded there, never in this process.
+    QTRY_COMPARE(browserPrograms().size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(mapsWebEngine(QString::number(browserPrograms().value(0))), loadTimeoutMs);
+    QVERIFY(!mapsWebEngine(QStringLiteral("self")));
 
     // The service page answers with the redirect; the window closes itself and the code is exchanged.
     QTRY_VERIFY_WITH_TIMEOUT(UserUtils::hasLogin(), loadTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!browserWindow(), loadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!openBrowser(), loadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(browserPrograms().isEmpty(), loadTimeoutMs);
     const TestRequest authorize = m_f->http().lastRequest(QString::fromLatin1(AppServer::qqAuthorizePath));
     QCOMPARE(authorize.queryValue(QStringLiteral("redirect_uri")), WebLoginConfig::redirectPage().toString());
     QCOMPARE(authorize.queryValue(QStringLiteral("state")).size(), 32);
@@ -245,10 +280,10 @@ void TestWebLogin::foreignRedirectsAreIgnored()
     // The page loaded and was looked at; the window stays open and no code went anywhere.
     QCOMPARE(codes, 0);
     QVERIFY(browser && browser->isOpen());
-    QVERIFY(browserWindow());
-    // Closing the window by hand ends the attempt quietly.
+    QCOMPARE(browserPrograms().size(), 1);
+    // Closing the window by hand ends the browser program, and with it the attempt, quietly.
     QSignalSpy closed(browser.data(), &OvInAppBrowser::closed);
-    browserWindow()->close();
+    QCOMPARE(::kill(pid_t(browserPrograms().value(0)), SIGTERM), 0);
     QTRY_COMPARE(closed.size(), 1);
     QTRY_VERIFY(!browser);
     QCOMPARE(codes, 0);
@@ -260,7 +295,6 @@ int main(int argc, char **argv)
 {
     // The browser's processes refuse to start sandboxed as root, as tests run here.
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TestWebLogin test;
     return QTest::qExec(&test, argc, argv);
