@@ -1,5 +1,7 @@
 #include "test_text_storage.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
@@ -30,6 +32,16 @@ StoredBytes storedBytes(const QString &id)
         return rows.isEmpty() ? StoredBytes{}
                               : StoredBytes{rows.first().value(0).toByteArray(), rows.first().value(1).toString()};
     }));
+}
+
+// The process's resident memory.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() < 2 ? -1 : fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE);
 }
 
 QByteArray fileBytes(const QString &path)
@@ -177,4 +189,30 @@ void TestTextStorage::savesOnlyAppendToTheLogUntilThePause()
     await(AppDb::run([](QSqlDatabase &) {}));
     QTRY_VERIFY_WITH_TIMEOUT(fileBytes(dbPath).contains(marker(saves - 1).left(5).toUtf8()), 30000);
     QCOMPARE(HelperFixture::stored<Article>(chapter.id)->text, prose(saves - 1) + marker(saves - 1));
+}
+
+void TestTextStorage::savesOfALongTextGiveTheirMemoryBack()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__has_feature) && __has_feature(address_sanitizer)
+    QSKIP("the sanitizer's allocator keeps freed memory on purpose");
+#endif
+    // The recorder would keep every saved text with its event.
+    m_f->events.reset();
+    const Article chapter = m_f->small.chapters[4];
+    QString field = QStringLiteral("　　") + QStringLiteral("山间的小路弯弯曲曲，").repeated(100'000);
+    await(ArticleHelper::updateText(chapter.id, field));
+    const qint64 before = residentBytes();
+    QVERIFY(before > 0);
+    // Keystrokes, each saved before the next: every save makes whole-text buffers on the pool and the database
+    // thread, and frees those of the one before.
+    for (int key = 0; key < 40; ++key) {
+        TimeUtils::advance(1);
+        field.insert(500'000 + key, QChar(0x5b57));
+        await(ArticleHelper::updateText(chapter.id, field));
+    }
+    QCOMPARE(storedBytes(chapter.id).bytes, field.toUtf8());
+    // Once the saves pause, what they freed goes back: the process holds about what it held before them.
+    constexpr qint64 slack = 16 * 1024 * 1024;
+    QTRY_VERIFY2_WITH_TIMEOUT(residentBytes() < before + slack,
+        qPrintable(QStringLiteral("%1 MiB more than before the saves").arg((residentBytes() - before) >> 20)), 20000);
 }

@@ -18,6 +18,7 @@ private slots:
     void saveStoresTheTextAsUtf8AndReadsNoTextBack();
     void editsInARowAreStoredAsTheFieldHoldsThem();
     void savesOnlyAppendToTheLogUntilThePause();
+    void savesOfALongTextGiveTheirMemoryBack();
 
 private:
     std::unique_ptr<HelperFixture> m_f;

@@ -13,6 +13,7 @@
 #include "core/helper/stat_helper.h"
 #include "core/sync/sync_utils.h"
 #include "core/utils/id_utils.h"
+#include "core/utils/memory_utils.h"
 #include "core/utils/string_utils.h"
 #include "core/utils/task_utils.h"
 #include "core/utils/time_utils.h"
@@ -124,6 +125,7 @@ QCoro::Task<> storeText(QString articleId, QString text)
             return result;
         });
     });
+    MemoryUtils::afterSave(text.size());
     if (!save.after || !save.changed)
         co_return;
     save.after->text = std::move(text);
