@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 
 #include "core/database/article/article_dao.h"
+#include "core/database/db_error.h"
 #include "core/database/book/book_dao.h"
 #include "core/database/group/group_dao.h"
 #include "core/database/history/history_dao.h"
@@ -207,29 +208,24 @@ void upgradeSchema(QSqlDatabase &db, int from)
         QStringLiteral("无法打开数据库文件“%1”：%2").arg(QDir::toNativeSeparators(path), why));
 }
 
-// The writer's reason for a failed open, from SQLite's primary result code; SQLite's own text and the statement go
-// to the log only.
+// The writer's reason for a failed open, from the kind of SQLite's result code (told with the folder where it helps);
+// SQLite's own text and the statement go to the log only.
 QString plainReason(int sqliteCode, const QString &path)
 {
     const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
-    switch (sqliteCode & 0xff) {
-    case 3:  // SQLITE_PERM
-    case 8:  // SQLITE_READONLY
-    case 10: // SQLITE_IOERR
-    case 14: // SQLITE_CANTOPEN
-    case 23: // SQLITE_AUTH
+    switch (DbError::causeOf(sqliteCode)) {
+    case DbError::Cause::ReadOnly:
         return QStringLiteral("文件无法写入，请确认该文件和它所在的文件夹“%1”允许写入").arg(folder);
-    case 5: // SQLITE_BUSY
-    case 6: // SQLITE_LOCKED
+    case DbError::Cause::Busy:
         return QStringLiteral("文件正被其他程序使用，请关闭后重试");
-    case 11: // SQLITE_CORRUPT
-    case 26: // SQLITE_NOTADB
+    case DbError::Cause::Corrupt:
         return QStringLiteral("文件已损坏，无法读取");
-    case 13: // SQLITE_FULL
+    case DbError::Cause::Full:
         return QStringLiteral("磁盘空间不足");
-    default:
-        return QStringLiteral("读写文件时出错（位于文件夹“%1”）").arg(folder);
+    case DbError::Cause::Other:
+        break;
     }
+    return QStringLiteral("读写文件时出错（位于文件夹“%1”）").arg(folder);
 }
 
 bool isOutOfSpace(int error)
