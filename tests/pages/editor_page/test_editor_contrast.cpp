@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSet>
 #include <QTest>
 
@@ -34,6 +35,7 @@
 #include "pages/editor_page/editor_tag_arrow_button.h"
 #include "pages/editor_page/find_replace_bar.h"
 #include "pages/editor_page/ov_editor.h"
+#include "widgets/kit_test_utils.h"
 #include "widgets/ov_text_field/ov_plain_text_edit.h"
 #include "widgets/ov_text_field/ov_text_field.h"
 #include "widgets/ov_theme/ov_theme_utils.h"
@@ -444,4 +446,81 @@ void TestEditorContrast::textIsReadableOverEveryBackground()
     for (auto it = bars.cbegin(); it != bars.cend(); ++it)
         sheet(it.value(), 1).save(out.filePath(QStringLiteral("%1_bars_%2.png").arg(name, it.key())));
     QVERIFY2(failures.isEmpty(), qPrintable(QLatin1Char('\n') + failures.join(QLatin1Char('\n'))));
+}
+
+void TestEditorContrast::scrollBarLeavesTheGroundClear_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("dark picture") << QStringLiteral("星空蓝");
+    QTest::newRow("light picture") << QStringLiteral("远山");
+    QTest::newRow("colour") << QStringLiteral("护眼");
+    QTest::newRow("dark colour") << QStringLiteral("酷黑");
+}
+
+// A long chapter over pictures and colours alike: the scroll bar is its handle alone, in a tint of the text, and the
+// rest of its strip shows the ground it stands on.
+void TestEditorContrast::scrollBarLeavesTheGroundClear()
+{
+    QFETCH(QString, theme);
+    const auto found = std::find_if(EditorThemeUtils::editorThemes().cbegin(), EditorThemeUtils::editorThemes().cend(),
+        [&](const EditorTheme &t) { return t.name == theme; });
+    QVERIFY(found != EditorThemeUtils::editorThemes().cend());
+
+    Article chapter = m_f->small.chapters[0];
+    chapter.text = prose.repeated(40);
+    await(ArticleHelper::updateText(chapter.id, chapter.text));
+    const QSize size(1050, 720);
+    m_f->window->window()->resize(size);
+    OrientationUtils::updateFromSize(QSizeF(size));
+    await(BookPage::start(m_f->small.book.id));
+    QTRY_VERIFY(m_f->page());
+    QTRY_VERIFY(m_f->logic());
+    m_f->logic()->openTabPage(chapter, true);
+    EditorPageDesktop *page = m_f->page();
+    const auto editorShown = [&] {
+        auto *e = page->findChild<OvEditor *>(QStringLiteral("ovEditor_") + chapter.id);
+        return e && e->isVisible() && e->textField() ? e : nullptr;
+    };
+    QTRY_VERIFY(editorShown());
+    OvEditor *editor = editorShown();
+    auto *background = page->findChild<EditorBg *>(QStringLiteral("editorBg"));
+    QVERIFY(background);
+    await(EditorThemeUtils::setTheme(*found));
+    if (EditorThemeUtils::getEditorFontColor() != found->fontColor)
+        await(EditorThemeUtils::setEditorFontColor(found->fontColor));
+    await(SettingUtils::editorBgEffects().setValue(QString::fromUtf8(EditorBgEffects::original)));
+    waitForFrame(background);
+    QVERIFY(background->isFrameReady());
+    EditorFixture::settle();
+
+    auto *bar = editor->findChild<QScrollBar *>(QStringLiteral("ovEditorScrollBar"));
+    QVERIFY(bar);
+    QTRY_VERIFY(bar->isVisible() && bar->maximum() > 0);
+    QCOMPARE(bar->value(), 0);
+    const QRect strip(bar->mapTo(page, QPoint(0, 0)), bar->size());
+    const QImage with = page->grab(strip).toImage().convertToFormat(QImage::Format_RGB32);
+    KitTest::grab(page, QStringLiteral("editor_contrast"), QStringLiteral("scroll_bar_") + theme);
+    bar->hide();
+    const QImage without = page->grab(strip).toImage().convertToFormat(QImage::Format_RGB32);
+    bar->show();
+    QCOMPARE(with.size(), without.size());
+
+    // The handle stands at the top (the chapter is open at its start) and is the only thing the bar paints.
+    int lastDiffering = -1;
+    int differing = 0;
+    double strongest = 1.0;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) == without.pixel(x, y))
+                continue;
+            ++differing;
+            lastDiffering = y;
+            strongest = std::max(strongest, ContrastUtils::ratio(QColor(with.pixel(x, y)), QColor(without.pixel(x, y))));
+        }
+    }
+    QVERIFY2(differing > 0, "no handle on screen");
+    QVERIFY2(lastDiffering < with.height() / 2,
+        qPrintable(QStringLiteral("the bar paints down to row %1 of %2").arg(lastDiffering).arg(with.height())));
+    // The handle is seen over the ground.
+    QVERIFY2(strongest >= 1.3, qPrintable(QString::number(strongest)));
 }

@@ -22,6 +22,8 @@ private slots:
 
     void textIsReadableOverEveryBackground_data();
     void textIsReadableOverEveryBackground();
+    void scrollBarLeavesTheGroundClear_data();
+    void scrollBarLeavesTheGroundClear();
 
 private:
     std::unique_ptr<EditorFixture> m_f;

@@ -12,6 +12,7 @@
 #include "widgets/ov_navigator/ov_navigator.h"
 #include "widgets/ov_text_field/ov_plain_text_edit.h"
 #include "widgets/ov_text_field/ov_text_field.h"
+#include "widgets/ov_theme/ov_theme_utils.h"
 #include "widgets/ov_title_bar/ov_title_bar_text_menu.h"
 #include "widgets/ov_toast/toast_utils.h"
 
@@ -63,6 +64,7 @@ private slots:
 
     void setDialogRefusesThenSets();
     void removeDialogNeedsTheCode();
+    void themeChangeKeepsTheTypedCode();
 
 private:
     void confirm()
@@ -93,7 +95,7 @@ void TestLockCodeDialogs::setDialogRefusesThenSets()
     confirm();
     QTRY_COMPARE(toastText(), QStringLiteral("两次输入的密码不一致"));
     QVERIFY(!LockUtils::isOpenLock());
-    KitTest::grab(m_window->window(), QStringLiteral("lock_page"), QStringLiteral("lock_open_dialog.png"));
+    KitTest::grab(m_window->window(), QStringLiteral("lock_page"), QStringLiteral("lock_open_dialog"));
 
     fields.at(1)->controller()->setText(QString());
     typeInto(fields.at(1), QStringLiteral("1234"));
@@ -119,13 +121,40 @@ void TestLockCodeDialogs::removeDialogNeedsTheCode()
     confirm();
     QTRY_COMPARE(toastText(), QStringLiteral("密码错误"));
     QVERIFY(LockUtils::isOpenLock());
-    KitTest::grab(m_window->window(), QStringLiteral("lock_page"), QStringLiteral("lock_close_dialog.png"));
+    KitTest::grab(m_window->window(), QStringLiteral("lock_page"), QStringLiteral("lock_close_dialog"));
     field->controller()->setText(QString());
     typeInto(field, QStringLiteral("2468"));
     confirm();
     QTRY_COMPARE(toastText(), QStringLiteral("关闭应用锁成功"));
     QTRY_COMPARE(m_window->navigator()->routes().size(), 1);
     QVERIFY(!LockUtils::isOpenLock());
+}
+
+// A change of theme builds the dialog anew over the same codes: the fresh fields show and take what was typed.
+void TestLockCodeDialogs::themeChangeKeepsTheTypedCode()
+{
+    LockOpenPage::start();
+    QTRY_COMPARE(fieldsOf(m_window->window()).size(), 2);
+    const QPointer<OvTextField> before = fieldsOf(m_window->window()).first();
+    typeInto(before, QStringLiteral("12"));
+    await(SettingUtils::themeMode().setValue(ThemeMode::Dark));
+    QTRY_VERIFY(!before);
+    TestWindow::settle();
+    QCOMPARE(fieldsOf(m_window->window()).size(), 2);
+    OvTextField *after = fieldsOf(m_window->window()).first();
+    QCOMPARE(after->edit()->toPlainText(), QStringLiteral("12"));
+    after->edit()->moveCursor(QTextCursor::End);
+    typeInto(after, QStringLiteral("34"));
+    QCOMPARE(after->controller()->text(), QStringLiteral("1234"));
+    QCOMPARE(after->edit()->toPlainText(), QStringLiteral("1234"));
+    KitTest::grab(m_window->window(), QStringLiteral("lock_page"), QStringLiteral("lock_open_dialog_dark"));
+    // The whole dialog takes the dark colours: the bar from its top edge, the page below the card.
+    auto *page = m_window->window()->findChild<LockOpenPage *>();
+    QVERIFY(page);
+    const QImage shot = page->grab().toImage();
+    const OvBaseTheme dark = OvThemeUtils::appTheme().value();
+    QCOMPARE(QColor(shot.pixel(shot.width() / 2, 2)), dark.titleBarBg);
+    QCOMPARE(QColor(shot.pixel(shot.width() / 2, shot.height() - 20)), dark.pageF7);
 }
 
 QTEST_MAIN(TestLockCodeDialogs)

@@ -2,7 +2,11 @@
 
 #include <memory>
 
+#include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -255,6 +259,85 @@ void TestOvTextField::singleLineSubmitsAndDropsBreaks()
     QCOMPARE(f.controller.value().extent, 4);
     QCOMPARE(f.reports().last(), QStringLiteral("abcd"));
     QCOMPARE(f.controller.document()->blockCount(), 1);
+}
+
+void TestOvTextField::leadingZeroWidthNoBreakSpaceStays_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("input");
+    const QString mark = QString(QChar(0xFEFF));
+    for (const QString &input : {mark, mark + QStringLiteral(",!"), mark + mark + QStringLiteral("雪")}) {
+        for (const char *way : {"typed", "committed", "pasted from this program", "pasted as another program's UTF-8",
+                 "pasted as another program's plain text"}) {
+            QTest::addRow("%s %d", way, int(input.size())) << QString::fromLatin1(way) << input;
+        }
+    }
+}
+
+// A U+FEFF that starts the text is a character of it like any other, whichever way it came in, also with the text
+// another program copied (whose UTF-8 Qt reads with a byte-order mark dropped).
+void TestOvTextField::leadingZeroWidthNoBreakSpaceStays()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, input);
+    Fixture f;
+    f.edit()->setFocus();
+    if (way == u"typed") {
+        for (const QChar c : input) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(f.edit(), &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(f.edit(), &release);
+        }
+    } else if (way == u"committed") {
+        KitTest::sendCommit(f.edit(), input);
+    } else if (way == u"pasted from this program") {
+        QGuiApplication::clipboard()->setText(input);
+        QTest::keyClick(f.edit(), Qt::Key_V, Qt::ControlModifier);
+    } else {
+        auto *copied = new QMimeData;
+        copied->setData(way.endsWith(u"UTF-8") ? QStringLiteral("text/plain;charset=utf-8") : QStringLiteral("text/plain"),
+            input.toUtf8());
+        QGuiApplication::clipboard()->setMimeData(copied);
+        QTest::keyClick(f.edit(), Qt::Key_V, Qt::ControlModifier);
+    }
+    QCOMPARE(f.controller.text(), input);
+    QCOMPARE(f.edit()->toPlainText(), input);
+    QCOMPARE(f.reports().last(), input);
+}
+
+// A page built anew over the same text (as for a new theme) puts a second field over the controller while the first
+// is still there: the new one shows the text and the caret and takes the keys, the old one lets go of the text.
+void TestOvTextField::aNewFieldTakesTheTextOver()
+{
+    Fixture f;
+    KitTest::sendCommit(f.edit(), QStringLiteral("雪"));
+    KitTest::sendCommit(f.edit(), QStringLiteral("夜"));
+    f.controller.setSelection(1, 1);
+    auto *fresh = new OvTextField(&f.controller, &f.window);
+    f.window.layout()->addWidget(fresh);
+    fresh->show();
+    QCOMPARE(fresh->edit()->toPlainText(), QStringLiteral("雪夜"));
+    QCOMPARE(fresh->edit()->textCursor().position(), 1);
+    QVERIFY(f.edit()->toPlainText().isEmpty());
+    QSignalSpy freshChanges(fresh, &OvTextField::textChanged);
+    fresh->edit()->setFocus();
+    KitTest::sendCommit(fresh->edit(), QStringLiteral("中"));
+    QCOMPARE(f.controller.text(), QStringLiteral("雪中夜"));
+    QCOMPARE(fresh->edit()->toPlainText(), QStringLiteral("雪中夜"));
+    QCOMPARE(freshChanges.size(), 1);
+    // The old field reports nothing of the new keys, and typing into it changes nothing.
+    QCOMPARE(f.reports(), QStringList({QStringLiteral("雪"), QStringLiteral("雪夜")}));
+    QTest::keyClicks(f.edit(), QStringLiteral("x"));
+    QCOMPARE(f.controller.text(), QStringLiteral("雪中夜"));
+    const QPointer<OvTextField> old = f.field;
+    delete f.field;
+    f.field = nullptr;
+    f.changes.reset();
+    f.selections.reset();
+    KitTest::sendCommit(fresh->edit(), QStringLiteral("的"));
+    QCOMPARE(f.controller.text(), QStringLiteral("雪中的夜"));
+    QVERIFY(!old);
 }
 
 void TestOvTextField::tabKeys_data()

@@ -17,6 +17,9 @@ private slots:
     void maxLengthLimitsInputOnly();
     void overLongTextCanStillShrink();
     void singleLineSubmitsAndDropsBreaks();
+    void leadingZeroWidthNoBreakSpaceStays_data();
+    void leadingZeroWidthNoBreakSpaceStays();
+    void aNewFieldTakesTheTextOver();
     void tabKeys_data();
     void tabKeys();
     void menuEntriesFollowTheField();

@@ -52,11 +52,15 @@ QWidget *buildCard(const OvBaseTheme &c, const QList<QWidget *> &fields)
 QWidget *buildFrame(const QString &title, QWidget *body, std::function<void()> onConfirm)
 {
     OvTitleBarOptions bar;
+    bar.statusStrip = false;
     bar.actions = {new OvTitleBarTextMenu(QStringLiteral("确认"), std::move(onConfirm), false)};
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(body);
+    // The page's own colour shows through, in light and dark alike.
+    scroll->viewport()->setAutoFillBackground(false);
+    body->setAutoFillBackground(false);
     OvPageOptions options;
     options.header = new OvTitleBar(title, bar);
     auto *page = new OvPage(scroll, options);

@@ -5,6 +5,8 @@
 #include <optional>
 
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QGlyphRun>
 #include <QImage>
 #include <QKeyEvent>
@@ -14,6 +16,7 @@
 #include <QRawFont>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
@@ -121,6 +124,30 @@ int previousWordStart(const QString &text, int at)
     return q;
 }
 
+const QString &utf8Text()
+{
+    static const QString format = QStringLiteral("text/plain;charset=utf-8");
+    return format;
+}
+
+// The text of a paste. Qt reads a copied text's UTF-8 with a U+FEFF at its start taken for a byte-order mark and
+// dropped; read here, it stays the text's first character, as it would anywhere else in the text. A text this
+// program copied is handed over as it was, with nothing to read.
+QString pastedText(const QMimeData *source)
+{
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    if ((clipboard->ownsClipboard() && source == clipboard->mimeData(QClipboard::Clipboard))
+        || (clipboard->ownsSelection() && source == clipboard->mimeData(QClipboard::Selection)))
+        return source->text();
+    for (const QString &format : {utf8Text(), QStringLiteral("text/plain")}) {
+        if (source->hasFormat(format)) {
+            QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+            return decoder(source->data(format));
+        }
+    }
+    return source->text();
+}
+
 // Where moving or deleting by a word from `at` goes, forward or back.
 int wordStep(const QString &text, int at, bool forward)
 {
@@ -155,6 +182,10 @@ OvPlainTextEdit::~OvPlainTextEdit()
 void OvPlainTextEdit::setController(OvTextEditingController *controller)
 {
     Q_ASSERT(!m_controller);
+    // A page built anew over the same text (for a new theme, say) takes it over from the view it replaces, which is
+    // on its way out: that view lets go of the text, its caret comes along, and it shows an empty page from then on.
+    if (auto *previous = qobject_cast<OvPlainTextEdit *>(controller->view()); previous && previous != this)
+        previous->releaseController();
     m_controller = controller;
     controller->attachView(this);
     // A paragraph that gained or lost a line moved itself and everything below it, nothing above.
@@ -180,6 +211,18 @@ void OvPlainTextEdit::setController(OvTextEditingController *controller)
             Q_EMIT viewChanged();
         });
     });
+}
+
+void OvPlainTextEdit::releaseController()
+{
+    OvTextEditingController *controller = m_controller;
+    if (!controller)
+        return;
+    controller->detachView(this);
+    disconnect(controller, nullptr, this, nullptr);
+    disconnect(controller->layout(), nullptr, this, nullptr);
+    m_controller = nullptr;
+    setDocument(nullptr);
 }
 
 void OvPlainTextEdit::setSingleLine(bool singleLine)
@@ -696,11 +739,12 @@ QMimeData *OvPlainTextEdit::createMimeDataFromSelection() const
 // would be laid out whole, once for the edit and again for the caret.
 void OvPlainTextEdit::insertFromMimeData(const QMimeData *source)
 {
-    if (!source || !source->hasText() || !m_controller || isReadOnly()) {
+    // Qt's test for a text looks for the plain type alone, and some programs copy only its UTF-8 variant.
+    if (!source || !(source->hasText() || source->hasFormat(utf8Text())) || !m_controller || isReadOnly()) {
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }
-    const QString pasted = StringUtils::wellFormed(source->text());
+    const QString pasted = StringUtils::wellFormed(pastedText(source));
     QString text = pasted;
     // Each replacement reads the whole text: a paste of millions of characters without a carriage return skips them.
     if (text.contains(u'\r')) {

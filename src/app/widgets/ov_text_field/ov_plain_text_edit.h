@@ -26,6 +26,8 @@ public:
     ~OvPlainTextEdit() override;
 
     OvTextEditingController *controller() const { return m_controller; }
+    // Gives the text back: the view shows an empty page and no longer follows the controller.
+    void releaseController();
     // Shows the controller's document; called once.
     void setController(OvTextEditingController *controller);
 

@@ -167,7 +167,8 @@ QList<OvInputFilter> OvTextField::activeFilters() const
 
 void OvTextField::flush(bool fromInput)
 {
-    if (!m_controller || m_controller->isComposing())
+    // A field whose text a newer field took over reports nothing more of it.
+    if (!m_controller || m_controller->isComposing() || m_edit->controller() != m_controller)
         return;
     const OvTextValue before = m_controller->reportedValue();
     OvTextValue now = m_controller->value();

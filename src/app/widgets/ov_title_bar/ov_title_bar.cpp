@@ -106,7 +106,8 @@ QWidget *OvTitleBar::onBuild()
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new OvStatusBar);
+    if (m_options.statusStrip)
+        layout->addWidget(new OvStatusBar);
 
     OvTitleBarIconMenu *back = nullptr;
     if (m_options.showBack) {

@@ -15,6 +15,8 @@ struct OvTitleBarOptions
     // Taken over by the bar.
     QList<QWidget *> actions;
     bool lightStyle = false;
+    // The status-bar strip above the bar; a dialog's bar, with no status bar over it, goes without.
+    bool statusStrip = true;
 };
 
 // The classic title bar: the status-bar strip, then a 46 px bar (titleBarBg, or cardFF in the light style) with
