@@ -233,6 +233,26 @@ void TestEditorContrast::cleanup()
     m_f.reset();
 }
 
+// The small book's first chapter with the text, open in the editing screen at that size; null where it did not show.
+OvEditor *TestEditorContrast::openFirstChapter(const QString &text, QSize size)
+{
+    Article chapter = m_f->small.chapters[0];
+    chapter.text = text;
+    await(ArticleHelper::updateText(chapter.id, text));
+    m_f->window->window()->resize(size);
+    OrientationUtils::updateFromSize(QSizeF(size));
+    await(BookPage::start(m_f->small.book.id));
+    if (!QTest::qWaitFor([&] { return m_f->page() && m_f->logic(); }))
+        return nullptr;
+    m_f->logic()->openTabPage(chapter, true);
+    const auto shown = [&]() -> OvEditor * {
+        auto *e = m_f->page()->findChild<OvEditor *>(QStringLiteral("ovEditor_") + chapter.id);
+        return e && e->isVisible() && e->textField() ? e : nullptr;
+    };
+    QTest::qWaitFor([&] { return shown() != nullptr; });
+    return shown();
+}
+
 void TestEditorContrast::textIsReadableOverEveryBackground_data()
 {
     QTest::addColumn<QSize>("size");
@@ -246,22 +266,10 @@ void TestEditorContrast::textIsReadableOverEveryBackground()
 {
     QFETCH(QSize, size);
 
-    Article chapter = m_f->small.chapters[0];
-    await(ArticleHelper::updateText(chapter.id, prose));
-    chapter.text = prose;
-    m_f->window->window()->resize(size);
-    OrientationUtils::updateFromSize(QSizeF(size));
-    await(BookPage::start(m_f->small.book.id));
-    QTRY_VERIFY(m_f->page());
-    QTRY_VERIFY(m_f->logic());
-    m_f->logic()->openTabPage(chapter, true);
+    const Article &chapter = m_f->small.chapters[0];
+    OvEditor *editor = openFirstChapter(prose, size);
+    QVERIFY(editor);
     EditorPageDesktop *page = m_f->page();
-    const auto editorShown = [&] {
-        auto *e = page->findChild<OvEditor *>(QStringLiteral("ovEditor_") + chapter.id);
-        return e && e->isVisible() && e->textField() ? e : nullptr;
-    };
-    QTRY_VERIFY(editorShown());
-    OvEditor *editor = editorShown();
     auto *background = page->findChild<EditorBg *>(QStringLiteral("editorBg"));
     QVERIFY(background);
     auto *catalogue = page->findChild<CatalogView *>(QStringLiteral("catalogView"));
@@ -466,23 +474,9 @@ void TestEditorContrast::scrollBarLeavesTheGroundClear()
         [&](const EditorTheme &t) { return t.name == theme; });
     QVERIFY(found != EditorThemeUtils::editorThemes().cend());
 
-    Article chapter = m_f->small.chapters[0];
-    chapter.text = prose.repeated(40);
-    await(ArticleHelper::updateText(chapter.id, chapter.text));
-    const QSize size(1050, 720);
-    m_f->window->window()->resize(size);
-    OrientationUtils::updateFromSize(QSizeF(size));
-    await(BookPage::start(m_f->small.book.id));
-    QTRY_VERIFY(m_f->page());
-    QTRY_VERIFY(m_f->logic());
-    m_f->logic()->openTabPage(chapter, true);
+    OvEditor *editor = openFirstChapter(prose.repeated(40), QSize(1050, 720));
+    QVERIFY(editor);
     EditorPageDesktop *page = m_f->page();
-    const auto editorShown = [&] {
-        auto *e = page->findChild<OvEditor *>(QStringLiteral("ovEditor_") + chapter.id);
-        return e && e->isVisible() && e->textField() ? e : nullptr;
-    };
-    QTRY_VERIFY(editorShown());
-    OvEditor *editor = editorShown();
     auto *background = page->findChild<EditorBg *>(QStringLiteral("editorBg"));
     QVERIFY(background);
     await(EditorThemeUtils::setTheme(*found));

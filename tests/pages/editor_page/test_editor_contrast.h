@@ -5,6 +5,9 @@
 #include <QObject>
 
 struct EditorFixture;
+class OvEditor;
+class QSize;
+class QString;
 
 // The editing screen's text over every theme and every effect over each picture theme: the text colour must stand
 // out from the background behind the text box, at window sizes in both orientations.
@@ -26,5 +29,7 @@ private slots:
     void scrollBarLeavesTheGroundClear();
 
 private:
+    OvEditor *openFirstChapter(const QString &text, QSize size);
+
     std::unique_ptr<EditorFixture> m_f;
 };

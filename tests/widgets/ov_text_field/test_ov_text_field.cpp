@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QScrollBar>
@@ -267,15 +266,14 @@ void TestOvTextField::leadingZeroWidthNoBreakSpaceStays_data()
     QTest::addColumn<QString>("input");
     const QString mark = QString(QChar(0xFEFF));
     for (const QString &input : {mark, mark + QStringLiteral(",!"), mark + mark + QStringLiteral("雪")}) {
-        for (const char *way : {"typed", "committed", "pasted from this program", "pasted as another program's UTF-8",
-                 "pasted as another program's plain text"}) {
+        for (const char *way : {"typed", "committed", "pasted"}) {
             QTest::addRow("%s %d", way, int(input.size())) << QString::fromLatin1(way) << input;
         }
     }
 }
 
-// A U+FEFF that starts the text is a character of it like any other, whichever way it came in, also with the text
-// another program copied (whose UTF-8 Qt reads with a byte-order mark dropped).
+// A U+FEFF that starts the text is a character of it like any other, whichever way it came in. Another program's
+// copy is pasted in test_widgets_ov_text_field_clipboard.
 void TestOvTextField::leadingZeroWidthNoBreakSpaceStays()
 {
     QFETCH(QString, way);
@@ -291,14 +289,8 @@ void TestOvTextField::leadingZeroWidthNoBreakSpaceStays()
         }
     } else if (way == u"committed") {
         KitTest::sendCommit(f.edit(), input);
-    } else if (way == u"pasted from this program") {
-        QGuiApplication::clipboard()->setText(input);
-        QTest::keyClick(f.edit(), Qt::Key_V, Qt::ControlModifier);
     } else {
-        auto *copied = new QMimeData;
-        copied->setData(way.endsWith(u"UTF-8") ? QStringLiteral("text/plain;charset=utf-8") : QStringLiteral("text/plain"),
-            input.toUtf8());
-        QGuiApplication::clipboard()->setMimeData(copied);
+        QGuiApplication::clipboard()->setText(input);
         QTest::keyClick(f.edit(), Qt::Key_V, Qt::ControlModifier);
     }
     QCOMPARE(f.controller.text(), input);

@@ -5,8 +5,6 @@
 #include <optional>
 
 #include <QAbstractTextDocumentLayout>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QGlyphRun>
 #include <QImage>
 #include <QKeyEvent>
@@ -130,20 +128,14 @@ const QString &utf8Text()
     return format;
 }
 
-// The text of a paste. Qt reads a copied text's UTF-8 with a U+FEFF at its start taken for a byte-order mark and
-// dropped; read here, it stays the text's first character, as it would anywhere else in the text. A text this
-// program copied is handed over as it was, with nothing to read.
+// The text of a paste. A copy made in this program holds the text itself. Another program's comes as bytes, and
+// Qt reads its UTF-8 with a U+FEFF at the start taken for a byte-order mark and dropped: read here, it stays the
+// text's first character, as it would anywhere else in the text.
 QString pastedText(const QMimeData *source)
 {
-    const QClipboard *clipboard = QGuiApplication::clipboard();
-    if ((clipboard->ownsClipboard() && source == clipboard->mimeData(QClipboard::Clipboard))
-        || (clipboard->ownsSelection() && source == clipboard->mimeData(QClipboard::Selection)))
-        return source->text();
-    for (const QString &format : {utf8Text(), QStringLiteral("text/plain")}) {
-        if (source->hasFormat(format)) {
-            QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-            return decoder(source->data(format));
-        }
+    if (source->inherits("QInternalMimeData") && source->hasFormat(utf8Text())) {
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        return decoder(source->data(utf8Text()));
     }
     return source->text();
 }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QObject>
+
+// Pastes of what another program copied, through the X server's clipboard: a second process of this program holds the
+// copy, as a text editor beside ours would.
+class TestOvTextFieldClipboard final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The other program: owns the clipboard with `hex` (the copied bytes) under `format` until it is killed.
+    static int holdClipboard(const QString &format, const QByteArray &hex);
+
+private slots:
+    void anotherProgramsCopyKeepsItsFirstCharacter_data();
+    void anotherProgramsCopyKeepsItsFirstCharacter();
+};
