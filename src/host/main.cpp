@@ -3,12 +3,14 @@
 
 #include "app/app_entry.h"
 #include "app/ov_application.h"
+#include "core/utils/memory_utils.h"
 #include "host_services.h"
 #include "instance_lock.h"
 #include "main_window.h"
 
 int main(int argc, char *argv[])
 {
+    MemoryUtils::shareArenas();
     OvApplication application(argc, argv);
     AppEntry::prepareApplication();
 

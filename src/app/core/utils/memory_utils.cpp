@@ -25,6 +25,11 @@ QTimer *releaseTimer()
 
 } // namespace
 
+void MemoryUtils::shareArenas()
+{
+    mallopt(M_ARENA_MAX, arenas);
+}
+
 void MemoryUtils::afterSave(qsizetype length)
 {
     if (length < longText || !QCoreApplication::instance())

@@ -14,6 +14,13 @@ public:
     // only make the next save take it from the system again, page by page.
     static constexpr int pauseMs = 1000;
 
+    // How many allocator arenas the program's threads share.
+    static constexpr int arenas = 2;
+
+    // Called first thing, before any thread starts: the threads share `arenas` allocator arenas instead of taking one
+    // each. The whole-text buffers one save frees are then taken again by the next save, on whichever thread it runs,
+    // rather than left scattered over an arena per thread, among live blocks where no trim can give them back.
+    static void shareArenas();
     // Called after a save of a text of this length: once saves of long texts pause, the allocator gives the
     // memory it holds free back to the system. GUI thread.
     static void afterSave(qsizetype length);
