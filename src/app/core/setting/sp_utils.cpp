@@ -18,7 +18,6 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -175,12 +174,7 @@ QString writeFile()
         qCWarning(lcSp).noquote() << "cannot make the folder of" << s.path;
         return QStringLiteral("无法创建它所在的文件夹");
     }
-    QSaveFile file(s.path);
-    QString why;
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        why = file.errorString();
-    else
-        why = FileUtils::commit(file);
+    const QString why = FileUtils::writeAtomically(s.path, bytes);
     if (why.isEmpty())
         return QString();
     qCWarning(lcSp).noquote() << "cannot write" << s.path << why;

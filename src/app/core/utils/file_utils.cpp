@@ -103,19 +103,22 @@ QString FileUtils::commit(QSaveFile &file)
     return QString();
 }
 
+QString FileUtils::writeAtomically(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return why.isEmpty() ? QStringLiteral("write failed") : why;
+    }
+    return commit(file);
+}
+
 FileResult FileUtils::writeFile(const QString &path, const QByteArray &bytes)
 {
     if (FileResult made = makeParent(path); !made.isOk())
         return made;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failedWrite(path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return failedWrite(path, why);
-    }
-    if (const QString why = commit(file); !why.isEmpty())
+    if (const QString why = writeAtomically(path, bytes); !why.isEmpty())
         return failedWrite(path, why);
     return FileResult::ok();
 }

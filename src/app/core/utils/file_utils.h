@@ -59,6 +59,9 @@ public:
     // the target's place; here that write is given up instead. The file's error text when it failed, "" when
     // committed.
     static QString commit(QSaveFile &file);
+    // Puts the bytes in the place of the file at path, all or nothing: whatever fails, the file stays as it was. The
+    // folder must exist. The file's error text when it failed, "" when written. Any thread.
+    static QString writeAtomically(const QString &path, const QByteArray &bytes);
     // Writes bytes atomically, creating the folders. The error says why it failed.
     static FileResult writeFile(const QString &path, const QByteArray &bytes);
 

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QUrl>
 
 #include "core/utils/file_error_utils.h"
@@ -25,13 +24,7 @@ QString writeSharedBytes(const ShareItem &item)
         throw std::runtime_error(QStringLiteral("无法创建文件夹“%1”").arg(QFileInfo(folder).fileName()).toStdString());
     const QString type = item.type.isEmpty() ? QStringLiteral("bin") : item.type;
     const QString path = QDir(folder).filePath(IdUtils::createUUID() + QLatin1Char('.') + type);
-    QSaveFile file(path);
-    QString why;
-    if (!file.open(QIODevice::WriteOnly) || file.write(item.bytes) != item.bytes.size())
-        why = file.errorString();
-    else
-        why = FileUtils::commit(file);
-    if (!why.isEmpty())
+    if (const QString why = FileUtils::writeAtomically(path, item.bytes); !why.isEmpty())
         throw std::runtime_error(FileErrorUtils::describe(QStringLiteral("无法写入文件"), path, why).toStdString());
     return path;
 }
