@@ -11,12 +11,12 @@
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <qcoro/qcoronetworkreply.h>
 #include <qcoro/qcorosignal.h>
 
+#include "core/utils/file_utils.h"
 #include "core/utils/task_utils.h"
 #include "core/utils/time_utils.h"
 
@@ -148,15 +148,15 @@ QCoro::Task<> OvDefaultCacheManager::download(QUrl url, QSharedPointer<Pending> 
             result.error = QStringLiteral("not a picture");
         } else {
             const QString name = fileFor(url);
-            QSaveFile file(QDir(m_folder).filePath(name));
-            if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit()) {
+            const QString why = FileUtils::writeAtomically(QDir(m_folder).filePath(name), data);
+            if (why.isEmpty()) {
                 const qint64 now = TimeUtils::now();
                 m_entries.insert(url, Entry{name, now, now});
                 evict();
                 save();
                 result.path = QDir(m_folder).filePath(name);
             } else {
-                result.error = file.errorString();
+                result.error = why;
             }
         }
     }
@@ -217,12 +217,10 @@ void OvDefaultCacheManager::save() const
             {QStringLiteral("usedAt"), double(it->usedAt)},
         });
     }
-    QSaveFile file(QDir(m_folder).filePath(QString::fromLatin1(indexName)));
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(QJsonDocument(entries).toJson(QJsonDocument::Compact));
-        if (!file.commit())
-            qWarning("image cache: index not written: %s", qPrintable(file.errorString()));
-    }
+    const QString why = FileUtils::writeAtomically(
+        QDir(m_folder).filePath(QString::fromLatin1(indexName)), QJsonDocument(entries).toJson(QJsonDocument::Compact));
+    if (!why.isEmpty())
+        qWarning("image cache: index not written: %s", qPrintable(why));
 }
 
 #include "ov_default_cache_manager.moc"
