@@ -88,6 +88,9 @@ void await(QCoro::Task<> task)
     TestAwait::driveVoid(std::move(task), error, loop, done);
     if (!done)
         loop.exec();
+    // As in the template: a loop ended by the application's exit does not end the wait.
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (error)
         std::rethrow_exception(error);
 }

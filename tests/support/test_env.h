@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QList>
 #include <QPair>
@@ -70,6 +71,10 @@ template <typename T> T await(QCoro::Task<T> task)
     TestAwait::drive(std::move(task), result, error, loop, done);
     if (!done)
         loop.exec();
+    // An exit of the application (a program's quit that a test lets run) ends the loop before the task's end, and
+    // keeps new loops from running until the application runs again: the events are taken here until then.
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (error)
         std::rethrow_exception(error);
     return std::move(*result);
