@@ -2,10 +2,16 @@
 
 #include <QTest>
 
+#include "core/database/db_error.h"
 #include "core/helper/article_helper.h"
 #include "core/helper/article_save_queue.h"
+#include "core/helper/article_save_status.h"
 #include "core/helper/helper_support.h"
 #include "core/utils/task_utils.h"
+#include "support/db_fault.h"
+#include "support/recording_ui_bridge.h"
+
+Q_DECLARE_METATYPE(ArticlePart)
 
 namespace {
 
@@ -24,6 +30,7 @@ void TestArticleSaveQueue::init()
 
 void TestArticleSaveQueue::cleanup()
 {
+    ArticleSaveQueue::holdRetries(false);
     await(ArticleHelper::flushPendingSaves());
     HelperSupport::setCountDelay({});
     m_f.reset();
@@ -106,4 +113,52 @@ void TestArticleSaveQueue::flushFinishesEverySave()
     await(ArticleHelper::flushPendingSaves());
     QVERIFY(ArticleSaveQueue::isIdle());
     QCOMPARE(HelperFixture::stored<Article>(one)->text, QStringLiteral("　　三"));
+}
+
+void TestArticleSaveQueue::keptTextThatFindsNoLiveRowIsNotCalledStored_data()
+{
+    QTest::addColumn<ArticlePart>("part");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("text, row marked deleted") << ArticlePart::Text << false;
+    QTest::newRow("text, row removed") << ArticlePart::Text << true;
+    QTest::newRow("title, row marked deleted") << ArticlePart::Title << false;
+}
+
+void TestArticleSaveQueue::keptTextThatFindsNoLiveRowIsNotCalledStored()
+{
+    QFETCH(ArticlePart, part);
+    QFETCH(bool, removed);
+    UiRecorder ui;
+    const Article chapter = m_f->small.chapters[0];
+    HelperFixture::markSynced(chapter);
+    ArticleSaveQueue::holdRetries(true);
+    // Far more than the room the full database has left.
+    const QString typed = QStringLiteral("春眠不觉晓，处处闻啼鸟。").repeated(750);
+    {
+        DbFault fault(DbFault::Kind::Full);
+        QVERIFY(fault.isActive());
+        if (part == ArticlePart::Text)
+            QVERIFY_THROWS_EXCEPTION(DbError, await(ArticleHelper::updateText(chapter.id, typed)));
+        else
+            QVERIFY_THROWS_EXCEPTION(DbError, await(ArticleHelper::saveTitle(chapter.id, typed)));
+    }
+    QVERIFY(ArticleSaveStatus::instance().isUnsaved(chapter.id, part));
+
+    // Deleted meanwhile (on another device, or while the queue waited): the next try finds no live row.
+    if (removed)
+        await(AppDb::articleDao().remove(chapter));
+    else
+        HelperFixture::setMark(chapter, SyncMark::del);
+    ArticleSaveQueue::retryNow();
+    QTRY_VERIFY(ArticleSaveQueue::isIdle());
+    // Word of a stored save follows a read of the chapter's name.
+    m_f->events->settle();
+    QVERIFY(!ArticleSaveStatus::instance().isUnsaved(chapter.id));
+    QVERIFY(ui.bridge().notices.isEmpty());
+    QCOMPARE(ui.log().filter(QStringLiteral("已保存")), QStringList());
+    // A deleted row stays deleted.
+    const std::optional<Article> row = HelperFixture::stored<Article>(chapter.id);
+    QCOMPARE(bool(row), !removed);
+    if (row)
+        QCOMPARE(row->sync, SyncMark::del);
 }

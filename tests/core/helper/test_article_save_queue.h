@@ -18,6 +18,8 @@ private slots:
     void overlappingSavesEndWithTheLastIssued();
     void waitingSaveIsReplacedByTheNewest();
     void flushFinishesEverySave();
+    void keptTextThatFindsNoLiveRowIsNotCalledStored_data();
+    void keptTextThatFindsNoLiveRowIsNotCalledStored();
 
 private:
     std::unique_ptr<HelperFixture> m_f;

@@ -50,6 +50,7 @@ struct TextSave
 {
     std::optional<Article> after; // the row as stored, with the saved text; none when the id is not stored
     bool changed = false;
+    bool live = false; // the row is not marked deleted (a deleted one takes the text and stays deleted)
 };
 
 // The texts saved last with their bytes and counts, for the next save of the same article to start from; only for
@@ -91,7 +92,7 @@ void keepSaved(const QString &articleId, const EncodedText &encoded)
 // row and today's statistics are then written in one transaction, so the statistics change is taken against the
 // row exactly as the previous save left it. The stored text is compared, kept as a snapshot and replaced inside the
 // database: nothing of it is read back, and the new text is bound as UTF-8, as the database stores it.
-QCoro::Task<> storeText(QString articleId, QString text)
+QCoro::Task<ArticleSaveQueue::Outcome> storeText(QString articleId, QString text)
 {
     const EncodedText encoded = co_await HelperSupport::encodeText(lastSavedOf(articleId), text);
     keepSaved(articleId, encoded);
@@ -105,6 +106,7 @@ QCoro::Task<> storeText(QString articleId, QString text)
                 = ArticleHead::findOn(db, articleId, bound, ArticleHead::Rule::Timed, now);
             if (!stored)
                 return result;
+            result.live = !stored->row.isDeleted();
             if (stored->keepsText)
                 HistoryHelper::copyStoredTextOn(db, articleId, now, stored->fullHistory);
             const Article &before = stored->row;
@@ -126,11 +128,32 @@ QCoro::Task<> storeText(QString articleId, QString text)
         });
     });
     MemoryUtils::afterSave(text.size());
+    const ArticleSaveQueue::Outcome outcome
+        = save.live ? ArticleSaveQueue::Outcome::Stored : ArticleSaveQueue::Outcome::NoLiveRow;
     if (!save.after || !save.changed)
-        co_return;
+        co_return outcome;
     save.after->text = std::move(text);
     EventBusUtils::fire(EventArticleUpdate{*save.after});
     SyncUtils::modifySync(false);
+    co_return outcome;
+}
+
+QCoro::Task<RowSql::Patched<Article>> patchName(QString articleId, QString name)
+{
+    const qint64 now = TimeUtils::now();
+    const RowSql::Patched<Article> patched = co_await AppDb::run([articleId, name, now](QSqlDatabase &db) {
+        return RowSql::patch<Article>(db, articleId, now, [&](Article &stored) { stored.name = name; });
+    });
+    announceUpdate(patched, true);
+    co_return patched;
+}
+
+// A rename through the title's queue.
+QCoro::Task<ArticleSaveQueue::Outcome> storeTitle(QString articleId, QString name)
+{
+    const RowSql::Patched<Article> patched = co_await patchName(std::move(articleId), std::move(name));
+    co_return patched.before && !patched.before->isDeleted() ? ArticleSaveQueue::Outcome::Stored
+                                                             : ArticleSaveQueue::Outcome::NoLiveRow;
 }
 
 } // namespace
@@ -193,16 +216,12 @@ QCoro::Task<> ArticleHelper::flushPendingSaves()
 
 QCoro::Task<> ArticleHelper::saveTitle(QString articleId, QString name)
 {
-    co_await ArticleSaveQueue::save(std::move(articleId), std::move(name), &updateTitle, ArticlePart::Title);
+    co_await ArticleSaveQueue::save(std::move(articleId), std::move(name), &storeTitle, ArticlePart::Title);
 }
 
 QCoro::Task<> ArticleHelper::updateTitle(QString articleId, QString name)
 {
-    const qint64 now = TimeUtils::now();
-    const RowSql::Patched<Article> patched = co_await AppDb::run([articleId, name, now](QSqlDatabase &db) {
-        return RowSql::patch<Article>(db, articleId, now, [&](Article &stored) { stored.name = name; });
-    });
-    announceUpdate(patched, true);
+    co_await patchName(std::move(articleId), std::move(name));
 }
 
 QCoro::Task<std::optional<Article>> ArticleHelper::moveToVolume(Article article, QString volumeId, bool isFirst)

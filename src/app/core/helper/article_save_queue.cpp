@@ -6,6 +6,7 @@
 
 #include <QFuture>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QPromise>
 #include <QTimer>
 
@@ -16,6 +17,8 @@
 #include "core/utils/task_utils.h"
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcQueue, "plumeo.save")
 
 struct Key
 {
@@ -67,6 +70,8 @@ QHash<Key, Slot> &pending()
     return s_pending;
 }
 
+bool s_retriesHeld = false;
+
 // The owner of the retry timers: the queue itself lives as long as the program.
 QObject &timerContext()
 {
@@ -91,7 +96,8 @@ QFuture<void> startRunning(const Key &key, Slot &slot, QString text)
 void retry(const Key &key, quint64 generation)
 {
     const auto it = pending().find(key);
-    if (it == pending().end() || it->running || it->failedText.isNull() || it->retryGeneration != generation)
+    if (s_retriesHeld || it == pending().end() || it->running || it->failedText.isNull()
+        || it->retryGeneration != generation)
         return;
     startRunning(key, *it, it->failedText);
 }
@@ -113,8 +119,9 @@ QCoro::Task<> drain(Key key)
         const Batch batch = *slot.running;
         const ArticleSaveQueue::StoreFn store = slot.store;
         std::optional<QString> reason;
+        ArticleSaveQueue::Outcome outcome = ArticleSaveQueue::Outcome::Stored;
         try {
-            co_await store(key.articleId, batch.text);
+            outcome = co_await store(key.articleId, batch.text);
         } catch (const DbError &e) {
             reason = DbError::plainReason(e.sqliteCode());
             batch.promise->setException(std::current_exception());
@@ -125,7 +132,14 @@ QCoro::Task<> drain(Key key)
         batch.promise->finish();
 
         auto it = pending().find(key);
-        if (!reason) {
+        if (!reason && outcome == ArticleSaveQueue::Outcome::NoLiveRow) {
+            it->failures = 0;
+            if (!it->discardOnFailure)
+                qCWarning(lcQueue).noquote()
+                    << "a save of article" << key.articleId << "found no live row: nothing stored";
+            it->discardOnFailure = false;
+            ArticleSaveStatus::instance().clear(key.articleId);
+        } else if (!reason) {
             it->failures = 0;
             it->discardOnFailure = false;
             ArticleSaveStatus::instance().setStored(key.articleId, key.part);
@@ -275,6 +289,11 @@ void ArticleSaveQueue::discard(const QString &articleId)
         it->discardOnFailure = true;
     }
     ArticleSaveStatus::instance().clear(articleId);
+}
+
+void ArticleSaveQueue::holdRetries(bool held)
+{
+    s_retriesHeld = held;
 }
 
 std::chrono::milliseconds ArticleSaveQueue::retryDelay(int failures)

@@ -21,10 +21,20 @@ enum class ArticlePart
 // A save that fails is not dropped: unless a newer text waits, the queue keeps the failed text and tries it again
 // by itself (retryDelay), and at once when a newer text of the same part is issued, which takes its place. Until
 // a save of the part is stored, ArticleSaveStatus counts the article as unsaved. Only discard lets a kept text go.
+//
+// A text whose article is gone or marked deleted when its save runs is stored nowhere the writer can reach: the
+// queue never calls it stored (nothing is told) and lets it go, for whatever deleted the article took care of it.
 class ArticleSaveQueue final
 {
 public:
-    using StoreFn = QCoro::Task<> (*)(QString articleId, QString text);
+    // What a store did with a text.
+    enum class Outcome
+    {
+        Stored,
+        // No live row took it: the article is not stored, or is marked deleted.
+        NoLiveRow,
+    };
+    using StoreFn = QCoro::Task<Outcome> (*)(QString articleId, QString text);
 
     // Queues the text; completes once it, or a text issued after it, has been stored by store. A failed store
     // reaches every caller whose text it carried, and the queue goes on with the next text.
@@ -49,6 +59,10 @@ public:
     // Lets the kept texts of the article go: the writer chose to close over them. A save still running is let
     // go as well when it fails.
     static void discard(const QString &articleId);
+
+    // Tests hold the timed retries to decide themselves when a kept text is tried again (retryNow); a newer text
+    // is still tried at once. A retry whose time came while held does not come again.
+    static void holdRetries(bool held);
 
     // How long the queue waits before it tries a failed text again: 1 s after the first failure, twice as long
     // after each further one, at most 30 s.
