@@ -50,16 +50,18 @@ private:
 };
 
 // The small book open in a BookLogic that has started (trees loaded, events followed), with a fixed clock, a
-// recording UI bridge and a cleared need-sync flag.
+// recording UI bridge and a cleared need-sync flag; in a fresh database of its own, or (ownDatabase false) in the
+// one open already, such as a sync fixture's.
 struct BookFixture
 {
     // 2024-05-06 10:00:00 local time.
     static qint64 start() { return QDateTime(QDate(2024, 5, 6), QTime(10, 0)).toMSecsSinceEpoch(); }
 
-    BookFixture()
+    explicit BookFixture(bool ownDatabase = true)
+        : db(ownDatabase ? std::make_unique<DbFixture>() : nullptr)
     {
         TimeUtils::setFixedNow(start());
-        small = db->buildSmallBook();
+        small = DbFixture::buildSmallBook();
         SyncUtils::isNeedSync().set(false);
         NativeUtils::channel().setMethodCallHandler(&channelContext, [](const MethodCall &call) {
             if (call.method == QLatin1String("getMacFontList"))
@@ -115,7 +117,7 @@ struct BookFixture
     }
 
     QObject channelContext;
-    std::unique_ptr<DbFixture> db = std::make_unique<DbFixture>();
+    std::unique_ptr<DbFixture> db;
     UiRecorder ui;
     SmallBook small;
     QPointer<BookLogic> logic;

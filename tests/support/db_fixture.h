@@ -34,8 +34,9 @@ public:
     // open for reading (SQLITE_READONLY), or take them again. Reads go on.
     static void refuseWrites(bool refuse);
 
-    // Writes the small book straight through the table access classes (no domain rules involved).
-    SmallBook buildSmallBook(const QString &name = QStringLiteral("小书"));
+    // Writes the small book straight through the table access classes (no domain rules involved), into whatever
+    // database is open.
+    static SmallBook buildSmallBook(const QString &name = QStringLiteral("小书"));
 
 private:
     std::unique_ptr<TestEnv> m_env;

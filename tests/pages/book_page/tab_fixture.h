@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QApplication>
@@ -26,12 +27,24 @@ struct TabFixture
     static constexpr int slowWait = 30000;
 
     explicit TabFixture(const QString &text = QString(), const QString &title = QStringLiteral("第一章"))
+        : TabFixture(text, title, true, {})
+    { }
+
+    // Over the database open already (a sync fixture's); prepare runs once the chapter holds text and title, before
+    // its tab opens.
+    TabFixture(const QString &text, const QString &title, const std::function<void(BookFixture &)> &prepare)
+        : TabFixture(text, title, false, prepare)
+    { }
+
+    TabFixture(
+        const QString &text, const QString &title, bool ownDatabase, const std::function<void(BookFixture &)> &prepare)
+        : book(ownDatabase)
     {
         Article chapter = book.small.chapters.first();
-        chapter.text = text;
-        chapter.name = title;
         await(ArticleHelper::updateText(chapter.id, text));
         await(ArticleHelper::updateTitle(chapter.id, title));
+        if (prepare)
+            prepare(book);
         chapter = *await(ArticleHelper::queryById(chapter.id));
         book.logic->openTabPage(chapter, true);
         tab = book.logic->curTagLogic().value();

@@ -3,7 +3,8 @@
 #include <QObject>
 
 // A chapter whose save fails: the writer is told and the tab marked until a save is stored, the text is tried
-// again by itself, and nothing closes over it without the writer's answer.
+// again by itself, nothing closes over it without the writer's answer, and no other change of the chapter (a
+// delete, a sync, a move, a replacement in the whole book) loses it.
 class TestUnsavedChapter final : public QObject
 {
     Q_OBJECT
@@ -15,4 +16,6 @@ private slots:
     void failedSaveIsToldMarkedAndRetried();
     void closingOverAnUnsavedChapterAsks_data();
     void closingOverAnUnsavedChapterAsks();
+    void keptTextSurvivesAnotherChangeOfItsChapter_data();
+    void keptTextSurvivesAnotherChangeOfItsChapter();
 };

@@ -3,6 +3,7 @@
 #include <variant>
 
 #include <QString>
+#include <QStringList>
 
 #include "core/database/article/article.h"
 #include "core/database/volume/volume.h"
@@ -62,7 +63,11 @@ struct EventMoveToVolume
     Article article;
 };
 struct EventSyncSuccess
-{ };
+{
+    // Articles the exchange deleted whose latest text had not been stored: it went to the recycle bin, and the
+    // writer has been told.
+    QStringList unsavedInBin;
+};
 
 using Event
     = std::variant<EventGroupAdd, EventGroupUpdate, EventGroupDelete, EventGroupSort, EventBookAdd, EventBookUpdate,

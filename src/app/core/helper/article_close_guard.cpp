@@ -47,8 +47,9 @@ QCoro::Task<QString> unsavedContent(QString articleId)
     co_return title.isNull() ? body : title + QLatin1Char('\n') + body;
 }
 
-// Writes each chapter to a file the writer picks; the ones written are let go. False when one was not written.
-QCoro::Task<bool> saveToFiles(QStringList articleIds)
+// Writes each chapter to a file the writer picks; with letGo, the ones written are let go. False when one was not
+// written.
+QCoro::Task<bool> saveToFiles(QStringList articleIds, bool letGo)
 {
     for (const QString &id : articleIds) {
         const QString title = ArticleSaveQueue::unsavedText(id, ArticlePart::Title);
@@ -58,30 +59,31 @@ QCoro::Task<bool> saveToFiles(QStringList articleIds)
         if (!path)
             co_return false;
         qCInfo(lcGuard).noquote() << "the unsaved text of article" << id << "went to a file of the writer's";
-        ArticleSaveQueue::discard(id);
+        if (letGo)
+            ArticleSaveQueue::discard(id);
     }
     co_return true;
 }
 
-} // namespace
+// The words of the question, as a close or a delete asks it.
+struct Wording
+{
+    bool isDelete = false;
+    QStringList answers;
+    QString (*message)(const QStringList &names, const QString &reason) = nullptr;
+};
 
-const QString ArticleCloseGuard::questionTitle = QStringLiteral("章节尚未保存");
-const QStringList ArticleCloseGuard::answers{
-    QStringLiteral("再试一次"), QStringLiteral("另存为文本文件"), QStringLiteral("不保存，丢弃这些文字")};
-const QString ArticleCloseGuard::retrying = QStringLiteral("正在重新保存……");
-
-QString ArticleCloseGuard::questionMessage(const QStringList &names, const QString &reason)
+QString quoted(const QStringList &names)
 {
     QStringList quoted;
     for (const QString &name : names)
         quoted << QStringLiteral("“%1”").arg(name);
-    return QStringLiteral(
-        "%1的最新文字尚未保存（%2）。\n可以再试一次，或把它另存为文本文件；直接关闭会丢失这些尚未保存的文字。")
-        .arg(quoted.join(QStringLiteral("、")), reason);
+    return quoted.join(QStringLiteral("、"));
 }
 
-QCoro::Task<bool> ArticleCloseGuard::mayClose(QStringList articleIds)
+QCoro::Task<bool> ask(QStringList articleIds, Wording wording)
 {
+    using Answer = ArticleCloseGuard::Answer;
     for (;;) {
         co_await settle(articleIds);
         const QStringList unsaved = unsavedAmong(articleIds);
@@ -91,20 +93,23 @@ QCoro::Task<bool> ArticleCloseGuard::mayClose(QStringList articleIds)
         for (const QString &id : unsaved)
             names << co_await ArticleSaveStatus::chapterName(id);
         const QString reason = ArticleSaveStatus::instance().reason(unsaved.constFirst());
-        const int answer = co_await UiBridge::instance().choose(questionTitle, questionMessage(names, reason), answers);
+        const int answer = co_await UiBridge::instance().choose(
+            ArticleCloseGuard::questionTitle, wording.message(names, reason), wording.answers);
         switch (Answer(answer)) {
         case Answer::Retry: {
-            const auto loading = UiBridge::instance().showLoading(retrying, false);
+            const auto loading = UiBridge::instance().showLoading(ArticleCloseGuard::retrying, false);
             ArticleSaveQueue::retryNow();
             co_await settle(unsaved);
             break;
         }
         case Answer::SaveToFile:
-            co_await saveToFiles(unsaved);
+            // The deleted chapter's bin row takes the kept text as well; the delete lets it go after.
+            if (co_await saveToFiles(unsaved, !wording.isDelete) && wording.isDelete)
+                co_return true;
             break;
         case Answer::Discard:
-            qCWarning(lcGuard).noquote() << "closing over unsaved articles, as the writer chose:"
-                                         << unsaved.join(u", ");
+            qCWarning(lcGuard).noquote() << (wording.isDelete ? "deleting" : "closing")
+                                         << "over unsaved articles, as the writer chose:" << unsaved.join(u", ");
             for (const QString &id : unsaved)
                 ArticleSaveQueue::discard(id);
             break;
@@ -112,4 +117,39 @@ QCoro::Task<bool> ArticleCloseGuard::mayClose(QStringList articleIds)
             co_return false;
         }
     }
+}
+
+} // namespace
+
+const QString ArticleCloseGuard::questionTitle = QStringLiteral("章节尚未保存");
+const QStringList ArticleCloseGuard::answers{
+    QStringLiteral("再试一次"), QStringLiteral("另存为文本文件"), QStringLiteral("不保存，丢弃这些文字")};
+const QStringList ArticleCloseGuard::deleteAnswers{
+    QStringLiteral("再试一次"), QStringLiteral("另存为文本文件"), QStringLiteral("仍然删除，丢弃这些文字")};
+const QString ArticleCloseGuard::retrying = QStringLiteral("正在重新保存……");
+
+QString ArticleCloseGuard::questionMessage(const QStringList &names, const QString &reason)
+{
+    return QStringLiteral(
+        "%1的最新文字尚未保存（%2）。\n可以再试一次，或把它另存为文本文件；直接关闭会丢失这些尚未保存的文字。")
+        .arg(quoted(names), reason);
+}
+
+QString ArticleCloseGuard::deleteQuestionMessage(const QStringList &names, const QString &reason)
+{
+    return QStringLiteral("%1的最新文字尚未保存（%2）。\n可以再试一次，或把它另存为文本文件；直接删除会丢失这些尚未"
+                          "保存的文字，回收站里只留下上次保存的内容。")
+        .arg(quoted(names), reason);
+}
+
+QCoro::Task<bool> ArticleCloseGuard::mayClose(QStringList articleIds)
+{
+    co_return co_await ask(std::move(articleIds), Wording{false, answers, &questionMessage});
+}
+
+QCoro::Task<bool> ArticleCloseGuard::mayDelete(QStringList articleIds)
+{
+    if (articleIds.isEmpty())
+        co_return true;
+    co_return co_await ask(std::move(articleIds), Wording{true, deleteAnswers, &deleteQuestionMessage});
 }

@@ -3,9 +3,11 @@
 #include "core/database/app_db.h"
 #include "core/database/article/article_dao.h"
 #include "core/event/event_bus_utils.h"
+#include "core/helper/article_close_guard.h"
 #include "core/helper/article_head.h"
 #include "core/helper/article_save_queue.h"
 #include "core/helper/article_trash.h"
+#include "core/helper/article_unsaved.h"
 #include "core/helper/helper_support.h"
 #include "core/helper/history_helper.h"
 #include "core/helper/recycle_helper.h"
@@ -265,14 +267,18 @@ QCoro::Task<QList<Article>> ArticleHelper::sort(QList<Article> articles)
 
 QCoro::Task<bool> ArticleHelper::remove(Article article, bool fireEvent)
 {
-    // The bin keeps the text the writer saw last.
+    // The bin keeps the text the writer saw last: stored by now, or still kept after a failed save.
     co_await ArticleSaveQueue::waitFor(article.id);
+    if (!co_await ArticleCloseGuard::mayDelete({article.id}))
+        co_return false;
+    const ArticleUnsaved::Map unsaved = ArticleUnsaved::of({article.id});
     const qint64 now = TimeUtils::now();
-    const std::optional<Article> binned = co_await AppDb::run([id = article.id, now](QSqlDatabase &db) {
-        return SqlUtils::inTransaction(db, [&] { return ArticleTrash::binArticle(db, id, now); });
+    const std::optional<Article> binned = co_await AppDb::run([id = article.id, unsaved, now](QSqlDatabase &db) {
+        return SqlUtils::inTransaction(db, [&] { return ArticleTrash::binArticle(db, id, now, unsaved); });
     });
     if (!binned)
         co_return false;
+    ArticleUnsaved::letGo(unsaved);
     TaskUtils::fireAndForget(StatHelper::updateToday(0, 0), QStringLiteral("statistics after a deletion"));
     if (fireEvent) {
         EventBusUtils::fire(EventArticleDelete{*binned});
@@ -288,18 +294,25 @@ QCoro::Task<bool> ArticleHelper::replaceWithBook(QString bookId, QString from, Q
     to = StringUtils::wellFormed(to);
     if (from.isEmpty())
         co_return false;
-    // Replace in what the writer typed last, not in a text that a waiting save is about to overwrite.
+    // Replace in what the writer typed last, not in a text that a waiting save is about to overwrite: stored by
+    // now, or kept after a failed save, whose place the replaced text takes in the save queue.
     co_await ArticleSaveQueue::flush();
     const QList<Article> articles = co_await AppDb::articleDao().queryArticlesNoOrder(bookId);
     for (const Article &listed : articles) {
         Article article = listed;
-        if (article.name.contains(from)) {
+        const QString keptName = ArticleSaveQueue::unsavedText(article.id, ArticlePart::Title);
+        if (!keptName.isNull()) {
+            if (keptName.contains(from))
+                co_await saveTitle(article.id, QString(keptName).replace(from, to));
+        } else if (article.name.contains(from)) {
             co_await updateTitle(article.id, QString(article.name).replace(from, to));
             if (const std::optional<Article> reread = co_await queryById(article.id))
                 article = *reread;
         }
-        if (article.text.contains(from))
-            co_await updateText(article.id, QString(article.text).replace(from, to));
+        const QString keptText = ArticleSaveQueue::unsavedText(article.id, ArticlePart::Text);
+        const QString &text = keptText.isNull() ? article.text : keptText;
+        if (text.contains(from))
+            co_await updateText(article.id, QString(text).replace(from, to));
     }
     co_return true;
 }

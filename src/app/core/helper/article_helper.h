@@ -71,11 +71,14 @@ public:
     static QCoro::Task<QList<Article>> sort(QList<Article> articles);
 
     // Moves the stored article into the recycle bin (its snapshots go, the row follows the delete rule), after
-    // its pending text saves. False, and nothing changed, when it is missing or already deleted.
+    // its pending text saves. A text of it kept after a failed save is asked about first (ArticleCloseGuard::
+    // mayDelete) and, unless the writer lets it go, is what the bin keeps. False, and nothing changed, when it is
+    // missing or already deleted, or the writer keeps it.
     static QCoro::Task<bool> remove(Article article, bool fireEvent);
 
     // Replaces every occurrence of from by to in the names and texts of every live article of the book, each
-    // change going through updateTitle and updateText. Refuses an empty from (false, nothing touched).
+    // change going through updateTitle and updateText; in a name or text kept after a failed save (what the
+    // writer has), not in the older stored one. Refuses an empty from (false, nothing touched).
     static QCoro::Task<bool> replaceWithBook(QString bookId, QString from, QString to);
 
     static QCoro::Task<std::optional<Article>> queryById(QString id);

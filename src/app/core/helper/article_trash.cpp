@@ -22,27 +22,29 @@ QString storedBookName(QSqlDatabase &db, const QString &bookId)
 } // namespace
 
 std::optional<Article> ArticleTrash::binArticle(
-    QSqlDatabase &db, const QString &articleId, const QString &bookName, qint64 now)
+    QSqlDatabase &db, const QString &articleId, const QString &bookName, qint64 now, const ArticleUnsaved::Map &unsaved)
 {
     const std::optional<Article> stored = RowSql::find<Article>(db, articleId);
     if (!stored || stored->isDeleted())
         return std::nullopt;
     HistoryHelper::removeAllOn(db, articleId, now);
     SyncHelper::deleteRecord<Article>(db, articleId, now);
-    RecycleHelper::insertOn(db, *stored, bookName, now);
+    const auto typed = unsaved.constFind(articleId);
+    RecycleHelper::insertOn(db, typed == unsaved.cend() ? *stored : typed->appliedTo(*stored), bookName, now);
     return stored;
 }
 
-std::optional<Article> ArticleTrash::binArticle(QSqlDatabase &db, const QString &articleId, qint64 now)
+std::optional<Article> ArticleTrash::binArticle(
+    QSqlDatabase &db, const QString &articleId, qint64 now, const ArticleUnsaved::Map &unsaved)
 {
     const std::optional<Article> stored = RowSql::find<Article>(db, articleId);
     if (!stored)
         return std::nullopt;
-    return binArticle(db, articleId, storedBookName(db, stored->bookId), now);
+    return binArticle(db, articleId, storedBookName(db, stored->bookId), now, unsaved);
 }
 
 ArticleTrash::VolumeRemoval ArticleTrash::removeVolume(
-    QSqlDatabase &db, const QString &volumeId, const QString &bookName, qint64 now)
+    QSqlDatabase &db, const QString &volumeId, const QString &bookName, qint64 now, const ArticleUnsaved::Map &unsaved)
 {
     VolumeRemoval removal;
     removal.volume = RowSql::find<Volume>(db, volumeId);
@@ -52,21 +54,22 @@ ArticleTrash::VolumeRemoval ArticleTrash::removeVolume(
         = RowSql::select<Article>(db, byPositionWhere(QStringLiteral("bookId = ? AND type = ? AND volumeId = ?")),
             {removal.volume->bookId, ArticleType::chapter, volumeId});
     for (const Article &chapter : chapters) {
-        if (binArticle(db, chapter.id, bookName, now))
+        if (binArticle(db, chapter.id, bookName, now, unsaved))
             ++removal.binnedArticles;
     }
     SyncHelper::deleteRecord<Volume>(db, volumeId, now);
     return removal;
 }
 
-ArticleTrash::BookRemoval ArticleTrash::removeBook(QSqlDatabase &db, const QString &bookId, qint64 now)
+ArticleTrash::BookRemoval ArticleTrash::removeBook(
+    QSqlDatabase &db, const QString &bookId, qint64 now, const ArticleUnsaved::Map &unsaved)
 {
     BookRemoval removal;
     removal.book = RowSql::find<Book>(db, bookId);
     const QString bookName = removal.book ? removal.book->name : QString();
     auto binAll = [&](const QList<Article> &articles) {
         for (const Article &article : articles) {
-            if (binArticle(db, article.id, bookName, now))
+            if (binArticle(db, article.id, bookName, now, unsaved))
                 ++removal.binnedArticles;
         }
     };
@@ -75,7 +78,7 @@ ArticleTrash::BookRemoval ArticleTrash::removeBook(QSqlDatabase &db, const QStri
         {bookId, ArticleType::relate, QString()}));
     const QList<Volume> volumes = RowSql::select<Volume>(db, byPositionWhere(QStringLiteral("bookId = ?")), {bookId});
     for (const Volume &volume : volumes)
-        removal.binnedArticles += removeVolume(db, volume.id, bookName, now).binnedArticles;
+        removal.binnedArticles += removeVolume(db, volume.id, bookName, now, unsaved).binnedArticles;
     binAll(RowSql::select<Article>(db, byPositionWhere(QStringLiteral("bookId = ? AND type = ? AND volumeId = ?")),
         {bookId, ArticleType::chapter, QString()}));
     // Whatever the steps above leave live (notes, chapters of a volume deleted earlier) would stay visible in

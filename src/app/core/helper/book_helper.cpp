@@ -9,9 +9,11 @@
 #include "core/database/group/group_dao.h"
 #include "core/database/volume/volume_dao.h"
 #include "core/event/event_bus_utils.h"
+#include "core/helper/article_close_guard.h"
 #include "core/helper/article_helper.h"
 #include "core/helper/article_save_queue.h"
 #include "core/helper/article_trash.h"
+#include "core/helper/article_unsaved.h"
 #include "core/helper/helper_support.h"
 #include "core/helper/recycle_helper.h"
 #include "core/helper/row_sql.h"
@@ -85,20 +87,25 @@ QCoro::Task<std::optional<Book>> BookHelper::update(Book book, bool fireEvent, B
     co_return patched.after;
 }
 
-QCoro::Task<> BookHelper::remove(Book book)
+QCoro::Task<bool> BookHelper::remove(Book book)
 {
-    // The bin keeps the texts the writer saw last.
+    // The bin keeps the texts the writer saw last: stored by now, or still kept after a failed save.
     co_await ArticleSaveQueue::flush();
+    if (!co_await ArticleCloseGuard::mayDelete(co_await ArticleUnsaved::idsInBook(book.id)))
+        co_return false;
+    const ArticleUnsaved::Map unsaved = ArticleUnsaved::of(co_await ArticleUnsaved::idsInBook(book.id));
     const qint64 now = TimeUtils::now();
-    const ArticleTrash::BookRemoval removal = co_await AppDb::run([id = book.id, now](QSqlDatabase &db) {
-        return SqlUtils::inTransaction(db, [&] { return ArticleTrash::removeBook(db, id, now); });
+    const ArticleTrash::BookRemoval removal = co_await AppDb::run([id = book.id, unsaved, now](QSqlDatabase &db) {
+        return SqlUtils::inTransaction(db, [&] { return ArticleTrash::removeBook(db, id, now, unsaved); });
     });
+    ArticleUnsaved::letGo(unsaved);
     // Only once the book is gone: a delete that failed leaves it with its phrases.
     HelperSupport::clearQuickWords(book.id);
     if (removal.binnedArticles > 0)
         TaskUtils::fireAndForget(StatHelper::updateToday(0, 0), QStringLiteral("statistics after a deletion"));
     EventBusUtils::fire(EventBookDelete{});
     RecycleHelper::refreshPage();
+    co_return true;
 }
 
 QString BookHelper::copyCover(const QString &path)

@@ -46,8 +46,10 @@ public:
         BookFields fields = BookField::Name | BookField::Author | BookField::Flag | BookField::Brief);
 
     // Deletes the book and everything in it into the recycle bin (see ArticleTrash::removeBook), as one database
-    // operation after every pending text save; one EventBookDelete and a refresh of the recycle-bin page.
-    static QCoro::Task<> remove(Book book);
+    // operation after every pending text save; one EventBookDelete and a refresh of the recycle-bin page. Texts of
+    // its articles kept after a failed save are asked about first, as ArticleHelper::remove asks; false, and
+    // nothing changed, when the writer keeps them.
+    static QCoro::Task<bool> remove(Book book);
 
     // A picked local file is copied into the cover folder under a new name; the new path, "" when the copy
     // failed. Anything else ("" or an address) comes back unchanged.

@@ -5,8 +5,10 @@
 #include "core/database/book/book.h"
 #include "core/database/volume/volume_dao.h"
 #include "core/event/event_bus_utils.h"
+#include "core/helper/article_close_guard.h"
 #include "core/helper/article_save_queue.h"
 #include "core/helper/article_trash.h"
+#include "core/helper/article_unsaved.h"
 #include "core/helper/helper_support.h"
 #include "core/helper/recycle_helper.h"
 #include "core/helper/row_sql.h"
@@ -53,16 +55,20 @@ QCoro::Task<std::optional<Volume>> VolumeHelper::update(Volume volume, bool fire
 QCoro::Task<bool> VolumeHelper::remove(Volume volume, bool fireEvent)
 {
     co_await ArticleSaveQueue::flush();
+    if (!co_await ArticleCloseGuard::mayDelete(co_await ArticleUnsaved::idsInVolume(volume.id)))
+        co_return false;
+    const ArticleUnsaved::Map unsaved = ArticleUnsaved::of(co_await ArticleUnsaved::idsInVolume(volume.id));
     const qint64 now = TimeUtils::now();
-    const ArticleTrash::VolumeRemoval removal = co_await AppDb::run([id = volume.id, now](QSqlDatabase &db) {
+    const ArticleTrash::VolumeRemoval removal = co_await AppDb::run([id = volume.id, unsaved, now](QSqlDatabase &db) {
         return SqlUtils::inTransaction(db, [&] {
             const std::optional<Volume> stored = RowSql::find<Volume>(db, id);
             const std::optional<Book> book = stored ? RowSql::find<Book>(db, stored->bookId) : std::nullopt;
-            return ArticleTrash::removeVolume(db, id, book ? book->name : QString(), now);
+            return ArticleTrash::removeVolume(db, id, book ? book->name : QString(), now, unsaved);
         });
     });
     if (!removal.volume)
         co_return false;
+    ArticleUnsaved::letGo(unsaved);
     if (removal.binnedArticles > 0)
         TaskUtils::fireAndForget(StatHelper::updateToday(0, 0), QStringLiteral("statistics after a deletion"));
     if (fireEvent) {

@@ -34,7 +34,8 @@ public:
 
     // The volume's live chapters go to the recycle bin in catalogue order, then the volume follows the delete
     // rule, as one database operation after every pending text save; when asked, EventVolumeDelete with the
-    // book id and a refresh of the recycle-bin page. False when the volume is not stored.
+    // book id and a refresh of the recycle-bin page. Texts of its chapters kept after a failed save are asked
+    // about first, as ArticleHelper::remove asks. False when the volume is not stored or the writer keeps it.
     static QCoro::Task<bool> remove(Volume volume, bool fireEvent);
 
     // Writes each volume's list position into seq; EventVolumeSort, also for an empty list.

@@ -39,18 +39,36 @@ template <typename Row> void emptyDeletedTexts(QList<Row> &rows)
 }
 
 // The answer's "update" of one article, the bulk of a large answer: the stored text is compared, kept as a forced
-// snapshot and replaced inside the database, never read into this program.
-void updateArticleOn(QSqlDatabase &db, const Article &row, qint64 now)
+// snapshot and replaced inside the database, never read into this program. True when it meets an unsaved text of
+// the article that differs from the incoming one: the incoming text is then kept as a snapshot too, since the
+// unsaved text replaces it once stored and no timed snapshot follows the forced one so soon.
+bool updateArticleOn(QSqlDatabase &db, const Article &row, qint64 now, const ArticleUnsaved::Map &unsaved)
 {
     const QVariant text = SqlUtils::textValue(db, row.text);
     const std::optional<ArticleHead> stored
         = ArticleHead::findOn(db, row.id, text, ArticleHead::Rule::ForcedWhenChanged, now);
-    // Missing, or changed here while the exchange was in flight: left as it is.
-    if (!stored || !stored->row.sync.isEmpty())
-        return;
-    if (stored->keepsText)
-        HistoryHelper::copyStoredTextOn(db, row.id, now, stored->fullHistory);
-    RowSql::writeChanged(db, stored->row, row, RowSql::UnreadText<Article>{&Article::text, !stored->sameText, text});
+    if (!stored)
+        return false;
+    const auto typed = unsaved.constFind(row.id);
+    const bool meets = !stored->sameText && typed != unsaved.cend() && !typed->text.isNull() && typed->text != row.text;
+    // First, so that a snapshot that cannot be written leaves the row as it was; a moment after the stored text's
+    // snapshot, so that the history lists it as the newer of the two.
+    if (meets)
+        HistoryHelper::checkAndInsertOn(db, true, row, now + 1);
+    // A row changed here while the exchange was in flight is left as it is.
+    if (stored->row.sync.isEmpty()) {
+        if (stored->keepsText)
+            HistoryHelper::copyStoredTextOn(db, row.id, now, stored->fullHistory || meets);
+        RowSql::writeChanged(
+            db, stored->row, row, RowSql::UnreadText<Article>{&Article::text, !stored->sameText, text});
+    }
+    return meets;
+}
+
+Article withoutText(Article row)
+{
+    row.text.clear();
+    return row;
 }
 
 } // namespace
@@ -85,23 +103,28 @@ QCoro::Task<SyncRequest> SyncHelper::collect()
     });
 }
 
-SyncHelper::KeptTexts SyncHelper::keptTextsOn(QSqlDatabase &db, const QList<Article> &answer)
+SyncHelper::KeptTexts SyncHelper::keptTextsOn(
+    QSqlDatabase &db, const QList<Article> &answer, const ArticleUnsaved::Map &unsaved)
 {
     KeptTexts kept;
     for (const Article &row : answer) {
         if (row.sync != SyncMark::del)
             continue;
         const std::optional<Article> stored = RowSql::find<Article>(db, row.id);
-        if (!stored || (stored->sync != SyncMark::add && stored->sync != SyncMark::update))
+        const auto typed = unsaved.constFind(row.id);
+        const bool isUnsaved = stored && !stored->isDeleted() && typed != unsaved.cend();
+        if (!stored || (stored->sync != SyncMark::add && stored->sync != SyncMark::update && !isUnsaved))
             continue;
         const std::optional<Book> book = RowSql::find<Book>(db, stored->bookId);
-        kept.insert(row.id, book ? book->name : QString());
+        kept.insert(row.id,
+            KeptText{isUnsaved ? typed->appliedTo(*stored) : *stored, book ? book->name : QString(), isUnsaved});
     }
     return kept;
 }
 
 template <typename Row>
-int SyncHelper::syncToLocalOn(QSqlDatabase &db, const QList<Row> &rows, qint64 now, const KeptTexts &kept)
+int SyncHelper::syncToLocalOn(QSqlDatabase &db, const QList<Row> &rows, qint64 now, const KeptTexts &kept,
+    const ArticleUnsaved::Map &unsaved, QStringList *met)
 {
     int binned = 0;
     for (Row row : rows) {
@@ -109,7 +132,8 @@ int SyncHelper::syncToLocalOn(QSqlDatabase &db, const QList<Row> &rows, qint64 n
         row.sync = SyncMark::none;
         if constexpr (std::is_same_v<Row, Article>) {
             if (instruction == SyncMark::update) {
-                updateArticleOn(db, row, now);
+                if (updateArticleOn(db, row, now, unsaved) && met)
+                    *met << row.id;
                 continue;
             }
         }
@@ -124,7 +148,8 @@ int SyncHelper::syncToLocalOn(QSqlDatabase &db, const QList<Row> &rows, qint64 n
                 continue;
             if constexpr (std::is_same_v<Row, Article>) {
                 if (keepText) {
-                    RecycleHelper::insertOn(db, *stored, kept.value(row.id), now);
+                    const KeptText text = kept.value(row.id);
+                    RecycleHelper::insertOn(db, text.row, text.bookName, now);
                     ++binned;
                 }
             }
@@ -140,34 +165,51 @@ int SyncHelper::syncToLocalOn(QSqlDatabase &db, const QList<Row> &rows, qint64 n
     return binned;
 }
 
-QCoro::Task<int> SyncHelper::applyExchange(SyncTableData sent, SyncTableData answer)
+QCoro::Task<SyncHelper::Applied> SyncHelper::applyExchange(
+    SyncTableData sent, SyncTableData answer, ArticleUnsaved::Map unsaved)
 {
     const qint64 now = TimeUtils::now();
-    co_return co_await AppDb::run([sent = std::move(sent), answer = std::move(answer), now](QSqlDatabase &db) {
-        // One transaction for speed; it is committed even when a row fails, since what was applied before the
-        // failing row stays (the next exchange brings the rest).
-        SqlUtils::exec(db, QStringLiteral("BEGIN IMMEDIATE"));
-        int binned = 0;
-        try {
-            // Read before the sent marks are reset: a mark still set then is a change the server has not taken.
-            const KeptTexts kept = keptTextsOn(db, answer.rows<Article>());
-            forEachSyncTable([&]<typename Row>(std::type_identity<Row>) { resetSyncOn(db, sent.rows<Row>()); });
-            forEachSyncTable([&]<typename Row>(std::type_identity<Row>) {
-                binned += syncToLocalOn(db, answer.rows<Row>(), now, kept);
-            });
-        } catch (...) {
-            QSqlQuery commit(db);
-            commit.exec(QStringLiteral("COMMIT"));
-            throw;
-        }
-        SqlUtils::exec(db, QStringLiteral("COMMIT"));
-        return binned;
-    });
+    co_return co_await AppDb::run(
+        [sent = std::move(sent), answer = std::move(answer), unsaved = std::move(unsaved), now](QSqlDatabase &db) {
+            // One transaction for speed; it is committed even when a row fails, since what was applied before the
+            // failing row stays (the next exchange brings the rest).
+            SqlUtils::exec(db, QStringLiteral("BEGIN IMMEDIATE"));
+            Applied applied;
+            try {
+                // Read before the sent marks are reset: a mark still set then is a change the server has not taken.
+                const KeptTexts kept = keptTextsOn(db, answer.rows<Article>(), unsaved);
+                forEachSyncTable([&]<typename Row>(std::type_identity<Row>) { resetSyncOn(db, sent.rows<Row>()); });
+                QStringList met;
+                forEachSyncTable([&]<typename Row>(std::type_identity<Row>) {
+                    applied.keptInBin += syncToLocalOn(db, answer.rows<Row>(), now, kept, unsaved, &met);
+                });
+                for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+                    if (it->unsaved && !ArticleHead::findRowOn(db, it.key()))
+                        applied.unsavedInBin << withoutText(it->row);
+                }
+                for (const QString &id : met) {
+                    if (const std::optional<Article> row = ArticleHead::findRowOn(db, id))
+                        applied.unsavedMet << *row;
+                }
+            } catch (...) {
+                QSqlQuery commit(db);
+                commit.exec(QStringLiteral("COMMIT"));
+                throw;
+            }
+            SqlUtils::exec(db, QStringLiteral("COMMIT"));
+            return applied;
+        });
 }
 
-template int SyncHelper::syncToLocalOn<Group>(QSqlDatabase &, const QList<Group> &, qint64, const KeptTexts &);
-template int SyncHelper::syncToLocalOn<Book>(QSqlDatabase &, const QList<Book> &, qint64, const KeptTexts &);
-template int SyncHelper::syncToLocalOn<Volume>(QSqlDatabase &, const QList<Volume> &, qint64, const KeptTexts &);
-template int SyncHelper::syncToLocalOn<Article>(QSqlDatabase &, const QList<Article> &, qint64, const KeptTexts &);
-template int SyncHelper::syncToLocalOn<Recycle>(QSqlDatabase &, const QList<Recycle> &, qint64, const KeptTexts &);
-template int SyncHelper::syncToLocalOn<Stat>(QSqlDatabase &, const QList<Stat> &, qint64, const KeptTexts &);
+template int SyncHelper::syncToLocalOn<Group>(
+    QSqlDatabase &, const QList<Group> &, qint64, const KeptTexts &, const ArticleUnsaved::Map &, QStringList *);
+template int SyncHelper::syncToLocalOn<Book>(
+    QSqlDatabase &, const QList<Book> &, qint64, const KeptTexts &, const ArticleUnsaved::Map &, QStringList *);
+template int SyncHelper::syncToLocalOn<Volume>(
+    QSqlDatabase &, const QList<Volume> &, qint64, const KeptTexts &, const ArticleUnsaved::Map &, QStringList *);
+template int SyncHelper::syncToLocalOn<Article>(
+    QSqlDatabase &, const QList<Article> &, qint64, const KeptTexts &, const ArticleUnsaved::Map &, QStringList *);
+template int SyncHelper::syncToLocalOn<Recycle>(
+    QSqlDatabase &, const QList<Recycle> &, qint64, const KeptTexts &, const ArticleUnsaved::Map &, QStringList *);
+template int SyncHelper::syncToLocalOn<Stat>(
+    QSqlDatabase &, const QList<Stat> &, qint64, const KeptTexts &, const ArticleUnsaved::Map &, QStringList *);

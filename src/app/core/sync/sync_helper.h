@@ -9,6 +9,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "core/database/app_db.h"
+#include "core/helper/article_unsaved.h"
 #include "core/helper/row_sql.h"
 #include "core/sync/sync_table_data.h"
 #include "core/utils/time_utils.h"
@@ -62,25 +63,48 @@ public:
     // read for the message keeps its mark, so the next exchange sends it. Database thread.
     template <typename Row> static void resetSyncOn(QSqlDatabase &db, const QList<Row> &sent);
 
-    // Articles the answer deletes although this device holds changes of them that the server never accepted
-    // (marked "add" or "update" when the answer arrives), by id, with the name of their book as stored before
-    // the answer is applied. Their text goes to the recycle bin instead of being lost. Database thread.
-    using KeptTexts = QHash<QString, QString>;
-    static KeptTexts keptTextsOn(QSqlDatabase &db, const QList<Article> &answer);
+    // An article the answer deletes although this device holds changes of it that the server never accepted:
+    // marked "add" or "update" when the answer arrives, or holding a text whose save failed (unsaved). What goes
+    // to the recycle bin instead of being lost: the stored row with the unsaved name and text in place, and the
+    // name of its book as stored before the answer is applied.
+    struct KeptText
+    {
+        Article row;
+        QString bookName;
+        bool unsaved = false;
+    };
+    using KeptTexts = QHash<QString, KeptText>;
+    // By id. Database thread.
+    static KeptTexts keptTextsOn(
+        QSqlDatabase &db, const QList<Article> &answer, const ArticleUnsaved::Map &unsaved = {});
 
     // Applies the server's rows of one table in the answer's order, each stored in step with the server:
     // "del" removes the row, "add" inserts it (an id already stored throws DbError), "update" overwrites it by id
     // (a missing id is skipped; a chapter whose text changes first keeps its stored text as a forced snapshot);
     // any other instruction is skipped. A stored row that carries a mark again (changed while the exchange
-    // was in flight) is left as it is, except an article in kept: deletion wins, and its stored name, text,
-    // type and counts become a new recycle-bin row first. Returns the number of such bin rows. Database thread.
+    // was in flight) is left as it is, except an article in kept: deletion wins, and its row in kept becomes a
+    // new recycle-bin row first. An article "update" that meets an unsaved text of another text keeps the
+    // incoming text as a snapshot too (the unsaved one replaces it once stored), and its id goes to met.
+    // Returns the number of such bin rows. Database thread.
     template <typename Row>
-    static int syncToLocalOn(QSqlDatabase &db, const QList<Row> &rows, qint64 now, const KeptTexts &kept = {});
+    static int syncToLocalOn(QSqlDatabase &db, const QList<Row> &rows, qint64 now, const KeptTexts &kept = {},
+        const ArticleUnsaved::Map &unsaved = {}, QStringList *met = nullptr);
 
+    // What an applied answer did with this device's changes that the server had not taken.
+    struct Applied
+    {
+        // Local texts kept in the recycle bin because the answer deleted their articles.
+        int keptInBin = 0;
+        // The unsaved articles among them, as they went to the bin; and those whose unsaved text met another
+        // device's text (kept as a snapshot), as stored after the answer. Both without their text.
+        QList<Article> unsavedInBin;
+        QList<Article> unsavedMet;
+    };
     // The marks of all sent rows reset, then the answer applied, table by table in order, as one database
-    // operation. A failure stops at its row; what was written before it stays. Returns the number of local
-    // texts kept in the recycle bin because the answer deleted their articles.
-    static QCoro::Task<int> applyExchange(SyncTableData sent, SyncTableData answer);
+    // operation. A failure stops at its row; what was written before it stays. unsaved: the texts this device's
+    // saves could not store, as the answer is applied (ArticleUnsaved::all).
+    static QCoro::Task<Applied> applyExchange(
+        SyncTableData sent, SyncTableData answer, ArticleUnsaved::Map unsaved = {});
 
 private:
     SyncHelper() = delete;

@@ -8,6 +8,8 @@
 #include "core/config/network_utils.h"
 #include "core/database/db_error.h"
 #include "core/event/event_bus_utils.h"
+#include "core/helper/article_save_queue.h"
+#include "core/helper/article_unsaved.h"
 #include "core/helper/recycle_helper.h"
 #include "core/http/api.h"
 #include "core/sync/cover_sync.h"
@@ -91,45 +93,88 @@ QCoro::Task<> syncBeforeExit()
     loading->dismiss();
 }
 
-// The part of one exchange after the guards; isSyncing() is set. True when it succeeded; false when the
-// exchange failed or was left because who is signed in changed while it waited.
-QCoro::Task<bool> exchange(bool showToast)
+struct Exchanged
+{
+    bool succeeded = false;
+    QStringList unsavedInBin;
+};
+
+QString quotedNames(const QList<Article> &rows)
+{
+    QStringList names;
+    for (const Article &row : rows)
+        names << QStringLiteral("“%1”").arg(row.name);
+    return names.join(QStringLiteral("、"));
+}
+
+// The writer's latest texts that the answer met before they could be stored: those of deleted chapters are in the
+// recycle bin now, and the queue lets them go; another device's text met by one is a snapshot. Both are told.
+void tellUnsaved(const SyncHelper::Applied &applied)
+{
+    for (const Article &row : applied.unsavedInBin)
+        ArticleSaveQueue::discard(row.id);
+    if (!applied.unsavedInBin.isEmpty()) {
+        qCInfo(lcSync) << applied.unsavedInBin.size() << "unsaved texts of articles deleted elsewhere went to the bin";
+        TaskUtils::fireAndForget(
+            UiBridge::instance().showMessage(SyncUtils::unsavedDeletedTitle,
+                SyncUtils::unsavedDeletedMessage(quotedNames(applied.unsavedInBin)), QStringLiteral("知道了"), true),
+            QStringLiteral("message of unsaved chapters deleted elsewhere"));
+    }
+    if (!applied.unsavedMet.isEmpty()) {
+        qCInfo(lcSync) << applied.unsavedMet.size() << "unsaved texts met a text of another device";
+        TaskUtils::fireAndForget(
+            UiBridge::instance().showMessage(SyncUtils::unsavedChangedTitle,
+                SyncUtils::unsavedChangedMessage(quotedNames(applied.unsavedMet)), QStringLiteral("知道了"), true),
+            QStringLiteral("message of unsaved chapters changed elsewhere"));
+    }
+}
+
+// The part of one exchange after the guards; isSyncing() is set. Succeeded when it did; not when the exchange
+// failed or was left because who is signed in changed while it waited.
+QCoro::Task<Exchanged> exchange(bool showToast)
 {
     const quint64 session = UserUtils::session();
     const quint64 changesBefore = s_changes;
     const auto stillSameUser = [session] { return UserUtils::hasLogin() && UserUtils::session() == session; };
 
     if (!co_await CoverSync::uploadLocalCovers(showToast, session))
-        co_return false;
+        co_return Exchanged();
     if (!stillSameUser())
-        co_return false;
+        co_return Exchanged();
 
     const SyncRequest request = co_await SyncHelper::collect();
     if (!stillSameUser())
-        co_return false;
+        co_return Exchanged();
 
     const Result<SyncTableData> result = co_await Api::syncAll<SyncTableData>(request.message.toJson(), answerParser());
     // An answer for an account that has signed out (or been replaced) writes nothing.
     if (!stillSameUser()) {
         qCInfo(lcSync) << "answer dropped: the signed-in user changed during the exchange";
-        co_return false;
+        co_return Exchanged();
     }
     if (!result.isSuccess()) {
         qCWarning(lcSync).noquote() << "exchange failed:" << result.code << result.msg;
         toastIf(showToast, QStringLiteral("同步失败：") + result.msg);
-        co_return false;
+        co_return Exchanged();
     }
 
-    // Issued with no wait after the check above, so a sign-out issued later empties the tables after it.
-    const int keptInBin = co_await SyncHelper::applyExchange(request.sent, *result.data);
-    if (keptInBin > 0)
-        qCInfo(lcSync) << keptInBin << "articles deleted by the server kept their local text in the recycle bin";
+    // Issued with no wait after the check above, so a sign-out issued later empties the tables after it. The
+    // texts whose saves failed meet the answer as they are now, in the job that applies it.
+    const SyncHelper::Applied applied
+        = co_await SyncHelper::applyExchange(request.sent, *result.data, ArticleUnsaved::all());
+    if (applied.keptInBin > 0)
+        qCInfo(lcSync) << applied.keptInBin
+                       << "articles deleted by the server kept their local text in the recycle bin";
+    tellUnsaved(applied);
 
     toastIf(showToast, QStringLiteral("同步成功"));
     // The kept texts are new bin rows that the server has not seen yet.
-    if (s_changes == changesBefore && keptInBin == 0)
+    if (s_changes == changesBefore && applied.keptInBin == 0)
         SyncUtils::isNeedSync().set(false);
-    co_return true;
+    Exchanged exchanged{true, {}};
+    for (const Article &row : applied.unsavedInBin)
+        exchanged.unsavedInBin << row.id;
+    co_return exchanged;
 }
 
 // The stored user is read asynchronously at start; the timers wait for it.
@@ -141,6 +186,20 @@ QCoro::Task<> startWhenUserLoaded()
 }
 
 } // namespace
+
+const QString SyncUtils::unsavedDeletedTitle = QStringLiteral("章节已在其他设备上删除");
+const QString SyncUtils::unsavedChangedTitle = QStringLiteral("章节在其他设备上有修改");
+
+QString SyncUtils::unsavedDeletedMessage(const QString &names)
+{
+    return QStringLiteral("%1已在其他设备上删除。这里尚未保存的最新文字已放入回收站，可从回收站恢复。").arg(names);
+}
+
+QString SyncUtils::unsavedChangedMessage(const QString &names)
+{
+    return QStringLiteral("%1在其他设备上也有修改：那边的版本已存入本章的历史版本，这里保留并保存你最新输入的文字。")
+        .arg(names);
+}
 
 Observable<bool> &SyncUtils::isNeedSync()
 {
@@ -191,9 +250,9 @@ QCoro::Task<bool> SyncUtils::syncAll(bool showToast)
         co_return false;
     }
 
-    bool succeeded = false;
+    Exchanged exchanged;
     try {
-        succeeded = co_await exchange(showToast);
+        exchanged = co_await exchange(showToast);
     } catch (const std::exception &e) {
         qCWarning(lcSync).noquote() << "exchange failed:" << e.what();
         toastIf(showToast, QStringLiteral("同步失败：") + describe(e));
@@ -202,11 +261,11 @@ QCoro::Task<bool> SyncUtils::syncAll(bool showToast)
         toastIf(showToast, QStringLiteral("同步失败：未知错误"));
     }
     isSyncing().set(false);
-    if (succeeded) {
-        EventBusUtils::fire(EventSyncSuccess{});
+    if (exchanged.succeeded) {
+        EventBusUtils::fire(EventSyncSuccess{exchanged.unsavedInBin});
         RecycleHelper::refreshPage();
     }
-    co_return succeeded;
+    co_return exchanged.succeeded;
 }
 
 void SyncUtils::init()

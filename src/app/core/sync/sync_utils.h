@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 
+#include <QString>
 #include <Qt>
 
 #include <qcoro/qcorotask.h>
@@ -58,6 +59,14 @@ public:
     static void setIntervals(std::chrono::milliseconds full, std::chrono::milliseconds push);
     // Where the network test comes from (default: NetworkUtils::isConnected); an empty function restores it.
     static void setNetworkCheck(std::function<bool()> check);
+
+    // What the writer is told when an exchange meets chapters whose latest text is not stored yet (names: the
+    // chapters' names, each in quotes): deleted elsewhere, the text went to the recycle bin; changed elsewhere,
+    // the other text went to the chapter's history.
+    static const QString unsavedDeletedTitle;
+    static QString unsavedDeletedMessage(const QString &names);
+    static const QString unsavedChangedTitle;
+    static QString unsavedChangedMessage(const QString &names);
 
     // How many exchanges have been started since the program began (tests read it).
     static int startedSyncCount();

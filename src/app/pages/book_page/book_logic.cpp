@@ -532,8 +532,9 @@ QCoro::Task<bool> BookLogic::showReplaceWithBook(QString find, QString replace)
         const std::optional<Article> row = co_await ArticleHelper::queryById(tab->articleId());
         if (!self)
             co_return done;
+        // A replaced text whose save failed is kept: the tab shows it, not the older stored one.
         if (tab && row)
-            tab->takeOver(*row);
+            tab->takeOver(TagLogic::withUnsaved(*row));
     }
     m_isReplacingBook.set(false);
     Q_EMIT closeRequested();
@@ -602,8 +603,8 @@ void BookLogic::onEvent(const Event &event)
     } else if (const auto *e = std::get_if<EventBookUpdate>(&event)) {
         if (isThisBook(e->bookId))
             TaskUtils::fireAndForget(refreshBook(), what);
-    } else if (std::holds_alternative<EventSyncSuccess>(event)) {
-        TaskUtils::fireAndForget(onSyncSuccess(), what);
+    } else if (const auto *e = std::get_if<EventSyncSuccess>(&event)) {
+        TaskUtils::fireAndForget(onSyncSuccess(e->unsavedInBin), what);
     }
 }
 
@@ -696,7 +697,7 @@ QCoro::Task<> BookLogic::onArticleSorted(QString type)
         co_await refreshRelateNodes();
 }
 
-QCoro::Task<> BookLogic::onSyncSuccess()
+QCoro::Task<> BookLogic::onSyncSuccess(QStringList unsavedInBin)
 {
     QPointer<BookLogic> self(this);
     co_await refreshBook();
@@ -707,10 +708,10 @@ QCoro::Task<> BookLogic::onSyncSuccess()
         co_return;
     co_await refreshRelateNodes();
     if (self)
-        co_await checkTabsAfterSync();
+        co_await checkTabsAfterSync(std::move(unsavedInBin));
 }
 
-QCoro::Task<> BookLogic::checkTabsAfterSync()
+QCoro::Task<> BookLogic::checkTabsAfterSync(QStringList unsavedInBin)
 {
     QPointer<BookLogic> self(this);
     const QList<QPointer<TagLogic>> tabs = trackedTabs();
@@ -727,10 +728,16 @@ QCoro::Task<> BookLogic::checkTabsAfterSync()
         if (!isLive(row)) {
             closeTabPage(shown);
             qCInfo(lcBook) << "open chapter is gone after a sync";
+            // The sync has told where its latest text went.
+            if (unsavedInBin.contains(shown.id))
+                continue;
             TaskUtils::fireAndForget(
                 UiBridge::instance().showMessage(QStringLiteral("未找到文章"),
                     QStringLiteral("文章\"") + shown.name + QStringLiteral("\"未找到"), QStringLiteral("知道了"), true),
                 QStringLiteral("message of a chapter gone in a sync"));
+        } else if (tab->isUnsaved()) {
+            // What the writer typed last stays on screen: the save queue keeps it and stores it over the row.
+            qCInfo(lcBook) << "open chapter with an unsaved text left as the writer has it after a sync";
         } else if (row->updateTime > shown.updateTime) {
             tab->takeOver(*row);
         }

@@ -166,8 +166,10 @@ private:
     QCoro::Task<> onMovedToVolume(Article article);
     QCoro::Task<> onArticleDeleted(Article article);
     QCoro::Task<> onArticleSorted(QString type);
-    QCoro::Task<> onSyncSuccess();
-    QCoro::Task<> checkTabsAfterSync();
+    QCoro::Task<> onSyncSuccess(QStringList unsavedInBin);
+    // A tab whose text is unsaved keeps it; one whose chapter is gone closes, and the writer is told unless the
+    // chapter is among unsavedInBin (the sync told where its text went).
+    QCoro::Task<> checkTabsAfterSync(QStringList unsavedInBin);
     QCoro::Task<> loadFontFamilies();
 
     Observable<Book> m_book;

@@ -80,6 +80,10 @@ public:
     // the body (the formatting). TagFieldBinding installs them.
     QList<OvInputFilter> inputFilters(bool isTitle) const;
 
+    // The row with the name and text that the save queue keeps for it after a failed save in place of the stored
+    // ones: what the writer has of the chapter.
+    static Article withUnsaved(Article row);
+
     // A newer row of the chapter arrived (from the server): the tab shows its title and text. The program writes
     // them, so nothing is saved, and the undo history starts afresh so no step can bring the old text back.
     void takeOver(const Article &row);
@@ -181,7 +185,6 @@ private:
     struct FieldEdit;
     struct FieldState;
 
-    static Article withUnsaved(Article row);
     FieldState &state(Field field);
     const FieldState &state(Field field) const;
     void onValueChanged(Field field);
