@@ -1,20 +1,26 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 
-#include <QLockFile>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+class InstanceSocket;
 class QApplication;
 class QLocalServer;
+class QLocalSocket;
 class QWidget;
 
-// One copy of the program per data folder, so that a database never has two writers. The first start holds the
-// folder's lock file and listens on a local socket named after the folder; a later start on the same folder asks
-// that copy to bring its window forward, and ends. A lock left by a copy that was killed names a process that no
-// longer runs, and the next start takes it over. Copies on other data folders do not meet.
+// One copy of the program per data folder, so that a database never has two writers.
+//
+// Which copy holds the folder is decided by a lock the kernel keeps on the folder itself (flock on a descriptor of
+// the folder) for as long as the holder lives, and drops when it ends, however it ends. Nothing is written, read,
+// created or parsed for it: no file left by a crash, a power cut, a start as another user or a copy of the folder
+// from another computer can block a start, and on a full or read-only disk the start goes on to the database,
+// whose open names the true cause. The holder listens on a local socket (InstanceSocket); a later start on the
+// same folder asks it to bring its window forward, and ends. Copies on other data folders do not meet.
 class InstanceLock final : public QObject
 {
     Q_OBJECT
@@ -29,7 +35,6 @@ public:
     };
 
     static constexpr const char16_t *runningNotice = u"墨舟已在运行";
-    static constexpr const char *lockFileName = "plumeo.lock";
     // How long a later start waits for the first copy to answer.
     static constexpr std::chrono::milliseconds answerTime{3000};
 
@@ -40,19 +45,27 @@ public:
     Outcome acquire();
     // The window that a later start brings forward.
     void setWindow(QWidget *window) { m_window = window; }
+    // After Running: the process that holds the folder; 0 where the system does not say.
+    qint64 holderPid() const { return m_holderPid; }
 
-    // The local socket of a data folder, in the user's runtime folder.
-    static QString serverName(const QString &dataFolder);
     // Where the first copy cannot be reached: says runningNotice until the writer closes it; the exit status.
     static int showRunningNotice(QApplication &application);
 
+    // The process that holds the lock of the data folder, as the kernel's table of locks names it; 0 when none
+    // does (or the folder cannot be opened).
+    static qint64 holderOf(const QString &dataFolder);
+
 private:
-    bool askHolderToForward();
+    bool askHolderToForward(int folder);
     void listen();
+    void answer(QLocalSocket *socket);
     void bringForward();
 
     QString m_folder;
-    QLockFile m_lock;
+    // Open for the life of this copy: the lock is held on it.
+    int m_folderFd = -1;
+    std::unique_ptr<InstanceSocket> m_socket;
     QLocalServer *m_server = nullptr;
     QPointer<QWidget> m_window;
+    qint64 m_holderPid = 0;
 };

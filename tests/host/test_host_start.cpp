@@ -12,53 +12,10 @@
 #include "core/setting/setting_utils.h"
 #include "core/setting/sp_utils.h"
 #include "core/utils/time_utils.h"
+#include "host_program.h"
+#include "instance_lock.h"
 #include "support/app_server.h"
 #include "support/test_server.h"
-
-namespace {
-
-// The schema version of the file, or -1 while it cannot be read yet.
-int storedVersion(const QString &path)
-{
-    int version = -1;
-    if (QFile::exists(path)) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(QStringLiteral("PRAGMA user_version")) && q.next())
-                version = q.value(0).toInt();
-        }
-        db = QSqlDatabase();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("peek"));
-    return version;
-}
-
-// Another start of the program in the same environment (or the one given).
-void startAnother(QProcess &program, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
-{
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(PLUMEO_BINARY), {});
-}
-
-void stop(QProcess &program)
-{
-    if (program.state() == QProcess::NotRunning)
-        return;
-    program.kill();
-    program.waitForFinished(10000);
-}
-
-// The process that holds the data folder, as its lock file names it; 0 when there is none.
-qint64 lockHolder(const QString &appDataDir)
-{
-    QFile file(QDir(appDataDir).filePath(QStringLiteral("plumeo.lock")));
-    return file.open(QIODevice::ReadOnly) ? file.readLine().trimmed().toLongLong() : 0;
-}
-
-} // namespace
 
 void TestHostStart::init()
 {
@@ -105,7 +62,7 @@ void TestHostStart::firstStartCreatesDatabaseAndWaitsForConsent()
 {
     const QString dbPath = QDir(m_env->dataHome()).filePath(QStringLiteral("com.zqp.plumeonotes/ov_database.db"));
     startProgram();
-    QTRY_COMPARE_WITH_TIMEOUT(storedVersion(dbPath), 3, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(HostProgram::storedVersion(dbPath), 3, 20000);
     // The consent dialog waits: the steps after it (the version read into the log) have not run.
     QTest::qWait(500);
     QVERIFY2(!logText().contains(QStringLiteral("info:com.zqp.plumeonotes")), qPrintable(logText()));
@@ -147,30 +104,30 @@ void TestHostStart::startWithConsentGivenGoesOn()
 void TestHostStart::oneCopyPerDataFolder()
 {
     startProgram();
-    QTRY_COMPARE_WITH_TIMEOUT(storedVersion(dbPath()), 3, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(HostProgram::storedVersion(dbPath()), 3, 20000);
 
     QProcess second;
-    startAnother(second);
+    HostProgram::start(second);
     QVERIFY(second.waitForFinished(20000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("a second start on this data folder")), 10000);
     QCOMPARE(m_program.state(), QProcess::Running);
-    QCOMPARE(lockHolder(m_env->appDataDir()), m_program.processId());
+    QCOMPARE(InstanceLock::holderOf(m_env->appDataDir()), m_program.processId());
 
     // A first copy that cannot answer (stopped): the later start says that the program runs, and stays with
     // that notice until the writer closes it.
     ::kill(pid_t(m_program.processId()), SIGSTOP);
     QProcess third;
     third.setProcessChannelMode(QProcess::SeparateChannels);
-    startAnother(third);
+    HostProgram::start(third);
     QString errors;
     QTRY_VERIFY_WITH_TIMEOUT(
         (errors += QString::fromUtf8(third.readAllStandardError())).contains(QStringLiteral("墨舟已在运行")), 20000);
     QCOMPARE(third.state(), QProcess::Running);
-    stop(third);
+    HostProgram::kill(third);
     ::kill(pid_t(m_program.processId()), SIGCONT);
-    QCOMPARE(lockHolder(m_env->appDataDir()), m_program.processId());
+    QCOMPARE(InstanceLock::holderOf(m_env->appDataDir()), m_program.processId());
 
     // A copy on another data folder runs beside it.
     const QString otherData = QDir(m_env->root()).filePath(QStringLiteral("other-data"));
@@ -178,29 +135,30 @@ void TestHostStart::oneCopyPerDataFolder()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), otherData);
     QProcess other;
-    startAnother(other, environment);
+    HostProgram::start(other, environment);
     QTRY_COMPARE_WITH_TIMEOUT(
-        storedVersion(QDir(otherData).filePath(QStringLiteral("com.zqp.plumeonotes/ov_database.db"))), 3, 20000);
+        HostProgram::storedVersion(QDir(otherData).filePath(QStringLiteral("com.zqp.plumeonotes/ov_database.db"))), 3,
+        20000);
     QCOMPARE(other.state(), QProcess::Running);
     QCOMPARE(m_program.state(), QProcess::Running);
-    stop(other);
+    HostProgram::kill(other);
 }
 
 void TestHostStart::killedCopyDoesNotBlockTheNextStart()
 {
     startProgram();
-    QTRY_COMPARE_WITH_TIMEOUT(storedVersion(dbPath()), 3, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(lockHolder(m_env->appDataDir()), m_program.processId(), 10000);
-    const qint64 killed = m_program.processId();
+    QTRY_COMPARE_WITH_TIMEOUT(HostProgram::storedVersion(dbPath()), 3, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(InstanceLock::holderOf(m_env->appDataDir()), m_program.processId(), 10000);
     m_program.kill();
     QVERIFY(m_program.waitForFinished(10000));
-    QCOMPARE(lockHolder(m_env->appDataDir()), killed);
+    // The system dropped its lock with it.
+    QCOMPARE(InstanceLock::holderOf(m_env->appDataDir()), 0);
 
     startProgram();
-    QTRY_COMPARE_WITH_TIMEOUT(lockHolder(m_env->appDataDir()), m_program.processId(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(InstanceLock::holderOf(m_env->appDataDir()), m_program.processId(), 20000);
     // It is the holder now: a later start comes to it.
     QProcess second;
-    startAnother(second);
+    HostProgram::start(second);
     QVERIFY(second.waitForFinished(20000));
     QCOMPARE(second.exitCode(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("a second start on this data folder")), 10000);
