@@ -9,14 +9,12 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
-#include <QMessageBox>
 #include <QThread>
 #include <QWidget>
 
@@ -216,17 +214,4 @@ void InstanceLock::bringForward()
     m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
     m_window->raise();
     m_window->activateWindow();
-}
-
-int InstanceLock::showRunningNotice(QApplication &application)
-{
-    qCWarning(lcInstance).noquote() << "the copy that holds this data folder does not answer:"
-                                    << QString::fromUtf16(runningNotice);
-    QMessageBox box(QMessageBox::Information, QStringLiteral("墨舟"), QString::fromUtf16(runningNotice));
-    box.setObjectName(QStringLiteral("runningNotice"));
-    box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
-    QObject::connect(&box, &QMessageBox::finished, &application, &QCoreApplication::quit);
-    box.show();
-    application.exec();
-    return 1;
 }

@@ -8,7 +8,6 @@
 #include <QString>
 
 class InstanceSocket;
-class QApplication;
 class QLocalServer;
 class QLocalSocket;
 class QWidget;
@@ -34,7 +33,6 @@ public:
         Running,   // the copy that holds it did not answer
     };
 
-    static constexpr const char16_t *runningNotice = u"墨舟已在运行";
     // How long a later start waits for the first copy to answer.
     static constexpr std::chrono::milliseconds answerTime{3000};
 
@@ -47,9 +45,6 @@ public:
     void setWindow(QWidget *window) { m_window = window; }
     // After Running: the process that holds the folder; 0 where the system does not say.
     qint64 holderPid() const { return m_holderPid; }
-
-    // Where the first copy cannot be reached: says runningNotice until the writer closes it; the exit status.
-    static int showRunningNotice(QApplication &application);
 
     // The process that holds the lock of the data folder, as the kernel's table of locks names it; 0 when none
     // does (or the folder cannot be opened).

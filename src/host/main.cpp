@@ -6,6 +6,7 @@
 #include "core/utils/memory_utils.h"
 #include "host_services.h"
 #include "instance_lock.h"
+#include "instance_notice.h"
 #include "main_window.h"
 
 int main(int argc, char *argv[])
@@ -22,7 +23,7 @@ int main(int argc, char *argv[])
     case InstanceLock::Outcome::Forwarded:
         return 0;
     case InstanceLock::Outcome::Running:
-        return InstanceLock::showRunningNotice(application);
+        return InstanceNotice::run(application, instance.holderPid());
     }
 
     // Hidden until the application shows it.

@@ -1,7 +1,5 @@
 #include "test_host_start.h"
 
-#include <csignal>
-
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
@@ -113,20 +111,6 @@ void TestHostStart::oneCopyPerDataFolder()
     QCOMPARE(second.exitCode(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("a second start on this data folder")), 10000);
     QCOMPARE(m_program.state(), QProcess::Running);
-    QCOMPARE(InstanceLock::holderOf(m_env->appDataDir()), m_program.processId());
-
-    // A first copy that cannot answer (stopped): the later start says that the program runs, and stays with
-    // that notice until the writer closes it.
-    ::kill(pid_t(m_program.processId()), SIGSTOP);
-    QProcess third;
-    third.setProcessChannelMode(QProcess::SeparateChannels);
-    HostProgram::start(third);
-    QString errors;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (errors += QString::fromUtf8(third.readAllStandardError())).contains(QStringLiteral("墨舟已在运行")), 20000);
-    QCOMPARE(third.state(), QProcess::Running);
-    HostProgram::kill(third);
-    ::kill(pid_t(m_program.processId()), SIGCONT);
     QCOMPARE(InstanceLock::holderOf(m_env->appDataDir()), m_program.processId());
 
     // A copy on another data folder runs beside it.

@@ -18,8 +18,8 @@ private slots:
 
     void firstStartCreatesDatabaseAndWaitsForConsent();
     void startWithConsentGivenGoesOn();
-    // A second start on the same data folder brings the first copy forward (or says that it runs), and ends;
-    // copies on other data folders run side by side.
+    // A second start on the same data folder brings the first copy forward, and ends; copies on other data folders
+    // run side by side.
     void oneCopyPerDataFolder();
     void killedCopyDoesNotBlockTheNextStart();
 

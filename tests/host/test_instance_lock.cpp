@@ -14,13 +14,18 @@
 #include <QFileInfo>
 #include <QHostInfo>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "foreign_user.h"
 #include "host_program.h"
 #include "instance_lock.h"
+#include "instance_notice.h"
 #include "instance_socket.h"
 #include "support/loop_disk.h"
+#include "widgets/ov_dialog/ov_dialog.h"
+#include "widgets/ov_dialog/ov_message_dialog.h"
+#include "widgets/ov_theme/ov_theme_utils.h"
 
 namespace {
 
@@ -340,6 +345,22 @@ void TestInstanceLock::killedCopyOnABadDiskLeavesTheTrueCause()
     }
 }
 
+void TestInstanceLock::stoppedCopyIsNamedInTheNotice()
+{
+    Start holder;
+    QTRY_VERIFY2_WITH_TIMEOUT(HostProgram::storedVersion(dbPath()) == 3, qPrintable(holder.errors()), 20000);
+    ::kill(pid_t(holder.pid()), SIGSTOP);
+    Start later;
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        later.errors().contains(s_notAnswering + QStringLiteral(", process %1").arg(holder.pid())),
+        qPrintable(later.errors()), 20000);
+    // The notice stays until the writer closes it.
+    QVERIFY(later.isRunning());
+    HostProgram::kill(later.process());
+    ::kill(pid_t(holder.pid()), SIGCONT);
+    QCOMPARE(InstanceLock::holderOf(dataDir()), holder.pid());
+}
+
 void TestInstanceLock::foreignListenerIsNotBelieved()
 {
     if (!ForeignUser::unavailable().isEmpty())
@@ -371,6 +392,7 @@ void TestInstanceLock::foreignListenerIsNotBelieved()
     Start start(environment);
     QTRY_VERIFY2_WITH_TIMEOUT(start.errors().contains(s_notAnswering), qPrintable(start.errors()), 20000);
     QVERIFY2(start.errors().contains(QStringLiteral("held by another user: not believed")), qPrintable(start.errors()));
+    QVERIFY2(start.errors().contains(QStringLiteral("process %1").arg(listener.pid())), qPrintable(start.errors()));
     QVERIFY(start.isRunning());
     // It was told nothing.
     QCOMPARE(listener.nextConversation(), std::optional<QByteArray>(QByteArray()));
@@ -400,4 +422,45 @@ void TestInstanceLock::foreignAskerIsNotAnswered()
         qPrintable(holder.errors()), 10000);
     QVERIFY(!holder.errors().contains(QStringLiteral("a second start on this data folder")));
     QVERIFY(holder.isRunning());
+}
+
+void TestInstanceLock::noticeShowsWhatToDo()
+{
+    QVERIFY(!InstanceNotice::message(0).contains(QStringLiteral("进程号")));
+    OvThemeUtils::install();
+    for (const char *mode : {"light", "dark"}) {
+        qputenv("PLUMEO_SYSTEM_DARK", mode == QByteArrayLiteral("dark") ? "1" : "0");
+        OvThemeUtils::systemAppearanceChanged();
+        InstanceNotice notice(4321);
+        QSignalSpy finished(&notice, &InstanceNotice::finished);
+        notice.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&notice));
+        OvMessageDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = notice.findChild<OvMessageDialog *>()));
+        QCOMPARE(dialog->title(), QStringLiteral("墨舟已在运行"));
+        QVERIFY(dialog->message().contains(QStringLiteral("正在使用这些数据，但它没有响应")));
+        QVERIFY(dialog->message().contains(QStringLiteral("进程号\u00A04321")));
+        // The card shows whole inside the window.
+        auto *card = dialog->findChild<OvDialog *>();
+        QVERIFY(card);
+        QTRY_VERIFY(!card->cardGeometry().isEmpty());
+        const QRect inWindow(card->mapTo(&notice, card->cardGeometry().topLeft()), card->cardGeometry().size());
+        QVERIFY2(notice.rect().contains(inWindow),
+            qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                           .arg(inWindow.x())
+                           .arg(inWindow.y())
+                           .arg(inWindow.width())
+                           .arg(inWindow.height())
+                           .arg(notice.width())
+                           .arg(notice.height())));
+        QVERIFY(notice.grab().save(QDir(TestEnv::outputDir(QStringLiteral("host")))
+                                       .filePath(QStringLiteral("instance_notice_%1.png").arg(QLatin1String(mode)))));
+        auto *button = dialog->findChild<QWidget *>(QStringLiteral("ovDialogConfirmButton"));
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        QTRY_COMPARE(finished.count(), 1);
+        QVERIFY(!notice.isVisible());
+    }
+    qunsetenv("PLUMEO_SYSTEM_DARK");
+    OvThemeUtils::systemAppearanceChanged();
 }

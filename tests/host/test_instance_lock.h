@@ -29,10 +29,14 @@ private slots:
     // own reason, as after a clean close.
     void killedCopyOnABadDiskLeavesTheTrueCause_data();
     void killedCopyOnABadDiskLeavesTheTrueCause();
+    // A copy that holds the folder and does not answer: the later start shows the notice, naming its process.
+    void stoppedCopyIsNamedInTheNotice();
     // A process of another user at the socket is neither told anything nor believed; the holder does not answer a
     // process of another user.
     void foreignListenerIsNotBelieved();
     void foreignAskerIsNotAnswered();
+    // The notice in the kit's look, light and dark: its text, its button, and the end it brings.
+    void noticeShowsWhatToDo();
 
 private:
     QString dataDir() const;
