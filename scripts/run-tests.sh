@@ -11,7 +11,10 @@ export HOME="$root/home" XDG_DATA_HOME="$root/data" XDG_CONFIG_HOME="$root/confi
 export TMPDIR="$root/tmp" QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="$root/runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-exec dbus-run-session -- bash -c '
+# Not exec: this shell stays to remove the folder when the run ends, and hands on ctest's status.
+status=0
+dbus-run-session -- bash -c '
   printf "%s" "test-keyring" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || true
   build=$0
-  ctest --test-dir "$build" --output-on-failure -j "${CTEST_JOBS:-$(nproc)}" "$@"' "$build" "${@:2}"
+  ctest --test-dir "$build" --output-on-failure -j "${CTEST_JOBS:-$(nproc)}" "$@"' "$build" "${@:2}" || status=$?
+exit "$status"

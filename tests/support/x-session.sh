@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # x-session.sh [--input-method] COMMAND [ARGS...]
-# Runs COMMAND in an X session of its own, as a writer's Linux desktop has it: Xvfb on the first free display from
-# :90 up (1600x1000), openbox as window manager and, with --input-method, a private D-Bus session with fcitx5 and
-# its pinyin method (off until `fcitx5-remote -o`). COMMAND gets DISPLAY, QT_QPA_PLATFORM=xcb and, with the input
-# method, QT_IM_MODULE=fcitx and XMODIFIERS=@im=fcitx. Where a tool is missing it says so and exits 77, which
-# CTest counts as skipped. Exits with COMMAND's status.
+# Runs COMMAND in an X session of its own, as a writer's Linux desktop has it: Xvfb on a free display (1600x1000),
+# openbox as window manager and, with --input-method, a private D-Bus session with fcitx5 and its pinyin method (off
+# until `fcitx5-remote -o`). COMMAND starts only once the X server takes connections and the window manager owns
+# the screen; when either ends first or is not up within a minute, the session says so and fails. COMMAND gets
+# DISPLAY, QT_QPA_PLATFORM=xcb and, with the input method, QT_IM_MODULE=fcitx and XMODIFIERS=@im=fcitx. Where a
+# tool is missing it says so and exits 77, which CTest counts as skipped. Exits with COMMAND's status.
 set -u
 im=0
 if [ "${1:-}" = --input-method ]; then im=1; shift; fi
-need=(Xvfb openbox xdotool)
+need=(Xvfb openbox xdotool xprop)
 [ "$im" = 1 ] && need+=(dbus-run-session fcitx5 fcitx5-remote)
 for tool in "${need[@]}"; do
   if ! command -v "$tool" >/dev/null 2>&1; then
@@ -25,27 +26,53 @@ fi
 h=$(mktemp -d)
 mkdir -p "$h/config/fcitx5" "$h/run" "$h/data" "$h/cache"
 chmod 700 "$h/run"
-n=90
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >"$h/xvfb.log" 2>&1 &
-xpid=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-export DISPLAY=":$n"
-HOME="$h" XDG_CONFIG_HOME="$h/config" openbox >"$h/wm.log" 2>&1 &
-wpid=$!
+xpid=
+wpid=
 cleanup() {
-  kill "$wpid" 2>/dev/null
-  kill "$xpid" 2>/dev/null
-  wait "$wpid" "$xpid" 2>/dev/null
+  [ -n "$wpid" ] && kill "$wpid" 2>/dev/null
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+  wait $wpid $xpid 2>/dev/null
   rm -rf "$h"
 }
 trap cleanup EXIT
-# openbox answers the window-manager check once it owns the screen
-if command -v xprop >/dev/null 2>&1; then
-  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
-else
-  sleep 1
-fi
+
+# until_up WHAT PID LOG CHECK...: waits until CHECK succeeds; fails, saying why, when PID ends first or after a
+# minute (a machine so loaded that a server takes that long to start cannot run these tests).
+until_up() {
+  local what=$1 pid=$2 log=$3
+  shift 3
+  local end=$((SECONDS + 60))
+  until "$@"; do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      echo "x-session: $what ended before it was up:" >&2
+      cat "$log" >&2
+      return 1
+    fi
+    if [ "$SECONDS" -ge "$end" ]; then
+      echo "x-session: $what was not up after 60 s:" >&2
+      cat "$log" >&2
+      return 1
+    fi
+    sleep 0.05
+  done
+}
+
+# Xvfb picks a free display itself and writes its number once it takes connections.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$h/display" >"$h/xvfb.log" 2>&1 &
+xpid=$!
+until_up "the X server (Xvfb)" "$xpid" "$h/xvfb.log" grep -q '^[0-9]' "$h/display" || exit 1
+export DISPLAY=":$(head -n 1 "$h/display")"
+
+# A window manager owns the screen once the root window names its check window and that window, which exists as
+# long as the manager runs, names itself in turn.
+wm_owns_screen() {
+  local id
+  id=$(xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
+  [ -n "$id" ] && xprop -id "$id" -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id # $id\$"
+}
+HOME="$h" XDG_CONFIG_HOME="$h/config" openbox >"$h/wm.log" 2>&1 &
+wpid=$!
+until_up "the window manager (openbox)" "$wpid" "$h/wm.log" wm_owns_screen || exit 1
 export QT_QPA_PLATFORM=xcb
 if [ "$im" = 0 ]; then
   "$@"
