@@ -24,7 +24,9 @@ constexpr int closeGraceMs = 5000;
 
 // One window of the browser program. Its requests go to the program's input as one line of JSON; what it reports
 // comes back as lines of JSON on its output. Closing the input closes the window; the program's end, however it
-// comes (the writer closed the window, it crashed), is the window's end.
+// comes (the writer closed the window, it crashed), is the window's end. The program may fail to start only after
+// start() returned (the file is missing or cannot run), and a program that cannot run the web engine ends on its
+// own at once: either, before the first page was reported, is a window that failed.
 class BrowserSession final : public WebViewSession
 {
 public:
@@ -32,21 +34,27 @@ public:
         : m_process(new QProcess(this))
     {
         m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        connect(m_process, &QProcess::readyReadStandardOutput, this, &BrowserSession::readReports);
+        connect(m_process, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
+            readReports();
+            // The writer closing the window before its page came ends the program with 0: no failure.
+            if (status == QProcess::CrashExit || exitCode != 0) {
+                qCWarning(lcBrowser) << "browser program ended:" << status << exitCode;
+                end(!m_closing);
+                return;
+            }
+            end(false);
+        });
+        connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+            qCWarning(lcBrowser) << "browser program:" << error << m_process->errorString();
+            if (error == QProcess::FailedToStart)
+                end(true);
+        });
         // The address goes through the pipe, not the command line, where other users could read its state.
         m_process->start(program, {});
         if (!started())
             return;
         m_process->write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
-        connect(m_process, &QProcess::readyReadStandardOutput, this, &BrowserSession::readReports);
-        connect(m_process, &QProcess::finished, this, [this] {
-            readReports();
-            end();
-        });
-        connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-            qCWarning(lcBrowser) << "browser program:" << error << m_process->errorString();
-            if (error == QProcess::FailedToStart)
-                end();
-        });
     }
 
     // False when the program could not be started at all.
@@ -67,22 +75,28 @@ private:
         while (m_process->canReadLine()) {
             const QJsonObject report = QJsonDocument::fromJson(m_process->readLine()).object();
             const QJsonValue loaded = report.value(QLatin1String("loaded"));
-            if (loaded.isString())
+            if (loaded.isString()) {
+                m_shown = true;
                 Q_EMIT pageLoaded(QUrl(loaded.toString(), QUrl::StrictMode));
+            }
         }
     }
 
-    void end()
+    // failure: the program could not run; it counts only while no page was shown.
+    void end(bool failure)
     {
         if (m_ended)
             return;
         m_ended = true;
+        if (failure && !m_shown)
+            Q_EMIT failed();
         Q_EMIT closed();
         deleteLater();
     }
 
     QProcess *m_process;
     bool m_closing = false;
+    bool m_shown = false;
     bool m_ended = false;
 };
 

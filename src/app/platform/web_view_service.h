@@ -6,7 +6,9 @@
 #include <QUrl>
 
 // One in-app browser window opened by WebViewService. It reports every page it finishes loading and that it
-// closed (by close() or by the user); it deletes itself after closing.
+// closed (by close() or by the user); it deletes itself after closing. A window that never showed its first page
+// because the browser could not run (it did not start, or it ended on its own before that page) reports failed
+// before closed.
 class WebViewSession : public QObject
 {
     Q_OBJECT
@@ -19,6 +21,7 @@ public:
 
 Q_SIGNALS:
     void pageLoaded(QUrl url);
+    void failed();
     void closed();
 };
 

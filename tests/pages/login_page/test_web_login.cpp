@@ -1,4 +1,5 @@
 #include <memory>
+#include <optional>
 
 #include <signal.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -32,6 +34,7 @@
 #include "widgets/kit_test_utils.h"
 #include "widgets/ov_navigator/ov_navigator.h"
 #include "widgets/ov_navigator/ov_route.h"
+#include "widgets/ov_toast/toast_utils.h"
 
 namespace {
 
@@ -70,6 +73,16 @@ QList<qint64> browserPrograms()
     }
     return found;
 }
+
+// The browser programs started while it lives run the web engine in its sandbox, as they do outside the tests;
+// the switch that turns it off is back afterwards, however the test ends.
+struct SandboxKept
+{
+    SandboxKept() { qunsetenv("QTWEBENGINE_DISABLE_SANDBOX"); }
+    ~SandboxKept() { qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1"); }
+    SandboxKept(const SandboxKept &) = delete;
+    SandboxKept &operator=(const SandboxKept &) = delete;
+};
 
 bool mapsWebEngine(const QString &process)
 {
@@ -121,6 +134,8 @@ private slots:
     void signInThroughTheServicePage();
     void foreignRedirectsAreIgnored_data();
     void foreignRedirectsAreIgnored();
+    void browserThatCannotShowThePageIsTold_data();
+    void browserThatCannotShowThePageIsTold();
 
 private:
     std::unique_ptr<SyncFixture> m_f;
@@ -289,6 +304,57 @@ void TestWebLogin::foreignRedirectsAreIgnored()
     QCOMPARE(codes, 0);
     QCOMPARE(m_f->http().countTo(AppServer::path(QStringLiteral("login/wxWeb"))), 0);
     QVERIFY(!UserUtils::hasLogin());
+}
+
+void TestWebLogin::browserThatCannotShowThePageIsTold_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<bool>("sandboxed");
+    QTest::newRow("no browser program beside this one") << QStringLiteral("missing") << false;
+    QTest::newRow("a browser program that ends at once") << QStringLiteral("ends") << false;
+    QTest::newRow("the web engine refusing to run as root in its sandbox") << QStringLiteral(PLUMEO_BROWSER) << true;
+}
+
+void TestWebLogin::browserThatCannotShowThePageIsTold()
+{
+    QFETCH(QString, program);
+    QFETCH(bool, sandboxed);
+    if (sandboxed && ::geteuid() != 0)
+        QSKIP("the web engine refuses its sandbox only to root");
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    if (program == QLatin1String("missing")) {
+        program = folder.filePath(QStringLiteral("plumeo_browser"));
+    } else if (program == QLatin1String("ends")) {
+        program = folder.filePath(QStringLiteral("plumeo_browser"));
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexit 1\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    PlatformServices::put<WebViewService>(std::make_shared<LinuxWebView>(m_window->window(), program));
+    std::optional<SandboxKept> kept;
+    if (sandboxed)
+        kept.emplace();
+
+    LoginPage::start();
+    TestWindow::settle();
+    auto *page = m_window->window()->findChild<LoginPage *>();
+    QVERIFY(page);
+    page->logic()->agreementTicked.set(true);
+    ToastUtils::clearToast();
+    page->logic()->onTapLoginButton(LoginType::Wx);
+    const auto toast = [] {
+        const QLabel *label = ToastUtils::current();
+        return label ? label->text() : QString();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(toast(), QStringLiteral("无法打开登录页面"), loadTimeoutMs);
+    QTRY_VERIFY(!openBrowser());
+    QTRY_VERIFY_WITH_TIMEOUT(browserPrograms().isEmpty(), loadTimeoutMs);
+    // The sign-in dialog stays for another way in.
+    QVERIFY(m_window->window()->findChild<LoginPage *>());
+    QCOMPARE(m_f->http().countTo(AppServer::path(QStringLiteral("login/wxWeb"))), 0);
 }
 
 int main(int argc, char **argv)

@@ -40,6 +40,7 @@ bool OvInAppBrowser::openUrl(LoadCallback onLoadStop, const QUrl &url)
             callback(this, loaded);
         Q_EMIT pageLoaded(loaded);
     });
+    connect(session, &WebViewSession::failed, this, &OvInAppBrowser::failed);
     connect(session, &WebViewSession::closed, this, [this] {
         m_session = nullptr;
         Q_EMIT closed();

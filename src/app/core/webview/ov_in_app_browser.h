@@ -40,6 +40,9 @@ public:
 Q_SIGNALS:
     // A page finished loading, after the load callback has seen it.
     void pageLoaded(const QUrl &url);
+    // The window could not show its first page: the browser did not start or ended on its own before. Comes
+    // before closed.
+    void failed();
     // The window is gone (closed by the writer or by close()).
     void closed();
 

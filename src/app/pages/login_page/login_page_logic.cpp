@@ -20,6 +20,11 @@
 
 namespace {
 
+QString webLoginFailure()
+{
+    return QStringLiteral("无法打开登录页面");
+}
+
 // Clears the busy flag of a sign-in however its task ends, unless the logic is gone.
 class BusyScope final
 {
@@ -160,8 +165,12 @@ void LoginPageLogic::openWebLogin(LoginType type)
         TaskUtils::fireAndForget(exchangeWebCode(route, type, code), QStringLiteral("web sign-in"));
     };
     m_browser = type == LoginType::Qq ? QQUtils::login(onCode) : WxUtils::login(onCode);
-    if (!m_browser)
-        ToastUtils::show(QStringLiteral("无法打开登录页面"));
+    if (!m_browser) {
+        ToastUtils::show(webLoginFailure());
+        return;
+    }
+    // A browser that could not start or show the page may say so only later (a program that ends at once).
+    connect(m_browser, &OvInAppBrowser::failed, this, [] { ToastUtils::show(webLoginFailure()); });
 }
 
 QCoro::Task<> LoginPageLogic::exchangeWebCode(QPointer<OvRoute> route, LoginType type, QString code)
