@@ -8,11 +8,14 @@
 #include "instance_lock.h"
 #include "instance_notice.h"
 #include "main_window.h"
+#include "process_end.h"
+#include "quit_signals.h"
 
 int main(int argc, char *argv[])
 {
     MemoryUtils::shareArenas();
     OvApplication application(argc, argv);
+    ProcessEnd::install();
     AppEntry::prepareApplication();
 
     // One copy per data folder: a later start brings the first copy's window forward and ends.
@@ -29,8 +32,13 @@ int main(int argc, char *argv[])
     // Hidden until the application shows it.
     MainWindow window;
     instance.setWindow(&window);
+    // A logout, a shutdown or `kill` ends the program through its own quit, which stores what it can.
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::received, &window, &MainWindow::quitOnSignal);
     HostServices::registerAll(&window);
     if (!AppEntry::run(&window))
         return 1;
-    return application.exec();
+    const int status = application.exec();
+    ProcessEnd::setExitStatus(status);
+    return status;
 }

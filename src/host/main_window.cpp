@@ -1,12 +1,16 @@
 #include "main_window.h"
 
+#include <cstring>
+
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QLoggingCategory>
 
 #include "core/config/app_utils.h"
+#include "core/database/app_db.h"
 #include "core/helper/article_close_guard.h"
 #include "core/helper/article_helper.h"
+#include "core/helper/article_rescue.h"
 #include "core/helper/article_save_queue.h"
 #include "core/helper/article_save_status.h"
 #include "core/ui/ui_bridge.h"
@@ -25,6 +29,8 @@ MainWindow::MainWindow(QWidget *parent)
     setObjectName(QStringLiteral("mainWindow"));
     setWindowFlag(Qt::FramelessWindowHint);
     NativeUtils::channel().setMethodCallHandler(this, &MainWindow::fontListHandler);
+    m_signalEnd.setSingleShot(true);
+    connect(&m_signalEnd, &QTimer::timeout, this, &MainWindow::endAfterSignal);
 }
 
 MethodAnswer MainWindow::fontListHandler(const MethodCall &call)
@@ -57,6 +63,41 @@ void MainWindow::closeEvent(QCloseEvent *event)
     TaskUtils::fireAndForget(drainSaves(QPointer<MainWindow>(this)), QStringLiteral("quit"));
 }
 
+void MainWindow::quitOnSignal(int signal)
+{
+    const QString name = QString::fromLocal8Bit(::strsignal(signal));
+    if (m_signalQuit || m_quitIssued) {
+        qCWarning(lcHost).noquote() << "signal" << signal << name << "while quitting: the quit goes on";
+        return;
+    }
+    qCWarning(lcHost).noquote() << "signal" << signal << name << "- quitting without asking";
+    m_signalQuit = true;
+    m_quitting = true;
+    m_deadline.stop();
+    m_signalEnd.start(m_signalSaveTime);
+    ArticleSaveQueue::retryNow();
+    TaskUtils::fireAndForget(settleOnSignal(QPointer<MainWindow>(this)), QStringLiteral("quit on a signal"));
+}
+
+QCoro::Task<> MainWindow::settleOnSignal(QPointer<MainWindow> self)
+{
+    co_await ArticleSaveQueue::flush();
+    if (self)
+        self->endAfterSignal();
+}
+
+void MainWindow::endAfterSignal()
+{
+    if (m_quitIssued)
+        return;
+    m_signalEnd.stop();
+    if (!ArticleSaveQueue::isIdle())
+        ArticleRescue::writeUnstored();
+    // What the database has not stored by now is in those files: its thread gets only a moment more.
+    AppDb::setShutdownLimit(signalDatabaseEndTime);
+    quit(true);
+}
+
 void MainWindow::onDeadline()
 {
     // Only slow saves are left behind at the deadline; a failed one waits for the writer's answer.
@@ -72,11 +113,11 @@ QCoro::Task<> MainWindow::drainSaves(QPointer<MainWindow> self)
     } catch (const std::exception &e) {
         qCWarning(lcHost) << "pending saves failed before quitting:" << e.what();
     }
-    if (!self || self->m_quitIssued)
+    if (!self || self->m_quitIssued || self->m_signalQuit)
         co_return;
     self->m_deadline.stop();
     const bool mayClose = co_await ArticleCloseGuard::mayClose();
-    if (!self || self->m_quitIssued)
+    if (!self || self->m_quitIssued || self->m_signalQuit)
         co_return;
     if (!mayClose) {
         // The writer keeps the window: the next close starts afresh.

@@ -15,6 +15,12 @@ private slots:
     void cleanup();
 
     void typedTextSurvivesAKill();
+    // SIGTERM (and SIGHUP after it) with a text whose save failed or that waits behind a job that never ends: the
+    // program's own quit stores it where there is room again, else writes it to a file that the next start names.
+    void signalQuitStoresOrRescuesTheKeptText_data();
+    void signalQuitStoresOrRescuesTheKeptText();
+    // A cover picture that takes minutes to decode does not keep the process once the window is closed.
+    void quitDoesNotWaitForAPictureBeingDecoded();
 
 private:
     std::unique_ptr<TestEnv> m_env;

@@ -26,6 +26,9 @@ public:
     HostRun &operator=(const HostRun &) = delete;
 
     MainWindow *window() const { return m_window.get(); }
+    // Ends the run as main() does once its event loop returned: the window goes, and the rest is left to the
+    // application object's end. For a process that ends then; the object is not destroyed afterwards.
+    void dropWindow() { m_window.reset(); }
     RestartWrapper *wrapper() const;
     OvNavigator *navigator() const;
     bool started() const { return m_started; }

@@ -1,5 +1,7 @@
 #include "test_host_start.h"
 
+#include <csignal>
+
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
@@ -147,4 +149,24 @@ void TestHostStart::killedCopyDoesNotBlockTheNextStart()
     QCOMPARE(second.exitCode(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("a second start on this data folder")), 10000);
     QCOMPARE(m_program.state(), QProcess::Running);
+}
+
+void TestHostStart::endingSignalsQuitTheProgram_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+    QTest::newRow("SIGINT") << int(SIGINT);
+}
+
+void TestHostStart::endingSignalsQuitTheProgram()
+{
+    QFETCH(int, signal);
+    startProgram();
+    QTRY_COMPARE_WITH_TIMEOUT(HostProgram::storedVersion(dbPath()), 3, 20000);
+    QCOMPARE(::kill(pid_t(m_program.processId()), signal), 0);
+    QVERIFY(m_program.waitForFinished(30000));
+    QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_program.exitCode(), 0);
+    QVERIFY2(logText().contains(QStringLiteral("quitting without asking")), qPrintable(logText()));
 }

@@ -22,6 +22,9 @@ private slots:
     // run side by side.
     void oneCopyPerDataFolder();
     void killedCopyDoesNotBlockTheNextStart();
+    // A logout, a shutdown, `kill` or a closed terminal ends the program through its own quit.
+    void endingSignalsQuitTheProgram_data();
+    void endingSignalsQuitTheProgram();
 
 private:
     void startProgram();

@@ -6,6 +6,7 @@
 #include <QUuid>
 
 #include "core/database/app_db.h"
+#include "core/utils/task_utils.h"
 #include "support/test_env.h"
 
 namespace {
@@ -42,6 +43,17 @@ DbFault::DbFault(Kind kind)
 DbFault::~DbFault()
 {
     lift();
+}
+
+void DbFault::liftQueued()
+{
+    if (m_kind != Kind::Full || !m_active)
+        return;
+    TaskUtils::fireAndForget(AppDb::run([](QSqlDatabase &db) {
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA max_page_count = %1").arg(noPageLimit));
+    }),
+        QStringLiteral("lift of the full database"));
+    m_active = false;
 }
 
 void DbFault::lift()

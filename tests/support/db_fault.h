@@ -27,6 +27,9 @@ public:
     bool isActive() const { return m_active; }
     // Ends the fault; safe to call again.
     void lift();
+    // Ends a Full fault without waiting: the page limit goes with a job queued now, so every database job issued
+    // later finds room. A process that must not run its event loop meanwhile (a retry timer would fire) uses it.
+    void liftQueued();
 
 private:
     Kind m_kind;

@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "test_article_helper.h"
+#include "test_article_rescue.h"
 #include "test_article_save_queue.h"
 #include "test_book_helper.h"
 #include "test_history_helper.h"
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     int status = 0;
     status |= run<TestArticleHelper>(argc, argv);
+    status |= run<TestArticleRescue>(argc, argv);
     status |= run<TestArticleSaveQueue>(argc, argv);
     status |= run<TestBookHelper>(argc, argv);
     status |= run<TestHistoryHelper>(argc, argv);

@@ -74,7 +74,7 @@ struct DbThread
 
     // Runs while the application object is still alive (a post routine): finishes every queued job, closes the
     // connection and stops the thread. A job that never ends (a stuck disk) must not keep the program from
-    // ending: past the limit the program ends without it, and SQLite's journal keeps the file as last committed.
+    // ending: past the limit the program ends without it.
     void shutdown()
     {
         if (!thread.isRunning())
@@ -86,11 +86,14 @@ struct DbThread
                 thread.quit();
             },
             Qt::QueuedConnection);
-        if (!thread.wait(QDeadlineTimer(shutdownLimitMs)))
+        if (!thread.wait(QDeadlineTimer(shutdownLimit.count()))) {
             qCWarning(lcDb) << "the database thread was still busy when the program ended";
+            leftRunning = true;
+        }
     }
 
-    static constexpr int shutdownLimitMs = 5000;
+    std::chrono::milliseconds shutdownLimit = AppDb::defaultShutdownLimit;
+    bool leftRunning = false;
 };
 
 DbThread &dbThread()
@@ -410,6 +413,16 @@ QCoro::Task<> AppDb::clearAllTables()
 quint64 AppDb::issuedCount()
 {
     return s_issued.load(std::memory_order_relaxed);
+}
+
+void AppDb::setShutdownLimit(std::chrono::milliseconds limit)
+{
+    dbThread().shutdownLimit = limit;
+}
+
+bool AppDb::isLeftRunning()
+{
+    return dbThread().leftRunning;
 }
 
 bool AppDb::isOpen()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -46,6 +47,14 @@ public:
     static constexpr int idleCheckpointMs = 1000;
     // Tests lengthen the pause (so that no checkpoint falls between their saves) or shorten it.
     static void setIdleCheckpointDelay(int ms);
+
+    // How long the program's end waits for the database thread to finish what was issued before it (5 s unless
+    // set); past it the program ends without it, and SQLite's journal keeps the file as last committed.
+    static constexpr std::chrono::milliseconds defaultShutdownLimit{5000};
+    static void setShutdownLimit(std::chrono::milliseconds limit);
+    // True once the program's end stopped waiting for the database thread: a job of it still runs, and the
+    // process must end without tearing down what that job uses.
+    static bool isLeftRunning();
 
     static bool isOpen();
     // How many operations have been issued so far, so a test can see how many a read takes.

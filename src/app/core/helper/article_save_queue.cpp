@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include <QFuture>
 #include <QHash>
@@ -261,6 +262,22 @@ QString ArticleSaveQueue::unsavedText(const QString &articleId, ArticlePart part
     if (it->waiting)
         return it->waiting->text;
     return it->running ? it->running->text : it->failedText;
+}
+
+QList<ArticleSaveQueue::Unstored> ArticleSaveQueue::unstoredTexts()
+{
+    QList<Unstored> texts;
+    for (auto it = pending().cbegin(); it != pending().cend(); ++it) {
+        if (it->discardOnFailure)
+            continue;
+        const QString &text = it->waiting ? it->waiting->text : it->running ? it->running->text : it->failedText;
+        if (!text.isNull())
+            texts << Unstored{it.key().articleId, it.key().part, text};
+    }
+    std::sort(texts.begin(), texts.end(), [](const Unstored &a, const Unstored &b) {
+        return std::pair(a.articleId, int(a.part)) < std::pair(b.articleId, int(b.part));
+    });
+    return texts;
 }
 
 void ArticleSaveQueue::retryNow()

@@ -36,6 +36,15 @@ public:
     };
     using StoreFn = QCoro::Task<Outcome> (*)(QString articleId, QString text);
 
+    // The newest text of an article's part that the database has not stored: waiting, running or kept after a
+    // failure.
+    struct Unstored
+    {
+        QString articleId;
+        ArticlePart part = ArticlePart::Text;
+        QString text;
+    };
+
     // Queues the text; completes once it, or a text issued after it, has been stored by store. A failed store
     // reaches every caller whose text it carried, and the queue goes on with the next text.
     static QCoro::Task<> save(QString articleId, QString text, StoreFn store, ArticlePart part = ArticlePart::Text);
@@ -54,6 +63,8 @@ public:
 
     // The text of the part kept after a failed save, null when the part has none (stored, or a save running).
     static QString unsavedText(const QString &articleId, ArticlePart part);
+    // Every text not stored yet, failed or not, by article and part; not the ones the writer let go.
+    static QList<Unstored> unstoredTexts();
     // Tries every kept text again now, without waiting for its turn.
     static void retryNow();
     // Lets the kept texts of the article go: the writer chose to close over them. A save still running is let

@@ -115,6 +115,7 @@ QCoro::Task<> ArticleSaveStatus::showNotice(QString articleId)
 {
     const quint64 generation = m_generation.value(articleId);
     const QString name = co_await chapterName(articleId);
+    m_names.insert(articleId, name);
     if (m_generation.value(articleId) != generation || !isUnsaved(articleId))
         co_return;
     UiBridge::instance().showNotice(noticeKey(articleId), noticeText(reason(articleId), name));

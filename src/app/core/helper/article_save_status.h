@@ -26,6 +26,9 @@ public:
     // The writer's reason of the article's last failed save ("磁盘空间不足"), empty while it is stored.
     QString reason(const QString &articleId) const;
     QStringList unsavedArticles() const;
+    // The chapter's name as its notice last showed it, "" when none was read: nothing to wait for when the
+    // database may not answer.
+    QString knownName(const QString &articleId) const { return m_names.value(articleId); }
 
     void setFailed(const QString &articleId, ArticlePart part, const QString &reason);
     void setStored(const QString &articleId, ArticlePart part);
@@ -57,4 +60,5 @@ private:
     QHash<QString, QHash<int, QString>> m_reasons;
     // Bumped at every change of an article, so a name read after a newer change shows nothing stale.
     QHash<QString, quint64> m_generation;
+    QHash<QString, QString> m_names;
 };

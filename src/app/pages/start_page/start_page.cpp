@@ -10,6 +10,7 @@
 #include "core/config/app_utils.h"
 #include "core/config/device_utils.h"
 #include "core/database/app_db.h"
+#include "core/helper/article_rescue.h"
 #include "core/services/keyboard_utils.h"
 #include "core/setting/sp_utils.h"
 #include "core/ui/ui_bridge.h"
@@ -46,6 +47,14 @@ void StartPage::onInit()
 
 QCoro::Task<> StartPage::start(QPointer<StartPage> page)
 {
+    // Texts that the last run could not store before it had to end are in files: the writer learns where first,
+    // whatever the database does next.
+    if (const QStringList rescued = ArticleRescue::takeUntold(); !rescued.isEmpty()) {
+        co_await UiBridge::instance().showMessage(
+            ArticleRescue::noticeTitle, ArticleRescue::noticeText(rescued), QStringLiteral("知道了"), false);
+        if (!page)
+            co_return;
+    }
     // After a restart of the screen tree the database is already open.
     if (!AppDb::isOpen()) {
         QString failure;
