@@ -157,6 +157,8 @@ void TestDurability::cleanup()
 
 void TestDurability::typedTextSurvivesAKill()
 {
+    // The writer's calls go to our server on loopback; this test waits in blocking loops, so they may go unanswered.
+    const LoopbackServers servers(m_env->appDataDir());
     QProcess writer;
     startChild(writer, {QStringLiteral("type"), typed});
     QVERIFY(writer.waitForStarted(10000));
