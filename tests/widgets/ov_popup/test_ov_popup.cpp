@@ -13,6 +13,8 @@
 #include "widgets/ov_popup/ov_list_popup.h"
 #include "widgets/ov_popup/ov_popup_view.h"
 #include "widgets/ov_popup/popup_utils.h"
+#include "widgets/ov_theme/ov_font_utils.h"
+#include "widgets/ov_theme/ov_text_paint.h"
 #include "widgets/ov_theme/ov_theme_utils.h"
 
 namespace {
@@ -44,6 +46,8 @@ private slots:
     void placementKeepsTheCardInsideTheWindow_data();
     void placementKeepsTheCardInsideTheWindow();
     void menuShowsNextToItsAnchor();
+    void menuIsAsWideAsItsLongestEntry_data();
+    void menuIsAsWideAsItsLongestEntry();
     void onlyOnePopupAtATime();
     void pressOutsideClosesAndStillReachesWhatIsBelow();
     void entriesCloseThenAct();
@@ -107,6 +111,64 @@ void TestOvPopup::menuShowsNextToItsAnchor()
     popup = PopupUtils::showList(nav, {{QStringLiteral("重命名"), {}}}, QPoint(780, 590));
     QCOMPARE(popup->cardGeometry().right() + 1, 800 - 6);
     QCOMPARE(popup->cardGeometry().bottom() + 1, 600 - 6);
+}
+
+void TestOvPopup::menuIsAsWideAsItsLongestEntry_data()
+{
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<bool>("whole");
+    // The text field's menu names its keys the way this platform's keyboard does.
+    const QStringList field{"全选  Ctrl+A", "剪切  Ctrl+X", "复制  Ctrl+C", "粘贴  Ctrl+V"};
+    QTest::newRow("the text field's menu") << field << 800 << true;
+    QTest::newRow("the text field's menu, narrowest window") << field << 700 << true;
+    QTest::newRow("one long entry among short ones")
+        << QStringList{"删除", "移动到另一个分组并保留原有排序"} << 700 << true;
+    // Longer than the window: the card stays inside it and the entry ends in an ellipsis.
+    QTest::newRow("longer than the window") << QStringList{QStringLiteral("长").repeated(80)} << 700 << false;
+}
+
+void TestOvPopup::menuIsAsWideAsItsLongestEntry()
+{
+    QFETCH(QStringList, titles);
+    QFETCH(int, windowWidth);
+    QFETCH(bool, whole);
+    m_window->window()->resize(windowWidth, 400);
+    TestWindow::settle();
+    OvNavigator *nav = m_window->navigator();
+    QCOMPARE(nav->width(), windowWidth);
+    QList<OvPopupItem> items;
+    for (const QString &title : titles)
+        items.append({title, {}});
+    OvPopupView *popup = PopupUtils::showList(nav, items, QPoint(windowWidth / 2, 100));
+    QVERIFY(popup);
+    TestWindow::settle();
+    const QRect card = popup->cardGeometry();
+    QVERIFY2(card.left() >= 6 && card.right() < windowWidth - 6,
+        qPrintable(QStringLiteral("card %1..%2").arg(card.left()).arg(card.right())));
+    OvTextPaint::Style style;
+    style.font = OvFontUtils::px(13.5);
+    style.maxLines = 1;
+    for (const QString &title : titles) {
+        QWidget *row = nullptr;
+        for (QWidget *child : popup->findChildren<QWidget *>()) {
+            if (child->accessibleName() == title)
+                row = child;
+        }
+        QVERIFY2(row, qPrintable(title));
+        QCOMPARE(row->width(), card.width());
+        // What the row draws in the room inside its 15 px on either side.
+        const QStringList drawn = OvTextPaint::lines(title, row->width() - 30, style);
+        QCOMPARE(drawn.size(), 1);
+        if (whole)
+            QCOMPARE(drawn.constFirst(), title);
+        else
+            QVERIFY2(drawn.constFirst().endsWith(QChar(0x2026)), qPrintable(drawn.constFirst()));
+    }
+    QImage picture = m_window->window()->grab().toImage();
+    picture.save(TestEnv::outputDir(QStringLiteral("widgets_ov_popup"))
+        + QStringLiteral("/menu_%1.png")
+              .arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'))));
 }
 
 void TestOvPopup::onlyOnePopupAtATime()

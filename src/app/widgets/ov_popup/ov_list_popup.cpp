@@ -1,5 +1,8 @@
 #include "widgets/ov_popup/ov_list_popup.h"
 
+#include <cmath>
+
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -11,11 +14,17 @@
 
 namespace {
 
-constexpr int listWidth = 96;
+constexpr int leastWidth = 96;
 constexpr int rowHeight = 32;
 constexpr int rowPadding = 15;
 
-// One entry: its label at 13.5 px, pressed shade, and the tap that first closes the pop-up.
+QFont rowFont()
+{
+    return OvFontUtils::px(13.5);
+}
+
+// One entry: its label at 13.5 px, pressed shade, and the tap that first closes the pop-up. It asks for the width
+// of its whole label.
 class PopupRow final : public QWidget
 {
 public:
@@ -27,6 +36,12 @@ public:
         setAccessibleName(m_item.title);
         if (m_item.enabled)
             setCursor(Qt::PointingHandCursor);
+    }
+
+    QSize sizeHint() const override
+    {
+        const qreal label = QFontMetricsF(rowFont()).horizontalAdvance(m_item.title);
+        return {int(std::ceil(label)) + 1 + 2 * rowPadding, rowHeight};
     }
 
 protected:
@@ -42,7 +57,7 @@ protected:
             color = QColor::fromRgba(0xFFF55B5C);
         p.setPen(color);
         OvTextPaint::Style style;
-        style.font = OvFontUtils::px(13.5);
+        style.font = rowFont();
         style.maxLines = 1;
         style.alignment = Qt::AlignLeft | Qt::AlignVCenter;
         OvTextPaint::draw(p, QRectF(rect().adjusted(rowPadding, 0, -rowPadding, 0)), m_item.title, style);
@@ -83,7 +98,7 @@ OvListPopup::OvListPopup(QList<OvPopupItem> items, QWidget *parent)
     : OvStatelessView(parent)
     , m_items(std::move(items))
 {
-    setFixedWidth(listWidth);
+    setMinimumWidth(leastWidth);
 }
 
 QWidget *OvListPopup::onBuild()

@@ -14,6 +14,8 @@ namespace {
 constexpr int cardRadius = 5;
 constexpr qreal cardElevation = 5;
 constexpr int verticalPadding = 5;
+// How far inside the window's right and bottom edges a card ends at the least.
+constexpr int windowRoom = 6;
 
 } // namespace
 
@@ -48,9 +50,9 @@ QPoint OvPopupView::place(QPoint anchor, QSize card, QSize window, int navBarHei
 {
     const int w = card.width();
     const int h = card.height();
-    const int top
-        = anchor.y() + h > window.height() - navBarHeight - 6 ? window.height() - navBarHeight - 6 - h : anchor.y() + 1;
-    const int left = anchor.x() + w > window.width() - 6 ? window.width() - 6 - w : anchor.x() + 1;
+    const int bottom = window.height() - navBarHeight - windowRoom;
+    const int top = anchor.y() + h > bottom ? bottom - h : anchor.y() + 1;
+    const int left = anchor.x() + w > window.width() - windowRoom ? window.width() - windowRoom - w : anchor.x() + 1;
     return {left, top};
 }
 
@@ -65,8 +67,11 @@ void OvPopupView::relayout()
     if (!window || m_placing)
         return;
     m_placing = true;
-    const QSize outer = sizeHint().expandedTo(QSize(2 * shadowMargin, 2 * shadowMargin));
-    const QSize card = outer - QSize(2 * shadowMargin, 2 * shadowMargin);
+    QSize card
+        = sizeHint().expandedTo(QSize(2 * shadowMargin, 2 * shadowMargin)) - QSize(2 * shadowMargin, 2 * shadowMargin);
+    // A card as wide as its content asks for, but no wider than the window leaves room for.
+    card.setWidth(qMin(card.width(), qMax(0, window->width() - 2 * windowRoom)));
+    const QSize outer = card + QSize(2 * shadowMargin, 2 * shadowMargin);
     const QPoint at = place(m_position, card, window->size(), int(BarUtils::getNavBarHeight()));
     setGeometry(QRect(at - QPoint(shadowMargin, shadowMargin), outer));
     m_placing = false;

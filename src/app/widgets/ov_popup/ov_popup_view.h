@@ -9,7 +9,8 @@
 
 // The card of a pop-up: placed 1 px right of and below its anchor, moved left or up just enough to end 6 px inside
 // the window's right or bottom edge (above the navigation bar) when it would cross it; no adjustment at the left
-// or top. A press anywhere outside the card closes it and still reaches what lies under it.
+// or top; a card wider than that leaves room for is narrowed to it. A press anywhere outside the card closes it and
+// still reaches what lies under it.
 class OvPopupView final : public OvStatelessView
 {
     Q_OBJECT
