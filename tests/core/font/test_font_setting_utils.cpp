@@ -161,7 +161,8 @@ void TestFontSettingUtils::installedChineseFamiliesAreListedAndDrawn()
         await(FontSettingUtils::initEditorFontFamily());
         const QString family = FontSettingUtils::editorFontFamily().value();
         QCOMPARE(family, chosen.at(i));
-        QCOMPARE(QFontInfo(QFont(family)).family(), i == 0 ? serif : sans);
+        // The installed family, under the name fontconfig gives it in this locale.
+        QCOMPARE(QFontInfo(QFont(family)).family(), QFontInfo(QFont(i == 0 ? serif : sans)).family());
         images[i] = drawn(family);
     }
     images[0].save(QDir(TestEnv::outputDir(QStringLiteral("font"))).filePath(QStringLiteral("serif.png")));
@@ -170,8 +171,10 @@ void TestFontSettingUtils::installedChineseFamiliesAreListedAndDrawn()
     QVERIFY(images[0] != drawn(QString()) || images[1] != drawn(QString()));
 }
 
-// Of a family's regional and monospaced members (JP, KR, HK, TC, SC, Mono) the list offers the simplified-Chinese
-// one alone, under its Chinese name, whatever order the host reports them in.
+// Of a family's regional, monospaced and bitmap members (JP, KR, HK, TC, SC, Mono, Sharp) the list offers the
+// simplified-Chinese or plain one alone, under its Chinese name, whatever order the host reports them in and
+// whichever language fontconfig names them in (this program runs again with LANG=zh_CN.UTF-8, where it reports
+// 文泉驿点阵正黑 for WenQuanYi Zen Hei Sharp).
 void TestFontSettingUtils::eachInstalledFamilyIsOfferedOnce()
 {
     const QStringList variants{QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans CJK SC"),
@@ -193,11 +196,12 @@ void TestFontSettingUtils::eachInstalledFamilyIsOfferedOnce()
         QVERIFY2(!entry.startsWith(QLatin1String("Noto ")), qPrintable(shown));
         QVERIFY2(!entry.endsWith(QLatin1String(" Mono")), qPrintable(shown));
     }
-    // A family of its own that draws Chinese keeps its place under its own name.
-    if (QFontDatabase::hasFamily(QStringLiteral("WenQuanYi Zen Hei Sharp")))
-        QVERIFY2(list.contains(QStringLiteral("WenQuanYi Zen Hei Sharp")), qPrintable(shown));
-    if (QFontDatabase::hasFamily(QStringLiteral("WenQuanYi Zen Hei")))
-        QCOMPARE(list.count(QStringLiteral("文泉驿正黑")), 1);
+    if (!QFontDatabase::hasFamily(QStringLiteral("WenQuanYi Zen Hei Sharp")))
+        QSKIP("needs fonts-wqy-zenhei (scripts/install-deps.sh installs it)");
+    QCOMPARE(list.count(QStringLiteral("文泉驿正黑")), 1);
+    for (const QString &member : {QStringLiteral("WenQuanYi Zen Hei Sharp"), QStringLiteral("WenQuanYi Zen Hei Mono"),
+             QStringLiteral("文泉驿点阵正黑"), QStringLiteral("文泉驿等宽正黑")})
+        QVERIFY2(!list.contains(member), qPrintable(shown));
 }
 
 void TestFontSettingUtils::hostFailuresReachTheCaller()

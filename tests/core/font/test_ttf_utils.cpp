@@ -85,6 +85,33 @@ void TestTtfUtils::readFontNamePicksByLanguage()
     QCOMPARE(name.has_value(), !expected.isEmpty());
 }
 
+// A font engine hands out a face's name table alone; the family is grouped by its English name in it.
+void TestTtfUtils::englishFamilyNameOfANameTable_data()
+{
+    QTest::addColumn<QList<NameRecord>>("records");
+    QTest::addColumn<QString>("expected"); // "" for none
+
+    const NameRecord zh = windowsName(2052, QStringLiteral("文泉驿点阵正黑"));
+    const NameRecord en = windowsName(1033, QStringLiteral("WenQuanYi Zen Hei Sharp"));
+    QTest::newRow("English after Chinese") << QList<NameRecord>{zh, en} << QStringLiteral("WenQuanYi Zen Hei Sharp");
+    QTest::newRow("Windows English over Macintosh")
+        << QList<NameRecord>{macName(QStringLiteral("Old Name")), en} << QStringLiteral("WenQuanYi Zen Hei Sharp");
+    QTest::newRow("Macintosh English") << QList<NameRecord>{zh, macName(QStringLiteral("Foo Hei"))}
+                                       << QStringLiteral("Foo Hei");
+    QTest::newRow("no English family") << QList<NameRecord>{zh, windowsName(1033, QStringLiteral("Foo Hei Regular"), 4)}
+                                       << QString();
+}
+
+void TestTtfUtils::englishFamilyNameOfANameTable()
+{
+    QFETCH(QList<NameRecord>, records);
+    QFETCH(QString, expected);
+    const QByteArray table = nameTable(records);
+    QCOMPARE(TtfUtils::readEnglishFamilyName(table).value_or(QString()), expected);
+    const QByteArray cut(table.constData(), table.size() - 3);
+    QVERIFY_THROWS_EXCEPTION(FontFileError, TtfUtils::readEnglishFamilyName(cut));
+}
+
 void TestTtfUtils::damagedFontThrowsInsteadOfReadingPastTheEnd_data()
 {
     QTest::addColumn<QByteArray>("data");

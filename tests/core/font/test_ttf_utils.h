@@ -18,6 +18,8 @@ private slots:
     void readFontNamePicksByLanguage();
     void damagedFontThrowsInsteadOfReadingPastTheEnd_data();
     void damagedFontThrowsInsteadOfReadingPastTheEnd();
+    void englishFamilyNameOfANameTable_data();
+    void englishFamilyNameOfANameTable();
     void utf16beNeedsWholeCodeUnits();
     void folderScanKeepsBigFontFilesOnly();
     void cachedNameIsUsedUntilTheFileChanges();

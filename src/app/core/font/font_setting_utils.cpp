@@ -1,5 +1,7 @@
 #include "core/font/font_setting_utils.h"
 
+#include <algorithm>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -7,6 +9,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QLoggingCategory>
+#include <QRawFont>
 #include <QStandardPaths>
 
 #include "core/font/font_list_order.h"
@@ -69,16 +72,39 @@ void findUnderShownName(const QString &shown)
 }
 
 // How well a member stands for its family in a list for writers of simplified Chinese: the simplified-Chinese
-// member first, then one without a region, then the others; the proportional before the monospaced. Lower is better.
-int memberRank(const QString &family)
+// member first, then one without a region, then the others; the plain one before those drawn for a use of their
+// own (monospaced, bitmaps). Lower is better. Takes the member's memberName.
+int memberRank(const QString &member)
 {
-    const QStringList words = family.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList words = member.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const bool simplified = words.contains(QLatin1String("SC")) || words.contains(QLatin1String("CN"));
     bool regional = false;
-    for (const QString &word : words)
+    bool special = false;
+    for (const QString &word : words) {
         regional = regional || FontSettingUtils::regionWords().contains(word);
+        special = special || FontSettingUtils::useWords().contains(word);
+    }
     const int region = simplified ? 0 : (regional ? 2 : 1);
-    return region * 2 + (words.contains(QLatin1String("Mono")) ? 1 : 0);
+    return region * 2 + (special ? 1 : 0);
+}
+
+// The name a reported family is grouped and ranked by: fontconfig reports a family under its name in the
+// locale's language where the font has one ("文泉驿点阵正黑" in zh_CN), so a name in another script is replaced
+// by the English family name in the font's own name table, which keeps the words that tell its members apart.
+QString memberName(const QString &family)
+{
+    const bool latin = std::all_of(family.cbegin(), family.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (latin)
+        return family;
+    const QRawFont raw = QRawFont::fromFont(QFont(family));
+    if (!raw.isValid() || raw.familyName() != family)
+        return family;
+    try {
+        return TtfUtils::readEnglishFamilyName(raw.fontTable("name")).value_or(family);
+    } catch (const FontFileError &e) {
+        qCDebug(lcFontSetting) << "cannot read the names of" << family << e.what();
+        return family;
+    }
 }
 
 } // namespace
@@ -195,10 +221,16 @@ const QStringList &FontSettingUtils::regionWords()
     return s_words;
 }
 
+const QStringList &FontSettingUtils::useWords()
+{
+    static const QStringList s_words{QStringLiteral("Mono"), QStringLiteral("Sharp")};
+    return s_words;
+}
+
 QString FontSettingUtils::familyGroup(const QString &family)
 {
     QStringList words = family.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    words.removeIf([](const QString &word) { return word == QLatin1String("Mono") || regionWords().contains(word); });
+    words.removeIf([](const QString &word) { return useWords().contains(word) || regionWords().contains(word); });
     return words.isEmpty() ? family.simplified() : words.join(QLatin1Char(' '));
 }
 
@@ -217,18 +249,22 @@ QCoro::Task<QStringList> FontSettingUtils::loadMacFontList()
     QStringList entries;
     const QStringList families = co_await NativeUtils::getMacFontList();
     // Each family once, by the member that stands for it best; the first of equals wins.
+    QHash<QString, QString> members;
     QHash<QString, QString> standing;
     for (const QString &family : families) {
         const QString name = family.trimmed();
         if (!name.startsWith(QLatin1String("PingFang")) && shownName(name).isEmpty())
             continue;
-        const QString group = familyGroup(name);
+        const QString member = memberName(name);
+        members.insert(name, member);
+        const QString group = familyGroup(member);
         const auto it = standing.constFind(group);
-        if (it == standing.constEnd() || memberRank(name) < memberRank(*it))
+        if (it == standing.constEnd() || memberRank(member) < memberRank(members.value(*it)))
             standing.insert(group, name);
     }
     for (const QString &family : families) {
-        if (standing.value(familyGroup(family.trimmed())) != family.trimmed())
+        const QString name = family.trimmed();
+        if (!members.contains(name) || standing.value(familyGroup(members.value(name))) != name)
             continue;
         // Every PingFang family is offered as the one first entry.
         if (family.trimmed().startsWith(QLatin1String("PingFang"))) {

@@ -11,8 +11,9 @@
 // The font list of the editor's font picker and the font families the interface and the editor use. The list
 // mixes installed families with the writer's own font files. Of the installed families it offers those of macFontMap
 // under their names there, and the other families that cover Chinese (as the font database, fed by fontconfig,
-// reports them) under the Chinese names of chineseFamilyNames or their own, each family once: of its regional and
-// monospaced members (Noto Sans CJK SC, TC, JP, Noto Sans Mono CJK SC, ...) only the one that stands for it. The chosen
+// reports them) under the Chinese names of chineseFamilyNames or their own, each family once: of its regional,
+// monospaced and bitmap members (Noto Sans CJK SC, TC, JP, Noto Sans Mono CJK SC, WenQuanYi Zen Hei Sharp, ...) only
+// the one that stands for it, whether the host names them in English or in the locale's language. The chosen
 // entry lives in the setting editorFontFamily: "" for the system font, a shown family name, or a font file as
 // its name, ": " and its path. GUI thread only.
 class FontSettingUtils final
@@ -40,8 +41,11 @@ public:
 
     // The words of a family name that name the region its members are drawn for ("SC", "TC", "JP", ...).
     static const QStringList &regionWords();
-    // The family a member belongs to: its name without region words and without "Mono" ("Noto Sans Mono CJK TC"
-    // belongs to "Noto Sans CJK").
+    // The words of a family name that name a member drawn for a use of its own: "Mono" (monospaced) and "Sharp"
+    // (with bitmaps for small sizes).
+    static const QStringList &useWords();
+    // The family a member belongs to: its name without region words and use words ("Noto Sans Mono CJK TC" belongs
+    // to "Noto Sans CJK", "WenQuanYi Zen Hei Sharp" to "WenQuanYi Zen Hei").
     static QString familyGroup(const QString &family);
 
     // Where the writer's own font files are looked for: $HOME/Library/Fonts/, then the user's font folder of
@@ -52,10 +56,10 @@ public:
     // FontListOrder. Throws when the host gives no list of families.
     static QCoro::Task<QStringList> loadFontList();
     // "苹方-简" where a PingFang family is installed, the offered installed families under their shown names in the
-    // host's order (of the members of one familyGroup only the simplified-Chinese one, else the one without a region,
-    // the proportional before the monospaced), then the personal font files whose names are not in the list yet, as
-    // "name: path". Throws MethodChannelError when the host gives no list of families; a failure while reading font
-    // files only ends that part.
+    // host's order (of the members of one familyGroup, by their English names, only the simplified-Chinese one, else
+    // the one without a region, the plain one before the monospaced and bitmap ones), then the personal font files
+    // whose names are not in the list yet, as "name: path". Throws MethodChannelError when the host gives no list of
+    // families; a failure while reading font files only ends that part.
     static QCoro::Task<QStringList> loadMacFontList();
 
     // Nothing to set up for the interface font on this platform.

@@ -1,5 +1,7 @@
 #include "core/font/ttf_utils.h"
 
+#include <utility>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -60,9 +62,36 @@ private:
 
 struct NameRecord
 {
+    quint16 nameId = 0;
+    quint16 platform = 0;
     quint16 language = 0;
     QString text;
 };
+
+// The family and full names of the name table that starts at base.
+QList<NameRecord> readNameRecords(const Reader &in, qint64 base)
+{
+    const quint16 count = in.u16(base + 2);
+    const qint64 strings = base + in.u16(base + 4);
+    QList<NameRecord> kept;
+    for (qint64 i = 0; i < count; ++i) {
+        const qint64 record = base + 6 + 12 * i;
+        const quint16 platform = in.u16(record);
+        const quint16 language = in.u16(record + 4);
+        const quint16 nameId = in.u16(record + 6);
+        if (nameId != familyNameId && nameId != fullNameId)
+            continue;
+        const QByteArray raw = in.bytes(strings + in.u16(record + 10), in.u16(record + 8));
+        std::optional<QString> text;
+        if (platform == 0 || platform == 3)
+            text = TtfUtils::utf16beToString(raw);
+        else
+            text = QString::fromLatin1(raw);
+        if (text)
+            kept.append(NameRecord{nameId, platform, language, *text});
+    }
+    return kept;
+}
 
 bool isFontFileName(const QString &path)
 {
@@ -127,26 +156,7 @@ std::optional<QString> TtfUtils::readFontName(const QByteArray &data)
     if (!nameTable)
         return std::nullopt;
 
-    const qint64 base = *nameTable;
-    const quint16 count = in.u16(base + 2);
-    const qint64 strings = base + in.u16(base + 4);
-    QList<NameRecord> kept;
-    for (qint64 i = 0; i < count; ++i) {
-        const qint64 record = base + 6 + 12 * i;
-        const quint16 platform = in.u16(record);
-        const quint16 language = in.u16(record + 4);
-        const quint16 nameId = in.u16(record + 6);
-        if (nameId != familyNameId && nameId != fullNameId)
-            continue;
-        const QByteArray raw = in.bytes(strings + in.u16(record + 10), in.u16(record + 8));
-        std::optional<QString> text;
-        if (platform == 0 || platform == 3)
-            text = utf16beToString(raw);
-        else
-            text = QString::fromLatin1(raw);
-        if (text)
-            kept.append(NameRecord{language, *text});
-    }
+    const QList<NameRecord> kept = readNameRecords(in, *nameTable);
     if (kept.isEmpty())
         return std::nullopt;
 
@@ -164,6 +174,21 @@ std::optional<QString> TtfUtils::readFontName(const QByteArray &data)
     if (name.isEmpty())
         return std::nullopt;
     return name;
+}
+
+std::optional<QString> TtfUtils::readEnglishFamilyName(const QByteArray &nameTable)
+{
+    const Reader in(nameTable);
+    const QList<NameRecord> records = readNameRecords(in, 0);
+    // Windows' US English first, then the Macintosh record in English (language 0).
+    for (const auto &[platform, language] : {std::pair<quint16, quint16>{3, languageEnglishUs}, {1, 0}}) {
+        for (const NameRecord &record : records) {
+            if (record.nameId == familyNameId && record.platform == platform && record.language == language
+                && !record.text.trimmed().isEmpty())
+                return record.text.trimmed();
+        }
+    }
+    return std::nullopt;
 }
 
 QCoro::Task<std::optional<QString>> TtfUtils::parseFontName(QString path)

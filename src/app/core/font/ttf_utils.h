@@ -46,6 +46,10 @@ public:
     // outside the data throws FontFileError.
     static std::optional<QString> readFontName(const QByteArray &data);
 
+    // The family name in English of a bare name table (as a font engine hands out a font's "name" table), or none
+    // when it has none. Every read is bounds-checked: a record that points outside the data throws FontFileError.
+    static std::optional<QString> readEnglishFamilyName(const QByteArray &nameTable);
+
     // Big-endian UTF-16 code units, two bytes each, high byte first; none for an odd number of bytes.
     static std::optional<QString> utf16beToString(const QByteArray &bytes);
 
