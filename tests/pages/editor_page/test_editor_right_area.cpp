@@ -37,6 +37,7 @@
 #include "widgets/ov_text_field/ov_plain_text_edit.h"
 #include "widgets/ov_text_field/ov_text_editing_controller.h"
 #include "widgets/ov_text_field/ov_text_field.h"
+#include "widgets/ov_theme/ov_font_utils.h"
 #include "widgets/ov_theme/ov_theme_utils.h"
 #include "widgets/ov_tooltip/ov_tooltip.h"
 
@@ -308,6 +309,45 @@ void TestEditorRightArea::morePanelStoresAndApplies()
     QTRY_VERIFY(SettingUtils::isOnlyTextMode().getValue());
     QTRY_COMPARE(count(), QString::number(stored->getWordsNumBySetting(true)) + QStringLiteral("字"));
     QVERIFY(stored->getWordsNumBySetting(true) != stored->getWordsNumBySetting(false));
+}
+
+// The section headings are bold, 12.5 px, in the theme's main text colour: they head the regular rows under them.
+void TestEditorRightArea::morePanelHeadingsStandApart()
+{
+    await(SettingUtils::editorRightAreaType().setValue(EditorRightAreaType::More));
+    openBook();
+    QVERIFY(openChapter(4));
+    for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+        await(SettingUtils::themeMode().setValue(mode));
+        EditorFixture::settle();
+        QTRY_VERIFY(panel() && panel()->isVisible());
+        const OvBaseTheme colors = OvThemeUtils::getColors(panel());
+        QStringList headings;
+        const auto texts = panel()->findChildren<OvText *>(QStringLiteral("editorMoreHeading"));
+        for (const OvText *heading : texts) {
+            if (!heading->isVisible())
+                continue;
+            headings << heading->text();
+            QCOMPARE(heading->options().fontWeight.value_or(QFont::Normal), int(QFont::Bold));
+            QCOMPARE(OvFontUtils::pixelSizeOf(heading->effectiveFont()), 12.5);
+            QCOMPARE(heading->currentTextColor(), colors.text33);
+        }
+        QCOMPARE(headings, (QStringList{"排版设置", "输入设置", "字数设置", "其他"}));
+        const auto *row = panel()->findChild<QWidget *>(QStringLiteral("isTwinSymbolItem"));
+        QVERIFY(row);
+        const OvText *rowTitle = nullptr;
+        for (const OvText *text : row->findChildren<OvText *>()) {
+            if (text->text() == QStringLiteral("成对标点"))
+                rowTitle = text;
+        }
+        QVERIFY(rowTitle);
+        // Drawn heavier than the row (the interface face draws bold as a regular weight with a shadow).
+        const OvText *heading = texts.constFirst();
+        QVERIFY(heading->effectiveStyle().fontWeight.value_or(QFont::Normal)
+            > rowTitle->effectiveStyle().fontWeight.value_or(QFont::Normal));
+        m_f->savePicture(m_f->page()->body()->rightArea(),
+            QStringLiteral("more_headings_%1.png").arg(mode == ThemeMode::Dark ? "dark" : "light"));
+    }
 }
 
 void TestEditorRightArea::clicksLeaveTheFocusInTheField()

@@ -27,6 +27,7 @@ private slots:
     void historyPanelFollowsSnapshotsNotKeystrokes();
     void historyPanelFollowsTheCurrentTab();
     void morePanelStoresAndApplies();
+    void morePanelHeadingsStandApart();
     void clicksLeaveTheFocusInTheField();
     void openAtTheEnd_data();
     void openAtTheEnd();

@@ -21,12 +21,13 @@ QWidget *EditorMoreDesktop::buildGroup(const QList<QWidget *> &items, const QStr
     auto *column = new QVBoxLayout(group);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    // A heading reads as the caption of the rows under it, not as one more row: smaller, in the secondary text
-    // colour, with room above it that sets the groups apart.
-    auto *heading = new OvText(title, {.fontSize = 12, .color = headingColor, .maxLines = 1});
+    // A heading stands apart from the rows under it (regular, in the secondary text colour) by its weight and
+    // its darker colour.
+    auto *heading
+        = new OvText(title, {.fontSize = headingFontSize, .color = headingColor, .fontWeight = 700, .maxLines = 1});
     heading->setObjectName(QStringLiteral("editorMoreHeading"));
     auto *headingRow = new QHBoxLayout;
-    headingRow->setContentsMargins(10, 14, 10, 4);
+    headingRow->setContentsMargins(10, 8, 10, 8);
     headingRow->addWidget(heading);
     column->addLayout(headingRow);
     for (QWidget *item : items)
@@ -42,7 +43,7 @@ QWidget *EditorMoreDesktop::buildWidgets()
         auto *column = new QVBoxLayout(body);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        const QColor heading = obx.colors().text66;
+        const QColor heading = obx.colors().text33;
         column->addWidget(buildGroup(
             {
                 EditorComposeItems::paragraphIndentItem(obx, false),

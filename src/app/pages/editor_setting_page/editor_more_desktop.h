@@ -13,6 +13,9 @@ class EditorMoreDesktop final : public EditorBaseDialog
     Q_DISABLE_COPY_MOVE(EditorMoreDesktop)
 
 public:
+    // The section headings' size, bold, before the interface factor.
+    static constexpr double headingFontSize = 12.5;
+
     explicit EditorMoreDesktop(QWidget *parent = nullptr);
 
     QString getTitle() const override { return QStringLiteral("更多设置"); }
