@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "core/setting/setting_editor_layout.h"
+
 class OvDrag;
 
 // The body row of the desktop editing screen: the left area, a line, the centre, a line, the right area, with the
@@ -16,9 +18,10 @@ class EditorPageDesktopBody final : public QWidget
 public:
     static constexpr int handleWidth = 7;
     // The narrowest the text column's area becomes while side areas can give way: a line of some twenty characters
-    // at the default size. Side areas shrunk for it keep at least minShrunkSide.
+    // at the default size. Side areas shrunk for it keep at least minShrunkSide, the least width their panels are
+    // laid out for (the least a handle sets); below that the centre gives way instead.
     static constexpr int minCentreWidth = 360;
-    static constexpr int minShrunkSide = 160;
+    static constexpr int minShrunkSide = int(SettingEditorBar::minAreaWidth);
 
     struct Widths
     {

@@ -569,8 +569,14 @@ void TestEditorPageDesktop::narrowWindowKeepsAUsableCentre()
     openBook();
     EditorPageDesktopBody *body = m_f->page()->body();
     QTRY_VERIFY(body->rightArea()->isVisible());
+    // Both areas give way down to the least their panels are laid out for; then the text column does.
+    QCOMPARE(body->leftArea()->width(), EditorPageDesktopBody::minShrunkSide);
+    QCOMPARE(body->rightArea()->width(), EditorPageDesktopBody::minShrunkSide);
+    QCOMPARE(body->centre()->width(), body->width() - 2 - 2 * EditorPageDesktopBody::minShrunkSide);
+    // A little wider, the side areas shrink in proportion and the centre keeps its least.
+    m_f->window->window()->resize(1000, 500);
+    QTRY_VERIFY(body->leftArea()->width() > EditorPageDesktopBody::minShrunkSide);
     QVERIFY(body->centre()->width() >= EditorPageDesktopBody::minCentreWidth);
-    QVERIFY(body->leftArea()->width() > 0);
     QCOMPARE(body->leftArea()->width(), body->rightArea()->width());
     QCOMPARE(SettingEditorBar::getLeftAreaWidth(), 500.0);
     QCOMPARE(SettingEditorBar::getRightAreaWidth(), 500.0);

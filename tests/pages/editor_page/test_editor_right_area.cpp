@@ -40,6 +40,7 @@
 #include "widgets/ov_theme/ov_font_utils.h"
 #include "widgets/ov_theme/ov_theme_utils.h"
 #include "widgets/ov_tooltip/ov_tooltip.h"
+#include "widgets/ov_window/window_utils.h"
 
 namespace {
 
@@ -68,6 +69,47 @@ QStringList shownTexts(const QWidget *root)
             texts << label->text();
     }
     return texts;
+}
+
+// What of root's shown widgets lies outside it left or right, is squeezed below its least width, or (for texts) is
+// cut short or runs into another text; empty when every control is whole.
+QStringList cutOrCrowded(const QWidget *root)
+{
+    QStringList faults;
+    const auto name = [root](const QWidget *w) {
+        const QRect at(w->mapTo(root, QPoint(0, 0)), w->size());
+        const auto *text = qobject_cast<const OvText *>(w);
+        return QStringLiteral("%1 %2 \"%3\" at %4..%5")
+            .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), text ? text->text() : QString())
+            .arg(at.left())
+            .arg(at.right());
+    };
+    QList<const OvText *> texts;
+    const auto children = root->findChildren<QWidget *>();
+    for (const QWidget *w : children) {
+        if (!w->isVisibleTo(root) || w->window() != root->window() || w->size().isEmpty())
+            continue;
+        const QRect at(w->mapTo(root, QPoint(0, 0)), w->size());
+        if (at.left() < 0 || at.right() >= root->width())
+            faults << QStringLiteral("outside: ") + name(w);
+        if ((qobject_cast<const QComboBox *>(w) || qobject_cast<const OvSwitch *>(w))
+            && w->width() < w->minimumSizeHint().width())
+            faults << QStringLiteral("squeezed: ") + name(w);
+        if (const auto *text = qobject_cast<const OvText *>(w); text && !text->text().trimmed().isEmpty()) {
+            texts << text;
+            if (text->width() < text->sizeHint().width())
+                faults << QStringLiteral("cut: ") + name(w);
+        }
+    }
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        for (qsizetype j = i + 1; j < texts.size(); ++j) {
+            const QRect a(texts[i]->mapTo(root, QPoint(0, 0)), texts[i]->size());
+            const QRect b(texts[j]->mapTo(root, QPoint(0, 0)), texts[j]->size());
+            if (a.intersects(b))
+                faults << QStringLiteral("crowded: ") + name(texts[i]) + QStringLiteral(" and ") + name(texts[j]);
+        }
+    }
+    return faults;
 }
 
 QString storedRightArea()
@@ -179,6 +221,47 @@ void TestEditorRightArea::everyPanelShowsAndClosesItself()
     QCOMPARE(storedRightArea(), QString());
     QTRY_VERIFY(!right->isVisible());
     QVERIFY(!m_f->page()->body()->rightHandle()->isVisible());
+}
+
+void TestEditorRightArea::everyPanelIsWholeAtTheSmallestWindow_data()
+{
+    everyPanelShowsAndClosesItself_data();
+}
+
+// In the smallest window, with the catalogue shown too, the right area keeps the width its panels are laid out for,
+// and every control of the panel lies whole inside it, every label apart from the others.
+void TestEditorRightArea::everyPanelIsWholeAtTheSmallestWindow()
+{
+    QFETCH(int, type);
+    const auto shown = EditorRightAreaType(type);
+    await(SettingUtils::editorRightAreaType().setValue(shown));
+    m_f->window->window()->resize(WindowUtils::minimumWidth, WindowUtils::minimumHeight);
+    openBook();
+    QVERIFY(openChapter(4));
+    QWidget *right = m_f->page()->body()->rightArea();
+    QTRY_VERIFY(panel() && panel()->isVisible());
+    QVERIFY(m_f->page()->body()->leftArea()->isVisible());
+    EditorFixture::settle();
+    const QString name = EnumUtils::toText(shown);
+    m_f->savePicture(m_f->window->window(), QStringLiteral("smallest_%1_light.png").arg(name));
+    QVERIFY2(right->width() >= int(SettingEditorBar::minAreaWidth), qPrintable(QString::number(right->width())));
+    QVERIFY(right->geometry().right() < m_f->page()->body()->width());
+    QStringList faults = cutOrCrowded(right);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
+    if (shown == EditorRightAreaType::Theme) {
+        // The page of the theme's own colours and picture too.
+        QWidget *own = panel()->findChild<QWidget *>(QStringLiteral("tab1"));
+        QVERIFY(own);
+        EditorMouse::click(own);
+        EditorFixture::settle();
+        QTRY_VERIFY(shownTexts(panel()).contains(QStringLiteral("文字颜色")));
+        m_f->savePicture(m_f->window->window(), QStringLiteral("smallest_theme_own_light.png"));
+        faults = cutOrCrowded(right);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
+    }
+    await(SettingUtils::themeMode().setValue(ThemeMode::Dark));
+    EditorFixture::settle();
+    m_f->savePicture(m_f->window->window(), QStringLiteral("smallest_%1_dark.png").arg(name));
 }
 
 void TestEditorRightArea::storedPanelOpensWithTheScreen()

@@ -23,6 +23,8 @@ private slots:
 
     void everyPanelShowsAndClosesItself_data();
     void everyPanelShowsAndClosesItself();
+    void everyPanelIsWholeAtTheSmallestWindow_data();
+    void everyPanelIsWholeAtTheSmallestWindow();
     void storedPanelOpensWithTheScreen();
     void historyPanelFollowsSnapshotsNotKeystrokes();
     void historyPanelFollowsTheCurrentTab();

@@ -386,12 +386,20 @@ void TestEditorTitleBar::narrowWindowKeepsEveryCommandReachable()
     PopupUtils::dismiss();
     QTRY_COMPARE(SettingUtils::editorRightAreaType().getValue(), EditorRightAreaType::More);
 
-    // Twenty characters of the body's size fit on a line of the text column.
+    // The side areas keep the least their panels are laid out for and the text column takes the rest; with the
+    // catalogue hidden, twenty characters of the body's size fit on a line of it.
+    EditorFixture::settle();
+    EditorPageDesktopBody *body = m_f->page()->body();
+    QCOMPARE(body->rightArea()->width(), EditorPageDesktopBody::minShrunkSide);
+    QCOMPARE(body->centre()->width(), body->width() - 2 - body->leftArea()->width() - body->rightArea()->width());
+    m_f->logic()->isShowLeftArea().set(false);
+    QTRY_VERIFY(!body->leftArea()->isVisible());
     EditorFixture::settle();
     OvPlainTextEdit *edit = editor->textField()->edit();
     const int wide = QFontMetrics(edit->font()).horizontalAdvance(QString(20, QChar(0x4E2D)));
-    QVERIFY2(edit->viewport()->width() >= wide,
+    QTRY_VERIFY2(edit->viewport()->width() >= wide,
         qPrintable(QStringLiteral("%1 < %2").arg(edit->viewport()->width()).arg(wide)));
+    m_f->logic()->isShowLeftArea().set(true);
 
     // A wide window shows every button and no list.
     m_f->window->window()->resize(1280, 800);

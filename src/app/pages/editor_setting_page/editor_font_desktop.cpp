@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr int toggleGap = 18;
+
 QCoro::Task<> storeFamily(QString entry, QPointer<QComboBox> box)
 {
     const bool chosen = co_await FontSettingUtils::chooseEditorFont(std::move(entry));
@@ -161,10 +163,13 @@ QWidget *EditorFontDesktop::buildWidgets()
         auto *toggles = new QWidget;
         auto *toggleLayout = new QHBoxLayout(toggles);
         toggleLayout->setContentsMargins(0, 0, 0, 0);
-        toggleLayout->setSpacing(18);
+        toggleLayout->setSpacing(0);
         toggleLayout->addStretch(1);
         toggleLayout->addWidget(bold);
+        // 18 px apart where there is room; a panel at its least width draws them closer, whole.
+        toggleLayout->addSpacerItem(new QSpacerItem(toggleGap, 0, QSizePolicy::Preferred, QSizePolicy::Minimum));
         toggleLayout->addWidget(italicCell);
+        toggleLayout->addSpacerItem(new QSpacerItem(toggleGap, 0, QSizePolicy::Preferred, QSizePolicy::Minimum));
         toggleLayout->addWidget(underlineCell);
         toggleLayout->addStretch(1);
         layout->addWidget(toggles);

@@ -5,6 +5,7 @@
 #include "core/setting/setting_utils.h"
 #include "core/utils/task_utils.h"
 #include "pages/editor_setting_page/editor_base_dialog.h"
+#include "pages/editor_setting_page/editor_setting_controls.h"
 #include "widgets/ov_container/ov_container.h"
 #include "widgets/ov_flex/ov_flex.h"
 #include "widgets/ov_svg/ov_svg.h"
@@ -46,15 +47,15 @@ QWidget *EditorSettingViewDesktop::buildTitle()
 
 QWidget *EditorSettingViewDesktop::onBuild()
 {
-    auto *column = new QWidget;
-    auto *layout = new QVBoxLayout(column);
+    // The rows keep their heights and scroll under the title where the window is too low for them.
+    auto *body = new QWidget;
+    auto *layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(buildTitle());
     for (QWidget *child : std::as_const(m_children))
         layout->addWidget(child);
     layout->addStretch(1);
-    return column;
+    return EditorSettingControls::titledScroll(buildTitle(), body);
 }
 
 EditorRightViewItemDesktop::EditorRightViewItemDesktop(const QString &label, QWidget *child, QWidget *parent)
