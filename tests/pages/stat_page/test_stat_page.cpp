@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "core/database/app_db.h"
@@ -14,15 +16,18 @@
 #include "core/setting/setting_utils.h"
 #include "core/utils/task_utils.h"
 #include "core/utils/time_utils.h"
+#include "pages/page_settle.h"
 #include "pages/stat_page/stat_page.h"
 #include "pages/stat_page/stat_page_logic.h"
-#include "pages/page_settle.h"
 #include "support/db_fixture.h"
 #include "support/recording_ui_bridge.h"
 #include "support/test_window.h"
 #include "widgets/kit_test_utils.h"
 #include "widgets/ov_chart/ov_line_chart.h"
+#include "widgets/ov_chart/ov_pie_chart.h"
 #include "widgets/ov_text/ov_text.h"
+#include "widgets/ov_theme/ov_theme_utils.h"
+#include "widgets/ov_window/window_utils.h"
 
 namespace {
 
@@ -82,6 +87,7 @@ private slots:
     void booksLargestFirstByTheWordSetting();
     void theRangeChosenLastIsShown();
     void dialogShowsTheChartsAndTheRange();
+    void smallestWindowScrollsUnderTheKitsBar();
 
 private:
     void setToday(const QDate &date) { TimeUtils::setFixedNow(QDateTime(date, QTime(15, 0)).toMSecsSinceEpoch()); }
@@ -95,6 +101,8 @@ void TestStatPage::initTestCase()
     // A zone with daylight-saving time: the days must follow its calendar.
     qputenv("TZ", "Europe/Berlin");
     tzset();
+    // The program's own style, as its start installs it.
+    OvThemeUtils::install();
     KitTest::useFixedFont();
 }
 
@@ -262,6 +270,48 @@ void TestStatPage::dialogShowsTheChartsAndTheRange()
             QTRY_COMPARE(page->findChild<OvLineChart *>(QStringLiteral("statTotalChart"))->spots().size(), 30);
             QCOMPARE(page->findChildren<OvText *>(QStringLiteral("statRangeLink")).first()->text(),
                 QStringLiteral("近30天 >"));
+        }
+    }
+    await(SettingUtils::themeMode().setValue(ThemeMode::Light));
+}
+
+// In the smallest window the statistics scroll under the kit's thin handle, in light and dark, and the pie's legend
+// keeps inside its card.
+void TestStatPage::smallestWindowScrollsUnderTheKitsBar()
+{
+    putStat(QDate(2024, 5, 9), 2600, 1100);
+    for (const QString &name : {QStringLiteral("长夜"), QStringLiteral("第二本很长很长的书名"), QStringLiteral("三")})
+        await(BookHelper::insert(name, QString(), QString(), QString(), false, false));
+    for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+        await(SettingUtils::themeMode().setValue(mode));
+        TestWindow window(QSize(WindowUtils::minimumWidth, WindowUtils::minimumHeight));
+        QPointer<StatPage> page = StatPage::start();
+        TestWindow::settle();
+        settle();
+        TestWindow::settle();
+        QVERIFY(page);
+        auto *scroll = page->findChild<QScrollArea *>(QStringLiteral("statScroll"));
+        QVERIFY(scroll);
+        QTRY_VERIFY(scroll->verticalScrollBar()->isVisible());
+        const QString shot
+            = mode == ThemeMode::Dark ? QStringLiteral("stat_smallest_dark") : QStringLiteral("stat_smallest_light");
+        KitTest::grab(window.window(), QStringLiteral("stat_page"), shot);
+        const QStringList faults = KitTest::scrollBarFaults(window.window(), OvThemeUtils::getColors(page).pageF7);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        TestWindow::settle();
+        KitTest::grab(window.window(), QStringLiteral("stat_page"), shot + QStringLiteral("_end"));
+        // The legend's first dot stands inside the card, clear of its left edge.
+        auto *pie = page->findChild<OvPieChart *>(QStringLiteral("statBookChart"));
+        QVERIFY(pie);
+        QWidget *card = pie->parentWidget();
+        const QList<QRectF> legend = pie->legendRects();
+        QVERIFY(!legend.isEmpty());
+        for (const QRectF &entry : legend) {
+            const QRectF inCard = entry.translated(pie->mapTo(card, QPoint(0, 0)));
+            QVERIFY2(inCard.left() >= 10 && inCard.right() <= card->width() - 10,
+                qPrintable(QStringLiteral("%1..%2 of %3").arg(inCard.left()).arg(inCard.right()).arg(card->width())));
         }
     }
     await(SettingUtils::themeMode().setValue(ThemeMode::Light));

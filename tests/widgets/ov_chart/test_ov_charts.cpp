@@ -177,6 +177,23 @@ void TestOvCharts::pieWithoutSectionsKeepsLegend()
     QVERIFY(!chart.grab().isNull());
 }
 
+// The legend starts where the pie's box does, 10 px in, and wraps 10 px before the right edge: no dot touches the
+// edge of the card the chart lies on.
+void TestOvCharts::pieLegendKeepsThePiesSpace()
+{
+    OvPieChart chart(books({5000, 4000, 3000, 2000, 1000, 800, 600, 400}));
+    show(chart);
+    const QList<QRectF> rects = chart.legendRects();
+    QCOMPARE(rects.size(), 8);
+    QVERIFY(rects.last().top() > rects.first().top()); // wrapped onto a second line
+    for (const QRectF &r : rects) {
+        QVERIFY2(r.left() >= 10 && r.right() <= chart.width() - 10,
+            qPrintable(QStringLiteral("%1..%2 of %3").arg(r.left()).arg(r.right()).arg(chart.width())));
+    }
+    QCOMPARE(rects.first().left(), 10.0);
+    QVERIFY(chart.height() >= rects.last().bottom());
+}
+
 void TestOvCharts::darkModeKeepsThePlotDark_data()
 {
     QTest::addColumn<bool>("bar");

@@ -15,6 +15,7 @@ private slots:
     void pieHoverFollowsListIndex_data();
     void pieHoverFollowsListIndex();
     void pieWithoutSectionsKeepsLegend();
+    void pieLegendKeepsThePiesSpace();
     void darkModeKeepsThePlotDark_data();
     void darkModeKeepsThePlotDark();
     void grabGallery();

@@ -16,6 +16,8 @@
 #include "core/setting/setting_utils.h"
 #include "dialog_fixture.h"
 #include "support/test_env.h"
+#include "support/test_window.h"
+#include "widgets/kit_test_utils.h"
 #include "widgets/ov_dialog/dialog_utils.h"
 #include "widgets/ov_dialog/ov_confirm_dialog.h"
 #include "widgets/ov_dialog/ov_dialog.h"
@@ -34,6 +36,7 @@
 #include "widgets/ov_text_field/ov_text_editing_controller.h"
 #include "widgets/ov_text_field/ov_text_field.h"
 #include "widgets/ov_theme/ov_theme_utils.h"
+#include "widgets/ov_window/window_utils.h"
 
 namespace {
 
@@ -153,6 +156,32 @@ void TestStockDialogs::confirmLongMessageScrolls()
     fixture.save(QStringLiteral("confirm_long"));
     tap(button(dialog, QStringLiteral("取消")));
     await(std::move(task));
+}
+
+// The five-line tip in the smallest window scrolls its body under the kit's thin handle, in light and dark: no grey
+// groove and no arrows on the card.
+void TestStockDialogs::scrollingBodyShowsTheKitsBar()
+{
+    const QString message = QStringLiteral(
+        "为避免因设备【损坏、丢失、系统重装、刷机、恢复出厂设置】等情况造成数据无法找回，强烈建议您【登录使用】！\n\n"
+        "如果坚持使用【不登陆单机模式】，请注意【定期备份】您的作品到其他存储设备。");
+    for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+        await(SettingUtils::themeMode().setValue(mode));
+        DialogFixture fixture(QSize(WindowUtils::minimumWidth, WindowUtils::minimumHeight));
+        auto *dialog = new OvConfirmDialog(QStringLiteral("提示"), message, [](OvConfirmDialog *) {});
+        auto task = dialog->show();
+        QTRY_VERIFY(dialog->findChild<QScrollArea *>(QStringLiteral("ovDialogScroll")));
+        QTRY_VERIFY(
+            dialog->findChild<QScrollArea *>(QStringLiteral("ovDialogScroll"))->verticalScrollBar()->isVisible());
+        TestWindow::settle();
+        fixture.save(
+            mode == ThemeMode::Dark ? QStringLiteral("tip_smallest_dark") : QStringLiteral("tip_smallest_light"));
+        const QStringList faults = KitTest::scrollBarFaults(&fixture.window(), OvThemeUtils::getColors(dialog).cardFF);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+        tap(button(dialog, QStringLiteral("取消")));
+        await(std::move(task));
+    }
+    await(SettingUtils::themeMode().setValue(ThemeMode::Light));
 }
 
 void TestStockDialogs::messageButton_data()

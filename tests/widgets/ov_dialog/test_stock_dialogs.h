@@ -21,6 +21,7 @@ private slots:
     void confirmWaitsForItsHandler_data();
     void confirmWaitsForItsHandler();
     void confirmLongMessageScrolls();
+    void scrollingBodyShowsTheKitsBar();
     void messageButton_data();
     void messageButton();
     void messageNotDismissible();

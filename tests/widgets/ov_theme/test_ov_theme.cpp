@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QProxyStyle>
 #include <QRawFont>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 #include <QTextLayout>
@@ -12,7 +15,9 @@
 #include "core/setting/setting_utils.h"
 #include "core/setting/sp_utils.h"
 #include "support/test_env.h"
+#include "widgets/kit_test_utils.h"
 #include "widgets/ov_theme/ov_font_utils.h"
+#include "widgets/ov_theme/ov_scroll_bar_style.h"
 #include "widgets/ov_theme/ov_text_paint.h"
 #include "widgets/ov_theme/ov_theme_utils.h"
 
@@ -126,6 +131,7 @@ private slots:
     void choosingAPresetWhileFollowingALightSystemKeepsTheMode();
     void blendMovesOnlySevenRoles();
     void stockWidgetsTakeThePaletteOfTheSetShown();
+    void everyScrollBarIsTheKitsHandle();
     void digitsAndLatinComeInTheWeightOfTheChinese_data();
     void digitsAndLatinComeInTheWeightOfTheChinese();
     void fontsKeepFractionalPixelSizes();
@@ -295,7 +301,10 @@ void TestOvTheme::blendMovesOnlySevenRoles()
 
 void TestOvTheme::stockWidgetsTakeThePaletteOfTheSetShown()
 {
-    QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+    // The program's style over Fusion.
+    const auto *style = qobject_cast<const QProxyStyle *>(QApplication::style());
+    QVERIFY(style);
+    QCOMPARE(style->baseStyle()->name().toLower(), QStringLiteral("fusion"));
     await(SettingUtils::themeMode().setValue(ThemeMode::Dark));
     QCOMPARE(QApplication::palette().color(QPalette::Base).rgba(), 0xFF212229u);
     QCOMPARE(QApplication::palette().color(QPalette::Window).rgba(), 0xFF15161Au);
@@ -310,6 +319,43 @@ void TestOvTheme::stockWidgetsTakeThePaletteOfTheSetShown()
     FontSettingUtils::defaultFontFamily().set(QString());
     QCOMPARE(OvFontUtils::interfaceFamily(), QStringLiteral("Noto Sans CJK SC"));
     QCOMPARE(QApplication::font().family(), OvFontUtils::interfaceFamily());
+}
+
+// A scroll area as any screen builds it, with no style of its own, scrolls under the kit's thin handle in the
+// theme's text colour, in light and dark; a press on its bar offers no menu of the base style's.
+void TestOvTheme::everyScrollBarIsTheKitsHandle()
+{
+    for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+        await(SettingUtils::themeMode().setValue(mode));
+        const OvBaseTheme colors = OvThemeUtils::appTheme().value();
+        QWidget window;
+        window.resize(300, 200);
+        QPalette ground = window.palette();
+        ground.setColor(QPalette::Window, colors.pageF7);
+        window.setPalette(ground);
+        window.setAutoFillBackground(true);
+        auto *area = new QScrollArea(&window);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setGeometry(window.rect());
+        auto *content = new QWidget;
+        content->setFixedSize(280, 900);
+        area->setWidget(content);
+        area->viewport()->setAutoFillBackground(false);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QScrollBar *bar = area->verticalScrollBar();
+        QTRY_VERIFY(bar->isVisible());
+        QCOMPARE(bar->width(), OvScrollBarStyle::defaultWidth);
+        QVERIFY(!bar->style()->styleHint(QStyle::SH_ScrollBar_ContextMenu, nullptr, bar));
+        const QStringList faults = KitTest::scrollBarFaults(&window, colors.pageF7);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+        // Paging and dragging still move it.
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 4));
+        QVERIFY(bar->value() > 0);
+        KitTest::grab(&window, QStringLiteral("ov_theme"),
+            mode == ThemeMode::Dark ? QStringLiteral("scroll_bar_dark") : QStringLiteral("scroll_bar_light"));
+    }
+    await(SettingUtils::themeMode().setValue(ThemeMode::Light));
 }
 
 void TestOvTheme::digitsAndLatinComeInTheWeightOfTheChinese_data()

@@ -44,7 +44,9 @@ StatPage::StatPage(QWidget *parent)
 StatPage *StatPage::start()
 {
     auto *page = new StatPage;
-    page->setFixedHeight(boxHeight);
+    // As high as boxHeight where the window has room for it, else the room there is: the page scrolls its charts
+    // itself, and the dialog's body does not scroll around it too.
+    page->setMaximumHeight(boxHeight);
     OvDialog::Options options;
     options.width = dialogWidth;
     options.padding = QMarginsF(0, 0, 0, OvDialog::radius);
@@ -52,6 +54,11 @@ StatPage *StatPage::start()
     TaskUtils::fireAndForget(
         DialogUtils::showCenterDialog(new OvDialog(page, options)), QStringLiteral("statistics dialog"));
     return page;
+}
+
+QSize StatPage::sizeHint() const
+{
+    return {dialogWidth, boxHeight};
 }
 
 QList<OvSpot> StatPage::toSpots(const QList<StatSpot> &spots)
@@ -144,6 +151,8 @@ QWidget *StatPage::onBuild()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The page's ground runs under the scroll bar too.
+    paintBackground(scroll, colors().pageF7);
     paintBackground(scroll->viewport(), colors().pageF7);
     QPointer<StatPage> self(this);
     scroll->setWidget(new OvObx([self](OvObx &obx) -> QWidget * {

@@ -30,6 +30,8 @@ public:
 
     static QList<OvSpot> toSpots(const QList<StatSpot> &spots);
 
+    QSize sizeHint() const override;
+
 protected:
     QWidget *onBuild() override;
 

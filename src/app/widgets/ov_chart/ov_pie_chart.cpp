@@ -146,16 +146,18 @@ QList<QRectF> OvPieChart::layoutLegend(double width) const
 {
     const QFontMetricsF metrics(OvFontUtils::px(12));
     const double lineHeight = std::max(dotSize, metrics.height());
+    // The legend keeps the pie's space on the left, and as much on the right.
+    const double end = std::max(left + 1, width - left);
     QList<QRectF> rects;
-    double x = 0;
+    double x = left;
     double y = legendTop();
     for (const OvSpot &spot : m_spots) {
         const double w = dotSize + dotGap + metrics.horizontalAdvance(OvChartUtils::spotText(spot, m_unit)) + 1;
-        if (x > 0 && x + w > width) {
-            x = 0;
+        if (x > left && x + w > end) {
+            x = left;
             y += lineHeight + lineSpacing;
         }
-        rects << QRectF(x, y, std::min(w, width), lineHeight);
+        rects << QRectF(x, y, std::min(w, end - x), lineHeight);
         x += w + entrySpacing;
     }
     return rects;

@@ -9,6 +9,7 @@
 #include "core/setting/sp_utils.h"
 #include "core/utils/editor_theme_utils.h"
 #include "widgets/ov_theme/ov_font_utils.h"
+#include "widgets/ov_theme/ov_style.h"
 #include "widgets/ov_theme/ov_theme_scope.h"
 
 namespace {
@@ -165,7 +166,7 @@ OvBaseTheme OvThemeUtils::getColors(const QWidget *context)
 void OvThemeUtils::install()
 {
     systemPaletteIsDark(); // read the platform's palette before ours replaces it
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new OvStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     QApplication::setPalette(appTheme().value().palette());
     applyInterfaceFont();
     EditorThemeUtils::setDarkModeQuery(&OvThemeUtils::isDarkMode);
