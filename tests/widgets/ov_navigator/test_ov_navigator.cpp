@@ -5,11 +5,16 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "core/helper/article_close_guard.h"
+#include "core/helper/article_save_status.h"
 #include "core/logic/logic_registry.h"
 #include "core/logic/logic_utils.h"
 #include "support/test_env.h"
 #include "support/test_window.h"
 #include "widgets/kit_test_utils.h"
+#include "widgets/ov_dialog/ov_choice_dialog.h"
+#include "widgets/ov_dialog/ov_dialog.h"
+#include "widgets/ov_dialog/ov_dialog_button.h"
 #include "widgets/ov_navigator/app.h"
 #include "widgets/ov_navigator/navigator_key.h"
 #include "widgets/ov_navigator/ov_navigator.h"
@@ -93,6 +98,8 @@ private slots:
     void toastsShowOneAtATimeAboveTheBottom();
     void longToastsAreCutToFewLines_data();
     void longToastsAreCutToFewLines();
+    void noticeKeepsClearOfADialogsButtons_data();
+    void noticeKeepsClearOfADialogsButtons();
 
 private:
     std::unique_ptr<TestEnv> m_env;
@@ -347,6 +354,85 @@ void TestOvNavigator::longToastsAreCutToFewLines()
     else
         QVERIFY(shown >= 1 && shown < ToastUtils::maxLines);
     KitTest::grab(nav, QStringLiteral("ov_navigator"), QStringLiteral("long_toast_%1").arg(window.height()));
+}
+
+void TestOvNavigator::noticeKeepsClearOfADialogsButtons_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("titleLength");
+    QTest::newRow("smallest window, long title") << QSize(700, 400) << 200;
+    QTest::newRow("smallest window, short title") << QSize(700, 400) << 3;
+    QTest::newRow("narrow window, long title") << QSize(700, 600) << 200;
+    QTest::newRow("ordinary window, long title") << QSize(1050, 720) << 200;
+}
+
+// The notice of an unsaved chapter and the question asked over it at a close: the notice lies clear of the
+// question's card (so of its buttons), shows the reason whole, and goes back to the bottom once the question is
+// answered.
+void TestOvNavigator::noticeKeepsClearOfADialogsButtons()
+{
+    QFETCH(QSize, window);
+    QFETCH(int, titleLength);
+    m_window = std::make_unique<TestWindow>(window);
+    OvNavigator *nav = m_window->navigator();
+    nav->pushPage(card(QStringLiteral("页")));
+    const QString reason = QStringLiteral("磁盘空间不足");
+    const QString title = QStringLiteral("第一章雨夜归人").repeated(30).left(titleLength);
+    const QString key = QStringLiteral("unsaved:chapter");
+    ToastUtils::showNotice(key, ArticleSaveStatus::noticeText(reason, title));
+    QLabel *notice = ToastUtils::notice();
+    QVERIFY(notice);
+    TestWindow::settle();
+    QCOMPARE(notice->geometry().bottom() + 1, nav->height() - ToastUtils::noticeBottomRoom);
+
+    auto *dialog = new OvChoiceDialog(ArticleCloseGuard::questionTitle,
+        ArticleCloseGuard::questionMessage({title}, reason), ArticleCloseGuard::answers, true);
+    auto answer = dialog->show();
+    QList<OvDialogButton *> buttons;
+    QTRY_COMPARE((buttons = dialog->findChildren<OvDialogButton *>()).size(), 3);
+    QTRY_VERIFY(buttons.last()->isVisible());
+    TestWindow::settle();
+    const QString shot = QStringLiteral("notice_%1x%2_%3").arg(window.width()).arg(window.height()).arg(titleLength);
+    KitTest::grab(m_window->window(), QStringLiteral("ov_navigator"), shot);
+    const OvDialog *frame = dialog->findChild<OvDialog *>();
+    QVERIFY(frame);
+    const QRect cardRect(frame->mapTo(nav, frame->cardGeometry().topLeft()), frame->cardGeometry().size());
+    const QRect box = notice->geometry();
+    const auto where = [&] {
+        return QStringLiteral("notice %1,%2 %3x%4, card %5,%6 %7x%8")
+            .arg(box.x())
+            .arg(box.y())
+            .arg(box.width())
+            .arg(box.height())
+            .arg(cardRect.x())
+            .arg(cardRect.y())
+            .arg(cardRect.width())
+            .arg(cardRect.height());
+    };
+    QVERIFY2(!box.intersects(cardRect), qPrintable(where()));
+    for (const OvDialogButton *button : std::as_const(buttons)) {
+        const QRect at(button->mapTo(nav, QPoint(0, 0)), button->size());
+        QVERIFY2(!box.intersects(at), qPrintable(button->text() + QLatin1Char(' ') + where()));
+    }
+    QVERIFY2(QRect(QPoint(0, 0), nav->size()).contains(box), qPrintable(where()));
+    // The whole notice fits in its box: the chapter's name is shortened, the reason and the retry are in sight.
+    const QString text = notice->text();
+    QVERIFY(text.contains(reason) && text.endsWith(QStringLiteral("稍后将自动重试")));
+    const QRect needed
+        = QFontMetrics(notice->font())
+              .boundingRect(QRect(0, 0, box.width() - 32, 10000), Qt::AlignHCenter | Qt::TextWordWrap, text);
+    const qreal pitch = QFontMetricsF(notice->font()).lineSpacing();
+    const int neededLines = qRound(needed.height() / pitch);
+    const int shownLines = qRound((box.height() - 16) / pitch);
+    QVERIFY2(neededLines <= shownLines,
+        qPrintable(QStringLiteral("%1 lines needed, %2 shown: ").arg(neededLines).arg(shownLines) + text));
+
+    KitTest::tap(buttons.first());
+    QCOMPARE(await(std::move(answer)), 0);
+    TestWindow::settle();
+    QTRY_COMPARE(notice->geometry().bottom() + 1, nav->height() - ToastUtils::noticeBottomRoom);
+    ToastUtils::hideNotice(key);
+    QVERIFY(!ToastUtils::notice());
 }
 
 QTEST_MAIN(TestOvNavigator)

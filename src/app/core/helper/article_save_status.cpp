@@ -5,6 +5,7 @@
 
 #include "core/helper/article_helper.h"
 #include "core/ui/ui_bridge.h"
+#include "core/utils/string_utils.h"
 #include "core/utils/task_utils.h"
 
 namespace {
@@ -96,14 +97,21 @@ void ArticleSaveStatus::clear(const QString &articleId)
     Q_EMIT changed(articleId);
 }
 
+QString ArticleSaveStatus::shortName(const QString &chapterName)
+{
+    if (chapterName.size() <= shortNameLength)
+        return chapterName;
+    return StringUtils::leftWhole(chapterName, shortNameLength - 1) + QChar(0x2026);
+}
+
 QString ArticleSaveStatus::noticeText(const QString &reason, const QString &chapterName)
 {
-    return QStringLiteral("%1，“%2”尚未保存，稍后将自动重试").arg(reason, chapterName);
+    return QStringLiteral("%1，“%2”尚未保存，稍后将自动重试").arg(reason, shortName(chapterName));
 }
 
 QString ArticleSaveStatus::storedText(const QString &chapterName)
 {
-    return QStringLiteral("“%1”已保存").arg(chapterName);
+    return QStringLiteral("“%1”已保存").arg(shortName(chapterName));
 }
 
 QString ArticleSaveStatus::noticeKey(const QString &articleId)

@@ -37,9 +37,13 @@ public:
 
     // What follows the name of an unsaved chapter on its tab and its catalogue row.
     static const QString unsavedMark;
-    // The notice of an unsaved chapter and the word once it is stored.
+    // The notice of an unsaved chapter and the word once it is stored. Both name the chapter by its shortName, so
+    // that a long title leaves the reason in sight and the notice a line or two high.
     static QString noticeText(const QString &reason, const QString &chapterName);
     static QString storedText(const QString &chapterName);
+    // The name as a notice gives it: at most shortNameLength UTF-16 units, the last of a longer one an ellipsis.
+    static constexpr qsizetype shortNameLength = 20;
+    static QString shortName(const QString &chapterName);
     // The chapter's stored name, "本章" when even that cannot be read.
     static QCoro::Task<QString> chapterName(QString articleId);
     // The key of an article's notice.

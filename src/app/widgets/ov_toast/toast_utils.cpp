@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "core/services/keyboard_utils.h"
+#include "widgets/ov_dialog/ov_dialog.h"
 #include "widgets/ov_navigator/ov_navigator.h"
 #include "widgets/ov_theme/ov_font_utils.h"
 
@@ -105,6 +106,27 @@ private:
 
 // White text on it stands at 6.5:1.
 const QColor noticeBackground(0xB3, 0x26, 0x1E);
+// Kept free between the notice and a dialog's card.
+constexpr int cardRoom = 4;
+
+// Where the cards of the floating layers on screen (a dialog's card, a sheet) lie in the navigator, united; empty
+// while none shows.
+QRect floatingCards(const OvNavigator *navigator)
+{
+    QRect cards;
+    for (const OvRoute *route : navigator->routes()) {
+        QWidget *content = route->content();
+        if (route->kind() == OvRouteKind::Page || route->isRemoved() || !route->isVisible() || !content
+            || !content->isVisible())
+            continue;
+        QRect card(content->mapTo(navigator, QPoint(0, 0)), content->size());
+        // A centred dialog's card lies inside its margins.
+        if (const auto *dialog = content->findChild<const OvDialog *>(); dialog && !dialog->cardGeometry().isEmpty())
+            card = QRect(dialog->mapTo(navigator, dialog->cardGeometry().topLeft()), dialog->cardGeometry().size());
+        cards |= card;
+    }
+    return cards;
+}
 
 // Lives in the navigator: owns the timer and keeps the toast placed when the window changes size.
 class ToastHost final : public QObject
@@ -118,6 +140,14 @@ public:
         m_timer->setSingleShot(true);
         connect(m_timer, &QTimer::timeout, this, &ToastHost::clear);
         navigator->installEventFilter(this);
+        // The notice keeps clear of the dialogs' cards, wherever they come, go or grow.
+        connect(navigator, &OvNavigator::routePushed, this, [this](OvRoute *route) {
+            route->installEventFilter(this);
+            if (route->content())
+                route->content()->installEventFilter(this);
+            place();
+        });
+        connect(navigator, &OvNavigator::routeRemoved, this, &ToastHost::place);
     }
 
     void show(const QString &text, int durationMs)
@@ -168,8 +198,17 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_navigator && event->type() == QEvent::Resize)
-            place();
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::Move:
+        case QEvent::Show:
+        case QEvent::Hide:
+            if (watched == m_navigator || m_notice)
+                place();
+            break;
+        default:
+            break;
+        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -178,18 +217,44 @@ private:
     {
         const QSize window = m_navigator->size();
         const int most = std::max(60, window.width() - 2 * sideRoom);
-        if (m_notice) {
-            const QSize size = m_notice->fit(most, window.height() / 3);
-            m_notice->setGeometry((window.width() - size.width()) / 2,
-                window.height() - ToastUtils::noticeBottomRoom - size.height(), size.width(), size.height());
-            m_notice->update();
-        }
+        if (m_notice)
+            placeNotice(window, most);
         if (!m_toast)
             return;
         const int bottom = window.height() - int(KeyboardUtils::height().value()) - ToastUtils::aboveKeyboard;
         const QSize size = m_toast->fit(most, bottom - topRoom);
         m_toast->setGeometry((window.width() - size.width()) / 2, bottom - size.height(), size.width(), size.height());
         m_toast->update();
+    }
+
+    // Near the bottom edge; while a dialog or a sheet shows, in the room below its card, else above it, with as
+    // many lines as fit there, so the notice never lies over the card's buttons. Only where neither has room for a
+    // line (a layer that fills the window) one line stands at the top edge, over the card's title.
+    void placeNotice(QSize window, int most)
+    {
+        const QRect cards = floatingCards(m_navigator);
+        const int bottomEdge = window.height() - ToastUtils::noticeBottomRoom;
+        int top = 0;
+        int bottom = bottomEdge;
+        bool fromTop = false;
+        if (!cards.isEmpty()) {
+            const int line = m_notice->fit(most, 0).height();
+            const int below = cards.bottom() + 1 + cardRoom;
+            if (window.height() - below >= line) {
+                top = below;
+                // The room kept under it gives way first.
+                bottom = std::max(bottomEdge, below + line);
+            } else {
+                fromTop = true;
+                top = cardRoom;
+                bottom = std::max(cards.top() - cardRoom, top + line);
+            }
+        }
+        const int room = std::min(window.height() / 3, bottom - top);
+        const QSize size = m_notice->fit(most, room);
+        const int y = fromTop ? top : bottom - size.height();
+        m_notice->setGeometry((window.width() - size.width()) / 2, y, size.width(), size.height());
+        m_notice->update();
     }
 
     OvNavigator *m_navigator;

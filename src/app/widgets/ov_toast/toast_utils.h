@@ -29,8 +29,9 @@ public:
 
     // Notices stay until they are taken back (a chapter that cannot be saved): one line or more per key, white on
     // dark red, centred noticeBottomRoom above the window's bottom edge, below the toasts, letting the pointer
-    // through. They are kept while no navigator shows them and come back on the next one. Core code reaches them
-    // through UiBridge::showNotice.
+    // through. While a dialog or a sheet shows they keep clear of its card: below it, or above it where there is
+    // no room below, cut to the lines that fit there. They are kept while no navigator shows them and come back on
+    // the next one. Core code reaches them through UiBridge::showNotice.
     static constexpr int noticeBottomRoom = 16;
     static void showNotice(const QString &key, const QString &text);
     static void hideNotice(const QString &key);
