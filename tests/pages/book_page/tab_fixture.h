@@ -68,7 +68,8 @@ struct TabFixture
 
     OvPlainTextEdit *body() const { return bodyField->edit(); }
     OvPlainTextEdit *title() const { return titleField->edit(); }
-    QString id() const { return tab->articleId(); }
+    // The chapter's, also once its tab is closed.
+    QString id() const { return book.small.chapters.first().id; }
 
     // Focus in the body with the caret at position (the end by default).
     void caretInBody(int position = -1)
