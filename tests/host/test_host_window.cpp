@@ -67,13 +67,7 @@ bool started(HostRun &run)
 {
     if (!QTest::qWaitFor([&run] { return run.routes() == QStringList({"mainPageDesktop"}); }, 20000))
         return false;
-    return QTest::qWaitFor(
-        [&run] {
-            const QWindow *handle = run.window()->windowHandle();
-            return handle && handle->isExposed() && run.window()->isActiveWindow()
-                && XInput::windowGeometry(run.window()) == run.window()->geometry();
-        },
-        20000);
+    return XInput::waitUntilShown(run.window());
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include <QMap>
 #include <QProcess>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 namespace XInput {
 
@@ -59,6 +61,17 @@ QRect windowGeometry(const QWidget *window)
     }
     return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
         values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
+}
+
+bool waitUntilShown(const QWidget *window)
+{
+    return QTest::qWaitFor(
+        [window] {
+            const QWindow *handle = window->windowHandle();
+            return handle && handle->isExposed() && window->isActiveWindow()
+                && windowGeometry(window) == window->geometry();
+        },
+        20000);
 }
 
 bool activate(QWidget *window)

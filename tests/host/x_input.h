@@ -22,6 +22,8 @@ bool type(const QString &text);
 // Where the X server has the window now (root coordinates), also while the window manager moves or resizes it and
 // before the program heard of it; an empty rectangle when xdotool fails.
 QRect windowGeometry(const QWidget *window);
+// Waits until the window is exposed, active and where the X server has it; false when it was not within 20 s.
+bool waitUntilShown(const QWidget *window);
 // Gives the window the keyboard focus through the window manager.
 bool activate(QWidget *window);
 // The state of the input method of the focused window: 0 none, 1 off, 2 on.

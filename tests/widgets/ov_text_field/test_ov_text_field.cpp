@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "support/test_window.h"
@@ -451,6 +453,59 @@ void TestOvTextField::rightClickOpensTheKitMenu()
     list->items()[0].onTap();
     QCOMPARE(controller.value().end(), 3);
     PopupUtils::dismiss();
+}
+
+void TestOvTextField::focusWithoutACaretPutsItWhereThePressWas_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("a click") << "left";
+    QTest::newRow("a right click") << "right";
+    QTest::newRow("the keyboard") << "tab";
+}
+
+// A field holding a long text the program set has no caret yet. A press gives it the focus before the press itself
+// reaches it: the caret goes where it was pressed, with any button, and the view stays. A focus from the keyboard
+// puts the caret at the end.
+void TestOvTextField::focusWithoutACaretPutsItWhereThePressWas()
+{
+    QFETCH(QString, how);
+    TestWindow window(QSize(400, 400));
+    auto *page = new QWidget;
+    const QString text = QStringList(60, QStringLiteral("一段话，又一段话。")).join(u'\n');
+    OvTextEditingController controller(text);
+    OvTextEditingController otherController(QStringLiteral("别处"));
+    auto *field = new OvTextField(&controller, page);
+    field->setGeometry(10, 10, 300, 200);
+    auto *other = new OvTextField(&otherController, page);
+    other->setGeometry(10, 240, 300, 40);
+    window.navigator()->pushPage(page);
+    TestWindow::settle();
+    other->edit()->setFocus();
+    QTRY_VERIFY(other->edit()->hasFocus());
+    QVERIFY(!controller.value().hasSelection());
+    QScrollBar *bar = field->edit()->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), 0);
+
+    QTextCursor fourth(field->edit()->document());
+    QVERIFY(fourth.movePosition(QTextCursor::Down, QTextCursor::MoveAnchor, 3));
+    QVERIFY(fourth.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 2));
+    const int pressed = controller.toTextPosition(fourth.position());
+    if (how == QLatin1String("tab"))
+        QTest::keyClick(other->edit(), Qt::Key_Backtab, Qt::ShiftModifier);
+    else
+        QTest::mouseClick(field->edit()->viewport(), how == QLatin1String("left") ? Qt::LeftButton : Qt::RightButton,
+            {}, field->edit()->cursorRect(fourth).center());
+    PopupUtils::dismiss();
+    QTRY_VERIFY(field->edit()->hasFocus());
+    // Whatever the focus left to do after the press has run.
+    bool turned = false;
+    QTimer::singleShot(0, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    const bool byKeyboard = how == QLatin1String("tab");
+    QCOMPARE(controller.value().extent, byKeyboard ? int(text.size()) : pressed);
+    QCOMPARE(controller.value().base, controller.value().extent);
+    QCOMPARE(bar->value(), byKeyboard ? bar->maximum() : 0);
 }
 
 void TestOvTextField::findMarksOnlyTheVisibleMatches()

@@ -24,6 +24,8 @@ private slots:
     void tabKeys();
     void menuEntriesFollowTheField();
     void rightClickOpensTheKitMenu();
+    void focusWithoutACaretPutsItWhereThePressWas_data();
+    void focusWithoutACaretPutsItWhereThePressWas();
     void findMarksOnlyTheVisibleMatches();
     void looksRight();
 };

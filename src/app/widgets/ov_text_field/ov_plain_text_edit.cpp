@@ -762,12 +762,23 @@ void OvPlainTextEdit::insertFromMimeData(const QMimeData *source)
 void OvPlainTextEdit::focusInEvent(QFocusEvent *event)
 {
     QPlainTextEdit::focusInEvent(event);
+    // A click gives the focus before its press reaches the field: the press puts the caret where it was clicked and
+    // the view stays. Only a click that placed no caret (one on the field's padding) leaves it to the rule, once the
+    // press is through.
+    if (event->reason() == Qt::MouseFocusReason)
+        QTimer::singleShot(0, this, &OvPlainTextEdit::placeUnsetCaret);
+    else
+        placeUnsetCaret();
+    Q_EMIT focusChanged(true);
+}
+
+void OvPlainTextEdit::placeUnsetCaret()
+{
     // A text set by the program has no caret yet: it goes to the end, as when one clicks after the text.
-    if (m_controller && !m_controller->value().hasSelection()) {
+    if (m_controller && hasFocus() && !m_controller->value().hasSelection()) {
         const int end = int(m_controller->text().size());
         m_controller->setSelection(end, end);
     }
-    Q_EMIT focusChanged(true);
 }
 
 void OvPlainTextEdit::focusOutEvent(QFocusEvent *event)
@@ -799,6 +810,13 @@ template <typename Handler> void OvPlainTextEdit::forwardSnapped(QMouseEvent *ev
 void OvPlainTextEdit::mousePressEvent(QMouseEvent *event)
 {
     forwardSnapped(event, [this](QMouseEvent *e) { QPlainTextEdit::mousePressEvent(e); });
+    if (!m_controller || m_controller->value().hasSelection())
+        return;
+    // A field without a caret gets it where it was pressed, with any button (only the left one places it here), also
+    // where the document's cursor stood already (no move reported): the view stays where the writer was looking.
+    if (event->button() != Qt::LeftButton)
+        setTextCursor(cursorForPosition(snapToLine(event->position()).toPoint()));
+    m_controller->takeViewCaret();
 }
 
 void OvPlainTextEdit::mouseMoveEvent(QMouseEvent *event)

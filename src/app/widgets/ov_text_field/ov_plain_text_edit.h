@@ -112,6 +112,7 @@ protected:
 private:
     template <typename Handler> void forwardSnapped(QMouseEvent *event, Handler handler);
     void syncComposition();
+    void placeUnsetCaret();
     void paintSelection(QPainter &painter, const QRect &area) const;
     void paintCaret(QPainter &painter);
     void paintHint(QPainter &painter) const;

@@ -281,6 +281,12 @@ void OvTextEditingController::detachView(QPlainTextEdit *view)
     m_spareTexts.clear();
 }
 
+void OvTextEditingController::takeViewCaret()
+{
+    if (m_view)
+        onViewCursorChanged();
+}
+
 void OvTextEditingController::onViewCursorChanged()
 {
     // A cut written before or after the caret moves it in the document, not in the text; during a write the view's

@@ -146,6 +146,8 @@ public:
     // which the document has turned into paragraphs already. Empty for every other input.
     const QString &pastedText() const { return m_pastedText; }
     void setPastedText(const QString &text) { m_pastedText = text; }
+    // The view's caret, where the writer put it, is the selection from now on, also where no move was reported.
+    void takeViewCaret();
     void attachView(QPlainTextEdit *view);
     void detachView(QPlainTextEdit *view);
     QPlainTextEdit *view() const { return m_view; }

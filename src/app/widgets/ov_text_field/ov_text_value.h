@@ -3,7 +3,8 @@
 #include <QString>
 
 // What a text field holds: the text and the selection (base is where it was started, extent where the caret
-// stands). A selection of -1, -1 is unset: the caret goes to the end when the field takes the focus.
+// stands). A selection of -1, -1 is unset: the caret goes to the end when the field takes the focus, where a click
+// does not place it.
 // Offsets count UTF-16 units.
 struct OvTextValue
 {
