@@ -208,6 +208,84 @@ void TestFindReplaceBar::closingGivesTheKeysBackToTheText()
     QCOMPARE(EditorFixture::stored<Article>(tab->articleId())->name, title);
 }
 
+void TestFindReplaceBar::closingAfterReplacingTheChapterShowsTheCaret_data()
+{
+    QTest::addColumn<int>("paragraph");
+    QTest::addColumn<bool>("replaceAll");
+    QTest::newRow("caret in the first paragraph") << 0 << true;
+    QTest::newRow("caret in paragraph 20") << 20 << true;
+    QTest::newRow("caret in the last paragraph") << 40 << true;
+    QTest::newRow("no replacement, the last word found nowhere") << 20 << false;
+}
+
+// 替换全文 in a chapter of 41 paragraphs, the view moved to the matches meanwhile: once the bar closes, the caret
+// stands where the writer left it (moved along by the replacements before it) and the view shows it. So too when the
+// bar closes over a word found nowhere after the view went through the matches of another.
+void TestFindReplaceBar::closingAfterReplacingTheChapterShowsTheCaret()
+{
+    QFETCH(int, paragraph);
+    QFETCH(bool, replaceAll);
+    QStringList paragraphs;
+    for (int i = 0; i < 41; ++i)
+        paragraphs << QStringLiteral("　　第%1段，灯下读书，").arg(i) + QStringLiteral("窗外雪落无声。").repeated(12);
+    const QString body = paragraphs.join(u'\n');
+    TagLogic *tab = openWithText(body);
+    OvEditor *editor = m_f->page()->findChild<OvEditor *>(QStringLiteral("ovEditor_") + tab->articleId());
+    QVERIFY(editor);
+    OvPlainTextEdit *text = editor->textField()->edit();
+    text->setFocus();
+    QTRY_VERIFY(text->hasFocus());
+    // After the paragraph's "灯下".
+    const QString start = QStringLiteral("第%1段，灯下").arg(paragraph);
+    const int caret = int(body.indexOf(start) + start.size());
+    tab->textController()->setSelection(caret, caret);
+
+    QTest::keyClick(text, Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(bar()->isVisible() && bar()->findField()->edit()->hasFocus());
+    QTest::mouseClick(button(QStringLiteral("findToggleReplace")), Qt::LeftButton);
+    QTRY_VERIFY(bar()->replaceField()->isVisible());
+    for (const auto &[field, word] : {std::pair(bar()->findField(), QStringLiteral("灯下")),
+             std::pair(bar()->replaceField(), QStringLiteral("烛光之下"))}) {
+        QInputMethodEvent typed;
+        typed.setCommitString(word);
+        QApplication::sendEvent(field->edit(), &typed);
+    }
+    QTRY_COMPARE(counter(), QStringLiteral("1/41"));
+    // The view goes to a match far from the caret.
+    for (int i = 0; i < 30; ++i)
+        QTest::mouseClick(button(QStringLiteral("findPrev")), Qt::LeftButton);
+    QTRY_COMPARE(counter(), QStringLiteral("12/41"));
+    QString replaced = body;
+    if (replaceAll) {
+        QTest::mouseClick(button(QStringLiteral("replaceArticle")), Qt::LeftButton);
+        replaced.replace(QStringLiteral("灯下"), QStringLiteral("烛光之下"));
+        QTRY_COMPARE(tab->textController()->text(), replaced);
+    } else {
+        bar()->findField()->controller()->setText(QStringLiteral("无月"), OvTextEditingController::Origin::User);
+        QTRY_COMPARE(counter(), QStringLiteral("0/0"));
+    }
+    QTest::keyClick(bar()->replaceField()->edit(), Qt::Key_Escape);
+    QTRY_VERIFY(!bar()->isVisible());
+
+    QTRY_VERIFY(text->hasFocus());
+    const int moved = replaceAll ? caret + 2 * (paragraph + 1) : caret;
+    QCOMPARE(tab->textController()->value().start(), moved);
+    QCOMPARE(tab->textController()->value().end(), moved);
+    QTRY_VERIFY2(text->viewport()->rect().contains(text->cursorRect().center()),
+        qPrintable(QStringLiteral("caret at %1,%2 in a view of %3")
+                       .arg(text->cursorRect().center().x())
+                       .arg(text->cursorRect().center().y())
+                       .arg(text->viewport()->height())));
+    EditorFixture::settle();
+    m_f->savePicture(m_f->window->window(), QStringLiteral("find_closed_%1_%2.png").arg(paragraph).arg(replaceAll));
+    await(SettingUtils::themeMode().setValue(ThemeMode::Dark));
+    EditorFixture::settle();
+    m_f->savePicture(
+        m_f->window->window(), QStringLiteral("find_closed_%1_%2_dark.png").arg(paragraph).arg(replaceAll));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+    QCOMPARE(EditorFixture::storedText(tab->articleId()), QString(replaced).insert(moved, u'x'));
+}
+
 void TestFindReplaceBar::searchHandOverShowsTheWordInTheBar()
 {
     const Article chapter = m_f->small.chapters[2];

@@ -27,6 +27,8 @@ private slots:
     void closingEmptiesTheFieldsAndTheMarks();
     void closingGivesTheKeysBackToTheText_data();
     void closingGivesTheKeysBackToTheText();
+    void closingAfterReplacingTheChapterShowsTheCaret_data();
+    void closingAfterReplacingTheChapterShowsTheCaret();
     void searchHandOverShowsTheWordInTheBar();
     void counterFollowsTextTheProgramWrites_data();
     void counterFollowsTextTheProgramWrites();

@@ -320,6 +320,24 @@ std::shared_ptr<const TagLogic::FieldEdit> TagLogic::replaceAllEditOf(
     const OvTextValue &before = state(field).committed;
     edit->beforeBase = before.base;
     edit->beforeExtent = before.extent;
+    // The writer's selection stays on the text it was on: moved by the replacements before it, and from inside an
+    // occurrence to the end of what replaced it.
+    const auto moved = [&](int position) {
+        if (position < 0)
+            return position;
+        const int growth = int(replace.size() - find.size());
+        int shift = 0;
+        for (const FindBean &match : matches) {
+            if (match.start >= position)
+                break;
+            shift += growth;
+            if (match.end > position)
+                return match.start + int(replace.size()) + shift - growth;
+        }
+        return position + shift;
+    };
+    edit->afterBase = moved(before.base);
+    edit->afterExtent = moved(before.extent);
     return edit;
 }
 
@@ -703,8 +721,12 @@ void TagLogic::focusTextAfterFind()
 {
     const int index = m_findIndex.value() - titleFindCount();
     const QList<FindBean> &body = m_textController->findBeans();
-    if (index >= 0 && index < body.size())
+    if (index >= 0 && index < body.size()) {
         m_textController->setSelection(body.at(index).end, body.at(index).end);
+    } else if (const OvTextValue now = m_textController->value(); now.hasSelection()) {
+        // The view went from match to match meanwhile: the caret placed again is shown again.
+        m_textController->setSelection(now.base, now.extent);
+    }
     m_textFocusNode->requestFocus();
 }
 
