@@ -2,6 +2,7 @@
 
 #include "app/ov_application.h"
 #include "support/test_env.h"
+#include "test_host_close_question.h"
 #include "test_host_flow.h"
 #include "test_host_start.h"
 
@@ -18,6 +19,10 @@ int main(int argc, char *argv[])
     }
     {
         TestHostFlow t;
+        status |= QTest::qExec(&t, argc, argv);
+    }
+    {
+        TestHostCloseQuestion t;
         status |= QTest::qExec(&t, argc, argv);
     }
     return status;

@@ -1,5 +1,6 @@
 #include "test_dialog_utils.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -17,6 +18,9 @@
 #include "widgets/ov_dialog/ov_dialog_title_bar_desktop.h"
 #include "widgets/ov_navigator/ov_navigator.h"
 #include "widgets/ov_navigator/ov_route.h"
+#include "widgets/ov_text_field/ov_plain_text_edit.h"
+#include "widgets/ov_text_field/ov_text_editing_controller.h"
+#include "widgets/ov_text_field/ov_text_field.h"
 #include "widgets/ov_theme/ov_theme_utils.h"
 #include "widgets/ov_view/ov_stateless_view.h"
 
@@ -147,6 +151,62 @@ void TestDialogUtils::closingNamesItsOwnLayer()
     DialogFixture::pressBarrier(upperRoute);
     QCOMPARE(await(std::move(upper)), QVariant());
     QTRY_VERIFY(!lowerRoute);
+}
+
+void TestDialogUtils::closedDialogGivesTheKeysBack_data()
+{
+    QTest::addColumn<QString>("closing");
+    // Whether a dialog stays open over the field: then the keys stay with that dialog.
+    QTest::addColumn<bool>("anotherAbove");
+    QTest::newRow("its button") << "button" << false;
+    QTest::newRow("a press beside it") << "barrier" << false;
+    QTest::newRow("Escape") << "escape" << false;
+    QTest::newRow("from the code, another dialog still open above") << "code" << true;
+}
+
+// A dialog takes the keyboard while it is open; once it closes, the field that had the keyboard has it again, the
+// caret where it was, unless a layer still stands over that field.
+void TestDialogUtils::closedDialogGivesTheKeysBack()
+{
+    QFETCH(QString, closing);
+    QFETCH(bool, anotherAbove);
+    DialogFixture fixture;
+    OvTextEditingController controller(QStringLiteral("灯下读书"));
+    auto *text = new OvTextField(&controller, fixture.navigator()->routes().constFirst()->content());
+    text->setGeometry(20, 20, 300, 40);
+    text->show();
+    QWidget *field = text->edit();
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    controller.setSelection(2, 2);
+
+    const QPointer<OvRoute> route = DialogUtils::pushCenterDialog(closingBody(1));
+    QVERIFY(route);
+    QTRY_VERIFY(!field->hasFocus());
+    QPointer<OvRoute> above;
+    if (anotherAbove) {
+        // Pushed by the code while the first dialog has the keyboard: it gives it back to the first dialog.
+        above = DialogUtils::pushCenterDialog(closingBody(2));
+        QVERIFY(above);
+    }
+    if (closing == QLatin1String("button"))
+        QTest::mouseClick(route->findChild<QPushButton *>(QStringLiteral("closeButton")), Qt::LeftButton);
+    else if (closing == QLatin1String("barrier"))
+        DialogFixture::pressBarrier(route);
+    else if (closing == QLatin1String("escape"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    else
+        DialogUtils::close(route->content());
+    QTRY_VERIFY(!route || route->isRemoved());
+    QCOMPARE(field->hasFocus(), !anotherAbove);
+    if (anotherAbove) {
+        DialogUtils::close(above->content());
+        QTRY_VERIFY(!above || above->isRemoved());
+        return;
+    }
+    QCOMPARE(controller.value().extent, 2);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+    QCOMPARE(controller.text(), QStringLiteral("灯下x读书"));
 }
 
 void TestDialogUtils::cardStopsAtWindowAndBodyScrolls()

@@ -12,6 +12,8 @@ private slots:
     void barrierAndBackFollowDismissible_data();
     void barrierAndBackFollowDismissible();
     void closingNamesItsOwnLayer();
+    void closedDialogGivesTheKeysBack_data();
+    void closedDialogGivesTheKeysBack();
     void cardStopsAtWindowAndBodyScrolls();
     void cardWithoutHeaderOrFooter();
     void bottomSheetReturnsAtOnceAndForcesDark();

@@ -560,18 +560,9 @@ void TagLogic::checkWordsLimit()
 
 QCoro::Task<> TagLogic::warnWordsLimit()
 {
-    const QPointer<TagLogic> self(this);
-    // The warning takes the keyboard while it is open; the writer who crossed the limit mid-sentence types on
-    // where they were once it closes.
-    QPointer<OvFocusNode> focused;
-    if (m_textFocusNode->hasFocus())
-        focused = m_textFocusNode;
-    else if (m_titleFocusNode->hasFocus())
-        focused = m_titleFocusNode;
+    // The warning takes the keyboard while it is open and gives it back to the field when it closes: the writer who
+    // crossed the limit mid-sentence types on where they were.
     co_await UiBridge::instance().showMessage(wordsLimitTitle, wordsLimitMessage, wordsLimitButton, true);
-    if (!self || !focused || !m_bookLogic || m_bookLogic->curTagLogic().value() != this)
-        co_return;
-    focused->requestFocus();
 }
 
 // ---- showing, selection ----

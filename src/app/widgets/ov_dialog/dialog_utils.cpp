@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <memory>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -86,6 +87,21 @@ protected:
     }
 };
 
+// A dialog takes the keyboard while it is open. Once it closes, the widget that had the keyboard before (the field the
+// writer typed in, its caret where it was) takes it back, where it is still shown and no other layer stands over it.
+void giveFocusBackOnClose(OvRoute *route, QWidget *focused)
+{
+    if (!focused || route->isAncestorOf(focused))
+        return;
+    const QPointer<QWidget> before(focused);
+    QObject::connect(route, &OvRoute::closed, focused, [route, before] {
+        OvNavigator *nav = route->navigator();
+        const OvRoute *top = nav ? nav->topRoute() : nullptr;
+        if (before && before->isVisible() && (!top || top->isAncestorOf(before)))
+            before->setFocus(Qt::OtherFocusReason);
+    });
+}
+
 } // namespace
 
 void DialogUtils::followContentSize(OvRoute *route)
@@ -116,6 +132,7 @@ OvRoute *DialogUtils::pushCenterDialog(QWidget *view, const CenterOptions &optio
     if (!options.isDismissible)
         route->addWillPop(route, [] { return false; });
     followContentSize(route);
+    giveFocusBackOnClose(route, QApplication::focusWidget());
     return nav->push(route);
 }
 

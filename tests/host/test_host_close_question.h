@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+#include <QObject>
+
+#include "support/server_fixture.h"
+
+// The question over a chapter whose save failed ("章节尚未保存"), asked when the window or the chapter's tab closes, as
+// the program shows it: dismissed, it gives the keys back to the text.
+class TestHostCloseQuestion : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void dismissedQuestionGivesTheKeysBack_data();
+    void dismissedQuestionGivesTheKeysBack();
+
+private:
+    std::unique_ptr<ServerFixture> m_fixture;
+};
