@@ -155,3 +155,35 @@ void TestHostCloseQuestion::dismissedQuestionGivesTheKeysBack()
     QVERIFY(f.tab);
     QVERIFY(f.tab->isUnsaved());
 }
+
+void TestHostCloseQuestion::questionGoesOnceTheTextIsStored_data()
+{
+    QTest::addColumn<bool>("window");
+    QTest::newRow("window") << true;
+    QTest::newRow("tab") << false;
+}
+
+// Room is made while the question is up: the queue's own retry stores the text, the question goes, and the close the
+// writer asked for goes on.
+void TestHostCloseQuestion::questionGoesOnceTheTextIsStored()
+{
+    QFETCH(bool, window);
+    UnsavedChapter f;
+    QVERIFY(f.open());
+    const QString id = f.tab->articleId();
+    f.askToClose(window);
+    QTRY_VERIFY_WITH_TIMEOUT(f.question(), 30000);
+    const QPointer<QWidget> question = f.question();
+    f.fault.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!question, retryWait);
+    QVERIFY(!ArticleSaveStatus::instance().isUnsaved(id));
+    if (window) {
+        QTRY_COMPARE(f.run.quitCount, 1);
+        QVERIFY(f.run.savesIdleAtQuit);
+    } else {
+        QTRY_VERIFY(!f.tab);
+        QCOMPARE(f.run.quitCount, 0);
+    }
+    QVERIFY(!f.question());
+    QCOMPARE(await(AppDb::articleDao().query(id))->text, f.typed);
+}

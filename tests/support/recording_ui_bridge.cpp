@@ -1,5 +1,10 @@
 #include "support/recording_ui_bridge.h"
 
+#include <QFuture>
+#include <QPromise>
+
+#include <qcoro/qcorofuture.h>
+
 namespace {
 
 class RecordingLoading final : public UiLoading
@@ -76,10 +81,23 @@ void RecordingUiBridge::hideNotice(const QString &key)
         log << QStringLiteral("hideNotice:") + key;
 }
 
-QCoro::Task<int> RecordingUiBridge::choose(QString title, QString message, QStringList answers)
+QCoro::Task<int> RecordingUiBridge::choose(QString title, QString message, QStringList answers, UiWithdrawal withdrawal)
 {
+    if (withdrawal.isWithdrawn())
+        co_return withdrawn;
     log << QStringLiteral("choose:%1|%2|%3").arg(title, message, answers.join(QLatin1Char('/')));
     const int answer = chooseAnswers.isEmpty() ? -1 : chooseAnswers.takeFirst();
+    if (answer == stayOpen) {
+        auto taken = std::make_shared<QPromise<void>>();
+        taken->start();
+        const QFuture<void> closed = taken->future();
+        withdrawal.onWithdraw([taken] { taken->finish(); });
+        ++openQuestions;
+        co_await closed;
+        --openQuestions;
+        log << QStringLiteral("withdrawn:") + title;
+        co_return withdrawn;
+    }
     if (onChoose)
         onChoose(answer);
     co_return answer;

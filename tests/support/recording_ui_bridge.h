@@ -13,7 +13,8 @@
 //
 // Log entries: "toast:<text>", "toastLong:<text>", "message:<title>|<message>", "confirm:<title>|<message>",
 // "loading:<message>", "loadingMessage:<message>", "dismiss:<message>", "pick:<title>", "input:<title>|<text>",
-// "inputConfirm:<text>", "notice:<text>", "hideNotice:<key>", "choose:<title>|<message>|<answers joined by />".
+// "inputConfirm:<text>", "notice:<text>", "hideNotice:<key>", "choose:<title>|<message>|<answers joined by />",
+// "withdrawn:<title>".
 class RecordingUiBridge final : public UiBridge
 {
 public:
@@ -22,8 +23,12 @@ public:
     QList<bool> confirmAnswers;
     // Texts confirmed in an input dialog in turn, until its handler closes it or the list runs out.
     QStringList inputAnswers;
-    // Answers of choose() in turn (the index of the answer); -1 when the list is empty.
+    // Answers of choose() in turn (the index of the answer); -1 when the list is empty. stayOpen keeps the question
+    // up until its asker withdraws it.
     QList<int> chooseAnswers;
+    static constexpr int stayOpen = -100;
+    // The questions up now.
+    int openQuestions = 0;
     // Runs just before choose() gives its answer, with that answer.
     std::function<void(int answer)> onChoose;
     // The notices on screen: key -> text.
@@ -40,7 +45,7 @@ public:
     QCoro::Task<QString> pickFile(QString title, QStringList nameFilters) override;
     void showNotice(const QString &key, const QString &text) override;
     void hideNotice(const QString &key) override;
-    QCoro::Task<int> choose(QString title, QString message, QStringList answers) override;
+    QCoro::Task<int> choose(QString title, QString message, QStringList answers, UiWithdrawal withdrawal) override;
     QCoro::Task<> input(
         QString title, QString hint, QString text, QString confirmButton, InputHandler onConfirm) override;
 };

@@ -505,3 +505,40 @@ void TestUnsavedChapter::keptTextSurvivesAnotherChangeOfItsChapter()
     QVERIFY(ui.notices.isEmpty());
     QVERIFY(ArticleSaveQueue::isIdle());
 }
+
+// The question names two chapters. One of them is stored while it is up (a newer, shorter text of it fits): the
+// question stays for the other. Once the queue's retry stores that one too, the question goes and both tabs close.
+void TestUnsavedChapter::questionStaysUntilEveryTextItNamesIsStored()
+{
+    TabFixture f(QStringLiteral("　　开头"));
+    const QPointer<TagLogic> first = f.tab;
+    f.book.logic->openTabPage(f.book.small.chapters[1], false);
+    const QPointer<TagLogic> second = f.book.logic->curTagLogic().value();
+    QVERIFY(second && second != first);
+    DbFault fault(DbFault::Kind::Full);
+    QVERIFY(fault.isActive());
+    const QString typed = QStringLiteral("　　开头") + paste();
+    first->setText(OvTextValue{typed});
+    second->setText(OvTextValue{paste()});
+    QTRY_VERIFY_WITH_TIMEOUT(first->isUnsaved() && second->isUnsaved(), TabFixture::slowWait);
+
+    RecordingUiBridge &ui = f.book.ui.bridge();
+    ui.chooseAnswers = {RecordingUiBridge::stayOpen};
+    f.book.logic->closeAllTabsAsked();
+    QTRY_COMPARE_WITH_TIMEOUT(ui.openQuestions, 1, TabFixture::slowWait);
+    second->setText(OvTextValue{QStringLiteral("　　短")});
+    QTRY_VERIFY_WITH_TIMEOUT(!second->isUnsaved(), TabFixture::slowWait);
+    BookFixture::settle();
+    QCOMPARE(ui.openQuestions, 1);
+    QVERIFY(first && second);
+
+    fault.lift();
+    QTRY_VERIFY_WITH_TIMEOUT(!first && !second, 2 * TabFixture::slowWait);
+    QCOMPARE(ui.openQuestions, 0);
+    QCOMPARE(f.book.ui.log().count(QStringLiteral("withdrawn:") + ArticleCloseGuard::questionTitle), 1);
+    // Not asked again: nothing was left to ask about.
+    QCOMPARE(f.book.ui.log().filter(QStringLiteral("choose:")).size(), 1);
+    const QString id = f.book.small.chapters[0].id;
+    await(ArticleHelper::waitForSaves(id));
+    QCOMPARE(BookFixture::stored<Article>(id)->text, typed);
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QLoggingCategory>
+#include <QObject>
 
 #include "core/helper/article_helper.h"
 #include "core/helper/article_save_queue.h"
@@ -89,12 +90,22 @@ QCoro::Task<bool> ask(QStringList articleIds, Wording wording)
         const QStringList unsaved = unsavedAmong(articleIds);
         if (unsaved.isEmpty())
             co_return true;
+        // The queue goes on trying by itself: once every text the question names is stored, the question goes and
+        // the close (delete) goes on.
+        const UiWithdrawal withdrawal;
+        QObject watch;
+        QObject::connect(&ArticleSaveStatus::instance(), &ArticleSaveStatus::changed, &watch, [unsaved, withdrawal] {
+            if (unsavedAmong(unsaved).isEmpty())
+                withdrawal.withdraw();
+        });
         QStringList names;
         for (const QString &id : unsaved)
             names << co_await ArticleSaveStatus::chapterName(id);
         const QString reason = ArticleSaveStatus::instance().reason(unsaved.constFirst());
         const int answer = co_await UiBridge::instance().choose(
-            ArticleCloseGuard::questionTitle, wording.message(names, reason), wording.answers);
+            ArticleCloseGuard::questionTitle, wording.message(names, reason), wording.answers, withdrawal);
+        if (answer == UiBridge::withdrawn)
+            continue;
         switch (Answer(answer)) {
         case Answer::Retry: {
             const auto loading = UiBridge::instance().showLoading(ArticleCloseGuard::retrying, false);

@@ -8,7 +8,8 @@
 // What runs before anything closes over chapters the writer typed (a tab, the editing screen, the window, a
 // sign-out, the quit) or deletes them: it waits for their saves and, while a text or title is still not stored
 // because its save failed, asks the writer what to do with it: try again now, save it to a plain-text file of the
-// writer's choice, or close (delete) and lose it. GUI thread.
+// writer's choice, or close (delete) and lose it. The question goes by itself once the queue's own retry has stored
+// every text it names, and the close (delete) goes on. GUI thread.
 class ArticleCloseGuard final
 {
 public:

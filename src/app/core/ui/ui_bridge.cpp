@@ -1,5 +1,7 @@
 #include "core/ui/ui_bridge.h"
 
+#include <utility>
+
 #include <QLoggingCategory>
 
 namespace {
@@ -62,8 +64,29 @@ void UiBridge::hideNotice(const QString &key)
     qCInfo(lcUi) << "notice gone:" << key;
 }
 
-QCoro::Task<int> UiBridge::choose(QString title, QString, QStringList)
+void UiWithdrawal::withdraw() const
 {
+    if (m_state->withdrawn)
+        return;
+    m_state->withdrawn = true;
+    if (const std::function<void()> close = std::exchange(m_state->close, {}))
+        close();
+}
+
+void UiWithdrawal::onWithdraw(std::function<void()> close) const
+{
+    if (m_state->withdrawn) {
+        if (close)
+            close();
+        return;
+    }
+    m_state->close = std::move(close);
+}
+
+QCoro::Task<int> UiBridge::choose(QString title, QString, QStringList, UiWithdrawal withdrawal)
+{
+    if (withdrawal.isWithdrawn())
+        co_return withdrawn;
     qCInfo(lcUi) << "question (closed unanswered):" << title;
     co_return -1;
 }

@@ -20,6 +20,27 @@ public:
     virtual void dismiss() = 0;
 };
 
+// Lets the one who asks a question take it back unanswered, once what it asks about has settled by itself. Copies
+// share one state. GUI thread.
+class UiWithdrawal
+{
+public:
+    // Closes the question while it is up; a question asked with it later completes at once.
+    void withdraw() const;
+    bool isWithdrawn() const { return m_state->withdrawn; }
+    // For the bridge: closes the question it shows now (replacing any earlier one). Runs at most once, at once when
+    // withdrawn already.
+    void onWithdraw(std::function<void()> close) const;
+
+private:
+    struct State
+    {
+        bool withdrawn = false;
+        std::function<void()> close;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
 // What core operations (sync, sign-out, backup import) show to the user: toasts, messages, confirmations,
 // loading dialogs and the file picker. Core has no widgets, so the widget layer installs the real bridge at
 // start-up and tests install a recording one. Until one is installed, toasts and messages are only logged,
@@ -64,9 +85,11 @@ public:
     // again replaces its text. Until a bridge that can show it is installed, notices are only logged.
     virtual void showNotice(const QString &key, const QString &text);
     virtual void hideNotice(const QString &key);
-    // A question with one button per answer, in order; the index of the button pressed, or -1 when the question
-    // was closed otherwise (Escape, a press beside it). Until a bridge that can show it is installed: -1.
-    virtual QCoro::Task<int> choose(QString title, QString message, QStringList answers);
+    // A question with one button per answer, in order; the index of the button pressed, -1 when the writer closed
+    // the question otherwise (Escape, a press beside it), withdrawn when the asker took it back. Until a bridge that
+    // can show it is installed: -1.
+    static constexpr int withdrawn = -2;
+    virtual QCoro::Task<int> choose(QString title, QString message, QStringList answers, UiWithdrawal withdrawal);
     // A file-open picker; the chosen file's path, or the empty text when nothing was chosen.
     // nameFilters as for QFileDialog ("备份文件 (*.ov)").
     virtual QCoro::Task<QString> pickFile(QString title, QStringList nameFilters) = 0;

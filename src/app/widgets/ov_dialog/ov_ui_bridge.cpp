@@ -90,9 +90,17 @@ void OvUiBridge::hideNotice(const QString &key)
     ToastUtils::hideNotice(key);
 }
 
-QCoro::Task<int> OvUiBridge::choose(QString title, QString message, QStringList answers)
+QCoro::Task<int> OvUiBridge::choose(QString title, QString message, QStringList answers, UiWithdrawal withdrawal)
 {
-    co_return co_await (new OvChoiceDialog(std::move(title), std::move(message), std::move(answers), true))->show();
+    if (withdrawal.isWithdrawn())
+        co_return withdrawn;
+    auto *dialog = new OvChoiceDialog(std::move(title), std::move(message), std::move(answers), true);
+    QCoro::Task<int> answered = dialog->show();
+    withdrawal.onWithdraw([shown = QPointer<OvChoiceDialog>(dialog)] {
+        if (shown)
+            DialogUtils::close(shown, withdrawn);
+    });
+    co_return co_await std::move(answered);
 }
 
 QCoro::Task<QString> OvUiBridge::pickFile(QString title, QStringList nameFilters)

@@ -19,6 +19,6 @@ public:
     // Through ToastUtils.
     void showNotice(const QString &key, const QString &text) override;
     void hideNotice(const QString &key) override;
-    // An OvChoiceDialog, its last answer in the danger colour.
-    QCoro::Task<int> choose(QString title, QString message, QStringList answers) override;
+    // An OvChoiceDialog, its last answer in the danger colour; withdrawn, it closes with no answer.
+    QCoro::Task<int> choose(QString title, QString message, QStringList answers, UiWithdrawal withdrawal) override;
 };
