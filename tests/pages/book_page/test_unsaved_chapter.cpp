@@ -506,6 +506,41 @@ void TestUnsavedChapter::keptTextSurvivesAnotherChangeOfItsChapter()
     QVERIFY(ArticleSaveQueue::isIdle());
 }
 
+void TestUnsavedChapter::retriedSaveUpdatesTheTab_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("warns");
+    QTest::newRow("the count follows") << QStringLiteral("　　开头") + paste() << false;
+    QTest::newRow("past the word limit") << QStringLiteral("雪").repeated(int(TagLogic::wordsLimit) + 1) << true;
+}
+
+// Stored by the queue's own retry, the text shows on its tab as after a keystroke's save: the stored row's counts,
+// and the word-limit warning for a chapter past the limit.
+void TestUnsavedChapter::retriedSaveUpdatesTheTab()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, warns);
+    TabFixture f(QStringLiteral("　　开头"));
+    QTRY_COMPARE(f.tab->articleRow().wordsNumAll, f.stored()->wordsNumAll);
+    const qint64 before = f.tab->articleRow().wordsNumAll;
+    DbFault fault(DbFault::Kind::Full);
+    QVERIFY(fault.isActive());
+    f.caretInBody();
+    f.tab->setText(OvTextValue{text});
+    QTRY_VERIFY_WITH_TIMEOUT(f.tab->isUnsaved(), TabFixture::slowWait);
+    QCOMPARE(f.tab->articleRow().wordsNumAll, before);
+
+    fault.lift();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.tab->isUnsaved(), 2 * TabFixture::slowWait);
+    QCOMPARE(f.storedText(), text);
+    const qint64 stored = f.stored()->wordsNumAll;
+    QVERIFY(stored > before);
+    QTRY_COMPARE(f.tab->articleRow().wordsNumAll, stored);
+    const QString warning = QStringLiteral("message:") + TagLogic::wordsLimitTitle + u'|' + TagLogic::wordsLimitMessage;
+    QTRY_COMPARE(f.tab->wordsLimitWarned(), warns);
+    QCOMPARE(f.book.ui.log().count(warning), warns ? 1 : 0);
+}
+
 // The question names two chapters. One of them is stored while it is up (a newer, shorter text of it fits): the
 // question stays for the other. Once the queue's retry stores that one too, the question goes and both tabs close.
 void TestUnsavedChapter::questionStaysUntilEveryTextItNamesIsStored()

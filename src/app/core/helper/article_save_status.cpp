@@ -78,6 +78,7 @@ void ArticleSaveStatus::setStored(const QString &articleId, ArticlePart part)
     if (!it->isEmpty()) {
         ++m_generation[articleId];
         TaskUtils::fireAndForget(showNotice(articleId), QStringLiteral("notice of an unsaved chapter"));
+        Q_EMIT partStored(articleId, part);
         return;
     }
     m_reasons.erase(it);
@@ -85,6 +86,7 @@ void ArticleSaveStatus::setStored(const QString &articleId, ArticlePart part)
     qCInfo(lcSaveStatus).noquote() << "article" << articleId << "is saved again";
     UiBridge::instance().hideNotice(noticeKey(articleId));
     Q_EMIT changed(articleId);
+    Q_EMIT partStored(articleId, part);
     TaskUtils::fireAndForget(tellStored(articleId), QStringLiteral("word of a chapter saved again"));
 }
 

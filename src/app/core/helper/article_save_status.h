@@ -52,6 +52,8 @@ public:
 Q_SIGNALS:
     // The article became unsaved, or stored again, or was let go.
     void changed(const QString &articleId);
+    // A save of the part was stored after its last one had failed (by the queue's retry or with a newer text).
+    void partStored(const QString &articleId, ArticlePart part);
 
 private:
     ArticleSaveStatus() = default;

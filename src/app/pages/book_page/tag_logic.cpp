@@ -1,5 +1,8 @@
 #include "pages/book_page/tag_logic.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -118,6 +121,11 @@ TagLogic::TagLogic(const Article &article, BookLogic *bookLogic)
         if (id == articleId())
             Q_EMIT unsavedChanged();
     });
+    connect(&ArticleSaveStatus::instance(), &ArticleSaveStatus::partStored, this,
+        [this](const QString &id, ArticlePart part) {
+            if (id == articleId())
+                onStoredAgain(part == ArticlePart::Text);
+        });
     QTimer::singleShot(0, this, &TagLogic::checkWordsLimit);
 }
 
@@ -498,9 +506,17 @@ QCoro::Task<> TagLogic::saveText(QString text)
     QPointer<TagLogic> self(this);
     const QString id = articleId();
     const quint64 generation = ++m_rereadIssued;
-    co_await ArticleHelper::updateText(id, std::move(text));
+    try {
+        co_await ArticleHelper::updateText(id, std::move(text));
+    } catch (...) {
+        if (self)
+            m_failedTextReread = std::max(m_failedTextReread, generation);
+        throw;
+    }
     if (!self)
         co_return;
+    if (m_failedTextReread < generation)
+        m_failedTextReread = 0;
     co_await showStoredRow(id, generation);
     if (self)
         checkWordsLimit();
@@ -515,14 +531,33 @@ QCoro::Task<> TagLogic::saveTitle(QString title)
     try {
         co_await ArticleHelper::saveTitle(id, title);
     } catch (...) {
-        if (self)
+        if (self) {
             m_titlesInFlight.removeOne(title);
+            m_failedTitleReread = std::max(m_failedTitleReread, generation);
+        }
         throw;
     }
     if (!self)
         co_return;
     m_titlesInFlight.removeOne(title);
+    if (m_failedTitleReread < generation)
+        m_failedTitleReread = 0;
     co_await showStoredRow(id, generation);
+}
+
+void TagLogic::onStoredAgain(bool text)
+{
+    const quint64 generation = std::exchange(text ? m_failedTextReread : m_failedTitleReread, 0);
+    if (generation > 0)
+        TaskUtils::fireAndForget(showStoredAgain(generation, text), QStringLiteral("row of a chapter saved again"));
+}
+
+QCoro::Task<> TagLogic::showStoredAgain(quint64 generation, bool text)
+{
+    QPointer<TagLogic> self(this);
+    co_await showStoredRow(articleId(), generation);
+    if (self && text)
+        checkWordsLimit();
 }
 
 QCoro::Task<> TagLogic::showStoredRow(QString id, quint64 generation)

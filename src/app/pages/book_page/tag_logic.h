@@ -206,6 +206,10 @@ private:
     QCoro::Task<> countSelection(QString text, quint64 generation);
     // Shows the stored row, read without its text, unless a re-read issued later was shown already.
     QCoro::Task<> showStoredRow(QString id, quint64 generation);
+    // A save of the part that failed was stored by the queue's retry: the tab shows the stored row as after a
+    // keystroke's save, the word-limit warning included.
+    void onStoredAgain(bool text);
+    QCoro::Task<> showStoredAgain(quint64 generation, bool text);
     QList<FindBean> matchesNow(Field field, const QString &find) const;
 
     BookLogic *m_bookLogic = nullptr;
@@ -226,6 +230,10 @@ private:
     // A re-read issued later wins over one issued earlier that finishes after it.
     quint64 m_rereadIssued = 0;
     quint64 m_rereadApplied = 0;
+    // The re-read of the newest text (title) save that failed, 0 for none: shown once the save queue stores that
+    // part after all.
+    quint64 m_failedTextReread = 0;
+    quint64 m_failedTitleReread = 0;
     // Names this tab has sent to the database and not yet seen stored: while one is on its way, the stored name
     // is the tab's own and the field keeps what the writer typed.
     QStringList m_titlesInFlight;
