@@ -329,16 +329,18 @@ void TestEditorPageDesktop::shiftEnterStartsAParagraphAndSeparatorsSurvive()
 
 void TestEditorPageDesktop::wordLimitWarningGivesTheKeysBack_data()
 {
-    QTest::addColumn<bool>("byButton");
-    QTest::newRow("我知道了") << true;
-    QTest::newRow("a click outside") << false;
+    QTest::addColumn<QString>("closing");
+    QTest::newRow("我知道了") << "button";
+    QTest::newRow("a click outside") << "outside";
+    QTest::newRow("Return") << "return";
+    QTest::newRow("the keypad's Enter") << "enter";
 }
 
 // The writer crosses the word limit mid-sentence: the warning takes the keyboard while it is open, and once it closes
 // the next letters go on into the text where the caret was.
 void TestEditorPageDesktop::wordLimitWarningGivesTheKeysBack()
 {
-    QFETCH(bool, byButton);
+    QFETCH(QString, closing);
     struct RealDialogs
     {
         std::unique_ptr<UiBridge> previous = UiBridge::install(std::make_unique<OvUiBridge>());
@@ -369,7 +371,7 @@ void TestEditorPageDesktop::wordLimitWarningGivesTheKeysBack()
     QVERIFY(tab->wordsLimitWarned());
     QVERIFY(!edit->hasFocus());
     m_f->savePicture(m_f->window->window(), QStringLiteral("editor_words_limit_warning.png"));
-    if (byButton) {
+    if (closing == QLatin1String("button")) {
         QWidget *button = nullptr;
         for (auto *b : warning()->findChildren<OvDialogButton *>()) {
             if (b->text() == TagLogic::wordsLimitButton)
@@ -377,8 +379,12 @@ void TestEditorPageDesktop::wordLimitWarningGivesTheKeysBack()
         }
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-    } else {
+    } else if (closing == QLatin1String("outside")) {
         QTest::mouseClick(warning(), Qt::LeftButton, {}, QPoint(3, 3));
+    } else {
+        const bool keypad = closing == QLatin1String("enter");
+        QTest::keyClick(QApplication::focusWidget(), keypad ? Qt::Key_Enter : Qt::Key_Return,
+            keypad ? Qt::KeypadModifier : Qt::NoModifier);
     }
     QTRY_VERIFY(!warning());
 

@@ -1,9 +1,12 @@
 #include "test_stock_dialogs.h"
 
+#include <optional>
 #include <stdexcept>
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -227,6 +230,71 @@ void TestStockDialogs::messageNotDismissible()
     QTRY_VERIFY(button(dialog, QStringLiteral("确定")));
     tap(button(dialog, QStringLiteral("确定")));
     QCOMPARE(await(std::move(task)), QVariant());
+}
+
+void TestStockDialogs::enterPressesTheDefaultButton_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("autoRepeat");
+    QTest::addColumn<bool>("pressed");
+    const int none = Qt::NoModifier;
+    const int keypad = Qt::KeypadModifier;
+    QTest::newRow("message, Return") << "message" << int(Qt::Key_Return) << none << false << true;
+    QTest::newRow("message, the keypad's Enter") << "message" << int(Qt::Key_Enter) << keypad << false << true;
+    QTest::newRow("message, Ctrl+Return")
+        << "message" << int(Qt::Key_Return) << int(Qt::ControlModifier) << false << false;
+    QTest::newRow("message, Return held down from before") << "message" << int(Qt::Key_Return) << none << true << false;
+    QTest::newRow("message, Space") << "message" << int(Qt::Key_Space) << none << false << false;
+    QTest::newRow("confirm, Return") << "confirm" << int(Qt::Key_Return) << none << false << true;
+    QTest::newRow("confirm, the keypad's Enter") << "confirm" << int(Qt::Key_Enter) << keypad << false << true;
+    QTest::newRow("danger, Return") << "danger" << int(Qt::Key_Return) << none << false << false;
+}
+
+// The writer answers a message or a question with Enter as with a click on its button (the only one, or the confirm
+// button); a confirmation of what cannot be taken back wants the click.
+void TestStockDialogs::enterPressesTheDefaultButton()
+{
+    QFETCH(QString, dialog);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, autoRepeat);
+    QFETCH(bool, pressed);
+    DialogFixture fixture;
+    int confirmed = 0;
+    std::optional<QCoro::Task<QVariant>> task;
+    QString buttonText;
+    if (dialog == QLatin1String("message")) {
+        buttonText = QStringLiteral("我知道了");
+        auto *message = new OvMessageDialog(
+            QStringLiteral("警告：字数超限"), QStringLiteral("单章节请勿超过12万字！"), {buttonText});
+        task.emplace(message->show());
+    } else {
+        buttonText = QStringLiteral("删除");
+        auto *confirm = new OvConfirmDialog(QStringLiteral("删除章节"), QStringLiteral("删除后可在回收站恢复"),
+            [&confirmed](OvConfirmDialog *d) {
+                ++confirmed;
+                d->close(true);
+            },
+            {buttonText, dialog == QLatin1String("danger")});
+        task.emplace(confirm->show());
+    }
+    const QPointer<OvRoute> route = fixture.topLayer();
+    QTRY_VERIFY(route && button(route, buttonText));
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused && (focused == route || route->isAncestorOf(focused)));
+    QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), QString(), autoRepeat);
+    QApplication::sendEvent(focused, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers), QString(), autoRepeat);
+    QApplication::sendEvent(focused, &release);
+    QTRY_COMPARE(!route || route->isRemoved(), pressed);
+    QCOMPARE(confirmed, pressed && dialog != QLatin1String("message") ? 1 : 0);
+    if (!pressed) {
+        tap(button(route, buttonText));
+        QTRY_VERIFY(!route || route->isRemoved());
+    }
+    await(std::move(*task));
 }
 
 void TestStockDialogs::inputHandsOverTextUnchanged_data()

@@ -25,6 +25,8 @@ private slots:
     void messageButton_data();
     void messageButton();
     void messageNotDismissible();
+    void enterPressesTheDefaultButton_data();
+    void enterPressesTheDefaultButton();
     void inputHandsOverTextUnchanged_data();
     void inputHandsOverTextUnchanged();
     void loadingDismissClosesOnlyItself();

@@ -76,6 +76,9 @@ QWidget *OvConfirmDialog::onBuild()
             if (self && self->m_onConfirm)
                 self->m_onConfirm(self);
         });
+    // A key pressed out of habit does not delete or overwrite: what cannot be taken back wants a click.
+    if (!m_options.isDanger)
+        footer->pressConfirmOnEnter();
 
     OvDialog::Options options;
     options.header = header;

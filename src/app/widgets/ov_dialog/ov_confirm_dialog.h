@@ -20,8 +20,9 @@ struct OvConfirmDialogOptions
     bool isLongText = false;
 };
 
-// A question with "取消" and a confirm button. The confirm button does not close the dialog: the handler gets
-// the dialog and closes it itself (callers close first, then act).
+// A question with "取消" and a confirm button, which Enter and Return press too unless it is a danger. The confirm
+// button does not close the dialog: the handler gets the dialog and closes it itself (callers close first, then
+// act).
 //
 //     auto *dialog = new OvConfirmDialog(title, message, [](OvConfirmDialog *d) { d->close(true); });
 //     const bool yes = (co_await dialog->show()).toBool();

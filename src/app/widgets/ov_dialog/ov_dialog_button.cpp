@@ -51,11 +51,17 @@ void OvDialogButton::mouseReleaseEvent(QMouseEvent *event)
         return QWidget::mouseReleaseEvent(event);
     m_pressed = false;
     update();
-    if (rect().contains(event->position().toPoint()) && m_onTap) {
-        // The action may close the dialog this button is in; keep a copy so the handler outlives its own call.
-        const std::function<void()> onTap = m_onTap;
-        onTap();
-    }
+    if (rect().contains(event->position().toPoint()))
+        press();
+}
+
+void OvDialogButton::press()
+{
+    if (!m_onTap)
+        return;
+    // The action may close the dialog this button is in; keep a copy so the handler outlives its own call.
+    const std::function<void()> onTap = m_onTap;
+    onTap();
 }
 
 void OvDialogButton::leaveEvent(QEvent *event)

@@ -24,6 +24,8 @@ public:
     bool isPressed() const { return m_pressed; }
 
     QSize sizeHint() const override;
+    // Runs the button's action, as a click does.
+    void press();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,9 +1,12 @@
 #include "widgets/ov_dialog/ov_dialog_footer.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include "widgets/ov_dialog/ov_dialog_button.h"
+#include "widgets/ov_navigator/ov_navigator.h"
+#include "widgets/ov_navigator/ov_route.h"
 #include "widgets/ov_theme/ov_font_utils.h"
 
 namespace {
@@ -55,6 +58,7 @@ OvDialogFooter *OvDialogFooter::twoButtons(const OvBaseTheme &colors, qreal rule
     auto *confirm = new OvDialogButton(
         confirmText, buttonFont(), confirmColor, colors.hoverF4, {0, 0, buttonRadius, 0}, std::move(onConfirm));
     confirm->setObjectName(QStringLiteral("ovDialogConfirmButton"));
+    footer->m_confirm = confirm;
     layout->addWidget(cancel, 1);
     layout->addWidget(new VerticalDivider(colors.borderF4));
     layout->addWidget(confirm, 1);
@@ -70,8 +74,47 @@ OvDialogFooter *OvDialogFooter::oneButton(
     auto *button = new OvDialogButton(
         text, buttonFont(), colors.text33, colors.hoverF4, {0, 0, buttonRadius, buttonRadius}, std::move(onTap));
     button->setObjectName(QStringLiteral("ovDialogConfirmButton"));
+    footer->m_confirm = button;
     layout->addWidget(button);
     return footer;
+}
+
+void OvDialogFooter::pressConfirmOnEnter()
+{
+    m_pressConfirmOnEnter = true;
+    watchLayerKeys();
+}
+
+void OvDialogFooter::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    watchLayerKeys();
+}
+
+// The keys go to the layer, which takes the keyboard when it opens, or to a widget inside it: the layer sees them.
+void OvDialogFooter::watchLayerKeys()
+{
+    if (!m_pressConfirmOnEnter || m_watchedLayer)
+        return;
+    if (OvRoute *layer = OvNavigator::routeOf(this)) {
+        layer->installEventFilter(this);
+        m_watchedLayer = layer;
+    }
+}
+
+bool OvDialogFooter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || watched != m_watchedLayer || !m_confirm)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    const auto *layer = static_cast<OvRoute *>(m_watchedLayer.data());
+    const OvNavigator *nav = layer->navigator();
+    if (!enter || key->isAutoRepeat() || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !isVisible()
+        || !nav || nav->topRoute() != layer)
+        return QWidget::eventFilter(watched, event);
+    m_confirm->press();
+    return true;
 }
 
 void OvDialogFooter::paintEvent(QPaintEvent *)

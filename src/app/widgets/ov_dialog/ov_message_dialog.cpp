@@ -57,9 +57,11 @@ QWidget *OvMessageDialog::onBuild()
     QPointer<OvMessageDialog> self(this);
     OvDialog::Options options;
     options.header = header;
-    options.footer = OvDialogFooter::oneButton(c, 0.5, m_options.button, [self] {
+    OvDialogFooter *footer = OvDialogFooter::oneButton(c, 0.5, m_options.button, [self] {
         if (self)
             self->onTap();
     });
+    footer->pressConfirmOnEnter();
+    options.footer = footer;
     return new OvDialog(body, options);
 }

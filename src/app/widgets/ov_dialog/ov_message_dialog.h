@@ -20,7 +20,8 @@ struct OvMessageDialogOptions
     std::function<void(OvMessageDialog *dialog)> onConfirm;
 };
 
-// A message with one button. Without onConfirm the button closes the dialog; with it, the button only calls it.
+// A message with one button, which Enter and Return press too. Without onConfirm the button closes the dialog; with
+// it, the button only calls it.
 class OvMessageDialog final : public OvStatelessView
 {
     Q_OBJECT
