@@ -10,7 +10,7 @@ packages=(
   qt6-charts-dev qt6-webengine-dev qt6-httpserver-dev qt6-translations-l10n
   qt6-l10n-tools qt6-tools-dev-tools
   qcoro-qt6-dev qtkeychain-qt6-dev libquazip1-qt6-dev libicu-dev zlib1g-dev
-  libbenchmark-dev libgl-dev libsqlite3-dev
+  libbenchmark-dev libgl-dev libsqlite3-dev libxcb1-dev
   fonts-noto-cjk fonts-wqy-zenhei dbus dbus-x11 gnome-keyring libsecret-tools sqlite3 python3
   xvfb xdotool openbox x11-utils fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6
 )

@@ -8,8 +8,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() == 4 && args.at(1) == QStringLiteral("--hold-clipboard"))
-        return TestOvTextFieldClipboard::holdClipboard(args.at(2), args.at(3).toLatin1());
+    if (args.size() == 3 && args.at(1) == QStringLiteral("--hold-clipboard"))
+        return TestOvTextFieldClipboard::holdClipboard(args.at(2));
     KitTest::useFixedFont();
     TestOvTextFieldClipboard t;
     return QTest::qExec(&t, argc, argv);

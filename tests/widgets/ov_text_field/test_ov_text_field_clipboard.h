@@ -9,8 +9,8 @@ class TestOvTextFieldClipboard final : public QObject
     Q_OBJECT
 
 public:
-    // The other program: owns the clipboard with `hex` (the copied bytes) under `format` until it is killed.
-    static int holdClipboard(const QString &format, const QByteArray &hex);
+    // The other program: owns the clipboard with the bytes read from its input under `format` until it is killed.
+    static int holdClipboard(const QString &format);
 
 private slots:
     void anotherProgramsCopyKeepsItsFirstCharacter_data();

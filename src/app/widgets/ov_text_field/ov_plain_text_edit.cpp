@@ -5,7 +5,9 @@
 #include <optional>
 
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
 #include <QGlyphRun>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -20,6 +22,7 @@
 #include <QTimer>
 
 #include "core/utils/string_utils.h"
+#include "platform/linux/linux_x11_selection.h"
 #include "widgets/ov_text_field/ov_character_breaks.h"
 #include "widgets/ov_text_field/ov_line_height_layout.h"
 #include "widgets/ov_text_field/ov_line_image_cache.h"
@@ -128,14 +131,27 @@ const QString &utf8Text()
     return format;
 }
 
+QString fromUtf8KeepingFirstCharacter(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(bytes);
+}
+
 // The text of a paste. A copy made in this program holds the text itself. Another program's comes as bytes, and
 // Qt reads its UTF-8 with a U+FEFF at the start taken for a byte-order mark and dropped: read here, it stays the
-// text's first character, as it would anywhere else in the text.
+// text's first character, as it would anywhere else in the text. Qt shows an X selection's UTF8_STRING as
+// "text/plain" and hands over only its decoded text, so on X those bytes are fetched from the selection's owner.
 QString pastedText(const QMimeData *source)
 {
-    if (source->inherits("QInternalMimeData") && source->hasFormat(utf8Text())) {
-        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-        return decoder(source->data(utf8Text()));
+    if (!source->inherits("QInternalMimeData"))
+        return source->text();
+    if (source->hasFormat(utf8Text()))
+        return fromUtf8KeepingFirstCharacter(source->data(utf8Text()));
+    for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
+        if (source != QGuiApplication::clipboard()->mimeData(mode))
+            continue;
+        if (const std::optional<QByteArray> bytes = LinuxX11Selection::utf8String(mode))
+            return fromUtf8KeepingFirstCharacter(*bytes);
     }
     return source->text();
 }
