@@ -11,6 +11,7 @@
 #include "core/database/app_db.h"
 #include "core/helper/article_helper.h"
 #include "core/helper/row_sql.h"
+#include "core/http/urls.h"
 #include "core/logic/logic_utils.h"
 #include "core/sync/sync_utils.h"
 #include "core/utils/native_utils.h"
@@ -31,6 +32,8 @@ struct EditorFixture
     EditorFixture()
     {
         small = db->buildSmallBook();
+        // The sync button's exchange meets a closed port on loopback, never the maker's server.
+        await(Urls::setServerBase(QUrl(QStringLiteral("http://127.0.0.1:9"))));
         SyncUtils::isNeedSync().set(false);
         NativeUtils::channel().setMethodCallHandler(&channelContext, [](const MethodCall &call) {
             if (call.method == QLatin1String("getMacFontList"))
