@@ -1,5 +1,6 @@
 #include "test_editor_right_area.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QComboBox>
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -101,13 +103,47 @@ QStringList cutOrCrowded(const QWidget *root)
                 faults << QStringLiteral("cut: ") + name(w);
         }
     }
+    // Texts side by side keep a gap the eye sees: closer than that, two labels read as one word.
+    constexpr int readableGap = 4;
     for (qsizetype i = 0; i < texts.size(); ++i) {
         for (qsizetype j = i + 1; j < texts.size(); ++j) {
             const QRect a(texts[i]->mapTo(root, QPoint(0, 0)), texts[i]->size());
             const QRect b(texts[j]->mapTo(root, QPoint(0, 0)), texts[j]->size());
-            if (a.intersects(b))
+            const bool sideBySide = a.top() <= b.bottom() && b.top() <= a.bottom();
+            const int gap = std::max(a.left(), b.left()) - std::min(a.right(), b.right()) - 1;
+            if (a.intersects(b) || (sideBySide && gap < readableGap))
                 faults << QStringLiteral("crowded: ") + name(texts[i]) + QStringLiteral(" and ") + name(texts[j]);
         }
+    }
+    return faults;
+}
+
+// The scroll views under root that scroll further than their content reaches (onto blank space below it): the
+// content ends with the lowest shown control, allowing for the padding under it.
+QStringList scrollsPastItsContent(const QWidget *root)
+{
+    constexpr int padding = 16;
+    QStringList faults;
+    const auto areas = root->findChildren<QScrollArea *>();
+    for (const QScrollArea *area : areas) {
+        const QWidget *body = area->widget();
+        if (!area->isVisibleTo(root) || !body)
+            continue;
+        int bottom = 0;
+        const auto children = body->findChildren<QWidget *>();
+        for (const QWidget *w : children) {
+            const bool leaf = std::none_of(children.begin(), children.end(),
+                [w](const QWidget *c) { return c->parentWidget() == w && c->isVisibleTo(w); });
+            if (leaf && w->isVisibleTo(body))
+                bottom = std::max(bottom, w->mapTo(body, QPoint(0, w->height())).y());
+        }
+        const int reach = std::max(0, bottom + padding - area->viewport()->height());
+        if (area->verticalScrollBar()->maximum() > reach)
+            faults << QStringLiteral("scrolls %1 px, its content needs %2 (shown controls end at %3 of %4)")
+                          .arg(area->verticalScrollBar()->maximum())
+                          .arg(reach)
+                          .arg(bottom)
+                          .arg(area->viewport()->height());
     }
     return faults;
 }
@@ -136,6 +172,7 @@ void TestEditorRightArea::cleanup()
     await(SettingUtils::isOnlyTextMode().setValue(false));
     await(SettingUtils::isTwinSymbol().setValue(false));
     await(SettingUtils::openMoveToBottom().setValue(false));
+    await(SettingUtils::editorRowLineShow().setValue(false));
     await(SettingEditorBar::setLeftAreaWidth(SettingEditorBar::defAreaWidth));
     await(SettingEditorBar::setRightAreaWidth(SettingEditorBar::defAreaWidth));
     TimeUtils::setClock({});
@@ -225,43 +262,65 @@ void TestEditorRightArea::everyPanelShowsAndClosesItself()
 
 void TestEditorRightArea::everyPanelIsWholeAtTheSmallestWindow_data()
 {
-    everyPanelShowsAndClosesItself_data();
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("height");
+    for (const EditorRightAreaType type : EnumUtils::members<EditorRightAreaType>()) {
+        if (type == EditorRightAreaType::Hide)
+            continue;
+        for (const int height : {WindowUtils::minimumHeight, 500})
+            QTest::addRow("%s_%d", qPrintable(EnumUtils::toText(type)), height) << int(type) << height;
+    }
 }
 
-// In the smallest window, with the catalogue shown too, the right area keeps the width its panels are laid out for,
-// and every control of the panel lies whole inside it, every label apart from the others.
+// In the narrowest window, with the catalogue shown too, the right area keeps the width its panels are laid out
+// for, every control of the panel lies whole inside it, every label apart from the others, and the panel scrolls
+// only as far as its rows reach; in the light and the dark mode, and on both pages of the theme panel.
 void TestEditorRightArea::everyPanelIsWholeAtTheSmallestWindow()
 {
     QFETCH(int, type);
+    QFETCH(int, height);
     const auto shown = EditorRightAreaType(type);
+    // The lined-paper panel with all its rows.
+    await(SettingUtils::editorRowLineShow().setValue(true));
     await(SettingUtils::editorRightAreaType().setValue(shown));
-    m_f->window->window()->resize(WindowUtils::minimumWidth, WindowUtils::minimumHeight);
+    m_f->window->window()->resize(WindowUtils::minimumWidth, height);
     openBook();
     QVERIFY(openChapter(4));
     QWidget *right = m_f->page()->body()->rightArea();
     QTRY_VERIFY(panel() && panel()->isVisible());
     QVERIFY(m_f->page()->body()->leftArea()->isVisible());
-    EditorFixture::settle();
-    const QString name = EnumUtils::toText(shown);
-    m_f->savePicture(m_f->window->window(), QStringLiteral("smallest_%1_light.png").arg(name));
     QVERIFY2(right->width() >= int(SettingEditorBar::minAreaWidth), qPrintable(QString::number(right->width())));
     QVERIFY(right->geometry().right() < m_f->page()->body()->width());
-    QStringList faults = cutOrCrowded(right);
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
-    if (shown == EditorRightAreaType::Theme) {
-        // The page of the theme's own colours and picture too.
-        QWidget *own = panel()->findChild<QWidget *>(QStringLiteral("tab1"));
-        QVERIFY(own);
-        EditorMouse::click(own);
-        EditorFixture::settle();
-        QTRY_VERIFY(shownTexts(panel()).contains(QStringLiteral("文字颜色")));
-        m_f->savePicture(m_f->window->window(), QStringLiteral("smallest_theme_own_light.png"));
-        faults = cutOrCrowded(right);
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
+    const QString name = EnumUtils::toText(shown);
+    for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+        await(SettingUtils::themeMode().setValue(mode));
+        const QString look = QStringLiteral("%1_%2").arg(height).arg(mode == ThemeMode::Dark ? "dark" : "light");
+        // The theme panel's page of presets, then its page of the theme's own colours and picture.
+        for (const int tab : shown == EditorRightAreaType::Theme ? QList<int>{0, 1} : QList<int>{0}) {
+            if (tab == 1) {
+                QWidget *own = panel()->findChild<QWidget *>(QStringLiteral("tab1"));
+                QVERIFY(own);
+                EditorMouse::click(own);
+                QTRY_VERIFY(shownTexts(panel()).contains(QStringLiteral("文字颜色")));
+            }
+            EditorFixture::settle();
+            m_f->savePicture(
+                m_f->window->window(), QStringLiteral("smallest_%1%2_%3.png").arg(name, tab == 1 ? "_own" : "", look));
+            const QStringList faults = cutOrCrowded(right) + scrollsPastItsContent(right);
+            const QString where = look + (tab == 1 ? QStringLiteral(" 自定义") : QString());
+            QVERIFY2(faults.isEmpty(), qPrintable(where + QStringLiteral("\n") + faults.join(QStringLiteral("\n"))));
+            // Its five rows fit in a window 500 high.
+            if (tab == 1 && height >= 500)
+                QVERIFY(!qobject_cast<EditorBaseDialog *>(panel())->scrollArea()->verticalScrollBar()->isVisible());
+        }
+        if (shown == EditorRightAreaType::Theme) {
+            // The next mode starts again from the presets.
+            QWidget *presets = panel()->findChild<QWidget *>(QStringLiteral("tab0"));
+            QVERIFY(presets);
+            EditorMouse::click(presets);
+            QTRY_VERIFY(!shownTexts(panel()).contains(QStringLiteral("文字颜色")));
+        }
     }
-    await(SettingUtils::themeMode().setValue(ThemeMode::Dark));
-    EditorFixture::settle();
-    m_f->savePicture(m_f->window->window(), QStringLiteral("smallest_%1_dark.png").arg(name));
 }
 
 void TestEditorRightArea::storedPanelOpensWithTheScreen()

@@ -1,7 +1,7 @@
 #include "pages/editor_setting_page/editor_theme_page_desktop.h"
 
 #include <QGridLayout>
-#include <QStackedWidget>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include "core/setting/setting_editor_colors.h"
@@ -53,6 +53,53 @@ QPoint inWindow(const QWidget *widget, QPointF local)
     return nav ? widget->mapTo(nav, local.toPoint()) : widget->mapTo(widget->window(), local.toPoint());
 }
 
+// The grid of theme cells, as many columns as hold the widest cell with the gap between names, five at most.
+class ThemeGrid final : public QWidget
+{
+    Q_DISABLE_COPY_MOVE(ThemeGrid)
+
+public:
+    explicit ThemeGrid(QList<QWidget *> cells)
+        : m_layout(new QGridLayout(this))
+        , m_cells(std::move(cells))
+    {
+        m_layout->setContentsMargins(5, 8, 5, 8);
+        m_layout->setHorizontalSpacing(0);
+        m_layout->setVerticalSpacing(0);
+        for (const QWidget *cell : std::as_const(m_cells))
+            m_widest = std::max(m_widest, cell->sizeHint().width());
+        place(EditorThemeListDesktop::perRow);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        const QMargins margins = m_layout->contentsMargins();
+        const int room = width() - margins.left() - margins.right();
+        place(qBound(1, room / (m_widest + EditorThemeListDesktop::nameGap), EditorThemeListDesktop::perRow));
+    }
+
+private:
+    void place(int columns)
+    {
+        if (columns == m_columns)
+            return;
+        m_columns = columns;
+        for (QWidget *cell : std::as_const(m_cells))
+            m_layout->removeWidget(cell);
+        for (int i = 0; i < m_cells.size(); ++i)
+            m_layout->addWidget(m_cells.at(i), i / columns, i % columns);
+        for (int c = 0; c < EditorThemeListDesktop::perRow; ++c)
+            m_layout->setColumnStretch(c, c < columns ? 1 : 0);
+    }
+
+    QGridLayout *m_layout;
+    QList<QWidget *> m_cells;
+    int m_widest = 0;
+    int m_columns = 0;
+};
+
 } // namespace
 
 EditorThemePageDesktop::EditorThemePageDesktop(QWidget *parent)
@@ -80,12 +127,15 @@ void EditorThemePageDesktop::selectTab(int index)
 
 QWidget *EditorThemePageDesktop::buildWidgets()
 {
-    auto *pages = new QStackedWidget;
-    // Both pages stay alive while the other is shown; only the tab bar switches them.
-    pages->addWidget(new OvKeepAliveWrapper(new EditorThemeListDesktop));
-    pages->addWidget(new OvKeepAliveWrapper(new EditorThemeDiyDesktop));
-    pages->setCurrentIndex(sessionTab().value());
-    connect(&sessionTab(), &ObservableBase::changed, pages, [pages] { pages->setCurrentIndex(sessionTab().value()); });
+    // Both pages stay alive while the other is hidden; only the tab bar switches them. The hidden page takes no
+    // room, so the short page of the theme's own colours does not scroll on as far as the presets reach.
+    const QList<QWidget *> pages{
+        new OvKeepAliveWrapper(new EditorThemeListDesktop), new OvKeepAliveWrapper(new EditorThemeDiyDesktop)};
+    const auto showChosen = [pages] {
+        for (int i = 0; i < pages.size(); ++i)
+            pages.at(i)->setVisible(i == sessionTab().value());
+    };
+    connect(&sessionTab(), &ObservableBase::changed, pages.constFirst(), showChosen);
 
     auto *bar = new OvObx([this](OvObx &obx) -> QWidget * {
         const OvBaseTheme theme = obx.colors();
@@ -117,7 +167,10 @@ QWidget *EditorThemePageDesktop::buildWidgets()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar, 0, Qt::AlignLeft);
-    layout->addWidget(pages);
+    for (QWidget *page : pages)
+        layout->addWidget(page);
+    // Once in the column: a page without a parent would show as a window of its own.
+    showChosen();
     layout->addStretch(1);
     return column;
 }
@@ -143,16 +196,10 @@ QWidget *EditorThemeListDesktop::buildItem(const EditorTheme &theme)
 
 QWidget *EditorThemeListDesktop::buildList(const QList<EditorTheme> &themes)
 {
-    auto *grid = new QWidget;
-    auto *layout = new QGridLayout(grid);
-    layout->setContentsMargins(5, 8, 5, 8);
-    layout->setHorizontalSpacing(0);
-    layout->setVerticalSpacing(0);
-    for (int i = 0; i < themes.size(); ++i)
-        layout->addWidget(buildItem(themes.at(i)), i / perRow, i % perRow);
-    for (int c = 0; c < perRow; ++c)
-        layout->setColumnStretch(c, 1);
-    return grid;
+    QList<QWidget *> cells;
+    for (const EditorTheme &theme : themes)
+        cells.append(buildItem(theme));
+    return new ThemeGrid(std::move(cells));
 }
 
 QWidget *EditorThemeListDesktop::onBuild()

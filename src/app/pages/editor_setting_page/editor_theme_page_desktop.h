@@ -9,8 +9,6 @@
 #include "core/utils/observable.h"
 #include "pages/editor_setting_page/editor_base_dialog.h"
 
-class QStackedWidget;
-
 // The desktop theme panel "编辑器主题": the tabs " 预设 " (the grid of built-in themes) and "自定义" (text
 // colour, solid background, built-in picture, picked picture, bar opacity). Everything applies at once.
 //
@@ -32,7 +30,9 @@ protected:
     QWidget *buildWidgets() override;
 };
 
-// The grid of built-in themes: five cells to a row, each a 34 by 32 circle over the theme's name.
+// The grid of built-in themes: five cells to a row, each a 34 by 32 circle over the theme's name. Where five
+// cells would bring the names of neighbours closer than nameGap (a narrow panel, less the width of a low window's
+// scroll bar) the rows hold fewer, each name whole at its size.
 class EditorThemeListDesktop final : public OvStatelessView
 {
     Q_OBJECT
@@ -41,6 +41,7 @@ class EditorThemeListDesktop final : public OvStatelessView
 public:
     static constexpr int cellHeight = 54;
     static constexpr int perRow = 5;
+    static constexpr int nameGap = 5;
 
     explicit EditorThemeListDesktop(QWidget *parent = nullptr);
 
