@@ -41,6 +41,17 @@ TagLogic *TestFindReplaceBar::openWithText(const QString &text)
     return m_f->logic()->curTagLogic().value();
 }
 
+// The tab's body with the keyboard focus, or null where the tab shows no editor or the body does not take the focus.
+OvPlainTextEdit *TestFindReplaceBar::focusBody(TagLogic *tab)
+{
+    auto *editor = m_f->page()->findChild<OvEditor *>(QStringLiteral("ovEditor_") + tab->articleId());
+    if (!editor)
+        return nullptr;
+    OvPlainTextEdit *text = editor->textField()->edit();
+    text->setFocus();
+    return QTest::qWaitFor([text] { return text->hasFocus(); }) ? text : nullptr;
+}
+
 FindReplaceBar *TestFindReplaceBar::bar() const
 {
     return m_f->page()->findChild<FindReplaceBar *>();
@@ -172,11 +183,8 @@ void TestFindReplaceBar::closingGivesTheKeysBackToTheText()
     const QString title = QStringLiteral("第1章 雪夜");
     await(ArticleHelper::updateTitle(m_f->small.chapters[4].id, title));
     TagLogic *tab = openWithText(body);
-    OvEditor *editor = m_f->page()->findChild<OvEditor *>(QStringLiteral("ovEditor_") + tab->articleId());
-    QVERIFY(editor);
-    OvPlainTextEdit *text = editor->textField()->edit();
-    text->setFocus();
-    QTRY_VERIFY(text->hasFocus());
+    OvPlainTextEdit *text = focusBody(tab);
+    QVERIFY(text);
     tab->textController()->setSelection(3, 3);
     if (caret < 0)
         caret = 3;
@@ -230,11 +238,8 @@ void TestFindReplaceBar::closingAfterReplacingTheChapterShowsTheCaret()
         paragraphs << QStringLiteral("　　第%1段，灯下读书，").arg(i) + QStringLiteral("窗外雪落无声。").repeated(12);
     const QString body = paragraphs.join(u'\n');
     TagLogic *tab = openWithText(body);
-    OvEditor *editor = m_f->page()->findChild<OvEditor *>(QStringLiteral("ovEditor_") + tab->articleId());
-    QVERIFY(editor);
-    OvPlainTextEdit *text = editor->textField()->edit();
-    text->setFocus();
-    QTRY_VERIFY(text->hasFocus());
+    OvPlainTextEdit *text = focusBody(tab);
+    QVERIFY(text);
     // After the paragraph's "灯下".
     const QString start = QStringLiteral("第%1段，灯下").arg(paragraph);
     const int caret = int(body.indexOf(start) + start.size());

@@ -6,6 +6,7 @@
 
 struct EditorFixture;
 class FindReplaceBar;
+class OvPlainTextEdit;
 class TagLogic;
 class QWidget;
 
@@ -37,6 +38,7 @@ private slots:
 private:
     TagLogic *openWithText(const QString &text);
     FindReplaceBar *bar() const;
+    OvPlainTextEdit *focusBody(TagLogic *tab);
     QWidget *button(const QString &name) const;
     QString counter() const;
 

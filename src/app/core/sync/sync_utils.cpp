@@ -107,6 +107,11 @@ QString quotedNames(const QList<Article> &rows)
     return names.join(QStringLiteral("、"));
 }
 
+void showUnsavedMessage(const QString &title, const QString &message, const QString &what)
+{
+    TaskUtils::fireAndForget(UiBridge::instance().showMessage(title, message, QStringLiteral("知道了"), true), what);
+}
+
 // The writer's latest texts that the answer met before they could be stored: those of deleted chapters are in the
 // recycle bin now, and the queue lets them go; another device's text met by one is a snapshot. Both are told.
 void tellUnsaved(const SyncHelper::Applied &applied)
@@ -115,16 +120,14 @@ void tellUnsaved(const SyncHelper::Applied &applied)
         ArticleSaveQueue::discard(row.id);
     if (!applied.unsavedInBin.isEmpty()) {
         qCInfo(lcSync) << applied.unsavedInBin.size() << "unsaved texts of articles deleted elsewhere went to the bin";
-        TaskUtils::fireAndForget(
-            UiBridge::instance().showMessage(SyncUtils::unsavedDeletedTitle,
-                SyncUtils::unsavedDeletedMessage(quotedNames(applied.unsavedInBin)), QStringLiteral("知道了"), true),
+        showUnsavedMessage(SyncUtils::unsavedDeletedTitle,
+            SyncUtils::unsavedDeletedMessage(quotedNames(applied.unsavedInBin)),
             QStringLiteral("message of unsaved chapters deleted elsewhere"));
     }
     if (!applied.unsavedMet.isEmpty()) {
         qCInfo(lcSync) << applied.unsavedMet.size() << "unsaved texts met a text of another device";
-        TaskUtils::fireAndForget(
-            UiBridge::instance().showMessage(SyncUtils::unsavedChangedTitle,
-                SyncUtils::unsavedChangedMessage(quotedNames(applied.unsavedMet)), QStringLiteral("知道了"), true),
+        showUnsavedMessage(SyncUtils::unsavedChangedTitle,
+            SyncUtils::unsavedChangedMessage(quotedNames(applied.unsavedMet)),
             QStringLiteral("message of unsaved chapters changed elsewhere"));
     }
 }
