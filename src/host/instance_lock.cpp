@@ -1,7 +1,6 @@
 #include "instance_lock.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -26,11 +25,6 @@ Q_LOGGING_CATEGORY(lcInstance, "plumeo.host")
 
 const QByteArray s_ask = QByteArrayLiteral("forward\n");
 const QByteArray s_answer = QByteArrayLiteral("forwarded\n");
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // O_NONBLOCK: whatever stands at the path, opening it never waits.
 int openFolder(const QString &path)
@@ -105,7 +99,7 @@ InstanceLock::Outcome InstanceLock::acquire()
     const int fd = openFolder(m_folder);
     if (fd < 0) {
         // A folder that cannot be opened holds no database either: the start page says why.
-        qCWarning(lcInstance).noquote() << "the data folder cannot be locked:" << m_folder << systemError(errno);
+        qCWarning(lcInstance).noquote() << "the data folder cannot be locked:" << m_folder << qt_error_string(errno);
         return Outcome::First;
     }
     int locked = 0;
@@ -119,7 +113,7 @@ InstanceLock::Outcome InstanceLock::acquire()
     }
     if (errno != EWOULDBLOCK) {
         // A file system without locks: nothing tells copies apart, and the database's own locks keep its file whole.
-        qCWarning(lcInstance).noquote() << "the data folder cannot be locked:" << m_folder << systemError(errno);
+        qCWarning(lcInstance).noquote() << "the data folder cannot be locked:" << m_folder << qt_error_string(errno);
         ::close(fd);
         return Outcome::First;
     }

@@ -1,7 +1,6 @@
 #include "instance_socket.h"
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 #include <fcntl.h>
@@ -14,17 +13,12 @@
 
 namespace {
 
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 // The folder at fd, when it is this user's with mode 0700; closes it otherwise.
 int keepIfPrivate(int fd, const QString &what, QString &error)
 {
     struct stat info = {};
     if (::fstat(fd, &info) != 0) {
-        error = what + QStringLiteral(": ") + systemError(errno);
+        error = what + QStringLiteral(": ") + qt_error_string(errno);
     } else if (info.st_uid != ::geteuid()) {
         error = what + QStringLiteral(" belongs to user %1").arg(info.st_uid);
     } else if ((info.st_mode & 0777) != 0700) {
@@ -46,7 +40,7 @@ int openRuntimeFolder(QString &error)
     const int fd
         = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        error = path + QStringLiteral(": ") + systemError(errno);
+        error = path + QStringLiteral(": ") + qt_error_string(errno);
         return -1;
     }
     return keepIfPrivate(fd, path, error);
@@ -56,12 +50,12 @@ int openOwnFolder(int dataFolder, bool create, QString &error)
 {
     const char *name = InstanceSocket::ownFolderName;
     if (create && ::mkdirat(dataFolder, name, 0700) != 0 && errno != EEXIST) {
-        error = QStringLiteral("the folder \"%1\" cannot be made: %2").arg(QLatin1String(name), systemError(errno));
+        error = QStringLiteral("the folder \"%1\" cannot be made: %2").arg(QLatin1String(name), qt_error_string(errno));
         return -1;
     }
     const int fd = ::openat(dataFolder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        error = QStringLiteral("the folder \"%1\": %2").arg(QLatin1String(name), systemError(errno));
+        error = QStringLiteral("the folder \"%1\": %2").arg(QLatin1String(name), qt_error_string(errno));
         return -1;
     }
     // A folder of ours that a copy of the data folder left open to others is closed again.

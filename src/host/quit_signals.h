@@ -16,9 +16,6 @@ class QuitSignals final : public QObject
 public:
     explicit QuitSignals(QObject *parent = nullptr);
 
-    // False when the socket pair or a handler could not be set up (then the signals end the process as before).
-    bool isActive() const { return m_notifier != nullptr; }
-
 Q_SIGNALS:
     // On the GUI thread, once for each signal that arrived.
     void received(int signal);

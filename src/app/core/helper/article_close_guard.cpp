@@ -74,14 +74,6 @@ struct Wording
     QString (*message)(const QStringList &names, const QString &reason) = nullptr;
 };
 
-QString quoted(const QStringList &names)
-{
-    QStringList quoted;
-    for (const QString &name : names)
-        quoted << QStringLiteral("“%1”").arg(name);
-    return quoted.join(QStringLiteral("、"));
-}
-
 QCoro::Task<bool> ask(QStringList articleIds, Wording wording)
 {
     using Answer = ArticleCloseGuard::Answer;
@@ -143,14 +135,14 @@ QString ArticleCloseGuard::questionMessage(const QStringList &names, const QStri
 {
     return QStringLiteral(
         "%1的最新文字尚未保存（%2）。\n可以再试一次，或把它另存为文本文件；直接关闭会丢失这些尚未保存的文字。")
-        .arg(quoted(names), reason);
+        .arg(ArticleSaveStatus::quotedNames(names), reason);
 }
 
 QString ArticleCloseGuard::deleteQuestionMessage(const QStringList &names, const QString &reason)
 {
     return QStringLiteral("%1的最新文字尚未保存（%2）。\n可以再试一次，或把它另存为文本文件；直接删除会丢失这些尚未"
                           "保存的文字，回收站里只留下上次保存的内容。")
-        .arg(quoted(names), reason);
+        .arg(ArticleSaveStatus::quotedNames(names), reason);
 }
 
 QCoro::Task<bool> ArticleCloseGuard::mayClose(QStringList articleIds)

@@ -267,8 +267,8 @@ QCoro::Task<QList<Article>> ArticleHelper::sort(QList<Article> articles)
 
 QCoro::Task<bool> ArticleHelper::remove(Article article, bool fireEvent)
 {
-    // The bin keeps the text the writer saw last: stored by now, or still kept after a failed save.
-    co_await ArticleSaveQueue::waitFor(article.id);
+    // The bin keeps the text the writer saw last: stored once its running saves end (the guard waits for them), or
+    // still kept after a failed save.
     if (!co_await ArticleCloseGuard::mayDelete({article.id}))
         co_return false;
     const ArticleUnsaved::Map unsaved = ArticleUnsaved::of({article.id});

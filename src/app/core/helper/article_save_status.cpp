@@ -106,6 +106,14 @@ QString ArticleSaveStatus::shortName(const QString &chapterName)
     return StringUtils::leftWhole(chapterName, shortNameLength - 1) + QChar(0x2026);
 }
 
+QString ArticleSaveStatus::quotedNames(const QStringList &chapterNames)
+{
+    QStringList quoted;
+    for (const QString &name : chapterNames)
+        quoted << QStringLiteral("“%1”").arg(name);
+    return quoted.join(QStringLiteral("、"));
+}
+
 QString ArticleSaveStatus::noticeText(const QString &reason, const QString &chapterName)
 {
     return QStringLiteral("%1，“%2”尚未保存，稍后将自动重试").arg(reason, shortName(chapterName));

@@ -44,6 +44,8 @@ public:
     // The name as a notice gives it: at most shortNameLength UTF-16 units, the last of a longer one an ellipsis.
     static constexpr qsizetype shortNameLength = 20;
     static QString shortName(const QString &chapterName);
+    // The chapters' names as a message lists them: each in quotes, joined by "、".
+    static QString quotedNames(const QStringList &chapterNames);
     // The chapter's stored name, "本章" when even that cannot be read.
     static QCoro::Task<QString> chapterName(QString articleId);
     // The key of an article's notice.

@@ -9,6 +9,7 @@
 #include "core/database/db_error.h"
 #include "core/event/event_bus_utils.h"
 #include "core/helper/article_save_queue.h"
+#include "core/helper/article_save_status.h"
 #include "core/helper/article_unsaved.h"
 #include "core/helper/recycle_helper.h"
 #include "core/http/api.h"
@@ -103,8 +104,8 @@ QString quotedNames(const QList<Article> &rows)
 {
     QStringList names;
     for (const Article &row : rows)
-        names << QStringLiteral("“%1”").arg(row.name);
-    return names.join(QStringLiteral("、"));
+        names << row.name;
+    return ArticleSaveStatus::quotedNames(names);
 }
 
 void showUnsavedMessage(const QString &title, const QString &message, const QString &what)
