@@ -23,6 +23,7 @@
 #include "instance_notice.h"
 #include "instance_socket.h"
 #include "support/loop_disk.h"
+#include "widgets/kit_test_utils.h"
 #include "widgets/ov_dialog/ov_dialog.h"
 #include "widgets/ov_dialog/ov_message_dialog.h"
 #include "widgets/ov_theme/ov_theme_utils.h"
@@ -446,11 +447,8 @@ void TestInstanceLock::noticeShowsWhatToDo()
         QTRY_VERIFY(!card->cardGeometry().isEmpty());
         const QRect inWindow(card->mapTo(&notice, card->cardGeometry().topLeft()), card->cardGeometry().size());
         QVERIFY2(notice.rect().contains(inWindow),
-            qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
-                           .arg(inWindow.x())
-                           .arg(inWindow.y())
-                           .arg(inWindow.width())
-                           .arg(inWindow.height())
+            qPrintable(QStringLiteral("%1 in %2x%3")
+                           .arg(KitTest::describe(inWindow))
                            .arg(notice.width())
                            .arg(notice.height())));
         QVERIFY(notice.grab().save(QDir(TestEnv::outputDir(QStringLiteral("host")))

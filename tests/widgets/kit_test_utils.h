@@ -36,6 +36,12 @@ inline QString grab(QWidget *widget, const QString &module, const QString &name)
     return path;
 }
 
+// A rectangle as a failure message gives it: "x,y wxh".
+inline QString describe(const QRect &rect)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
 // A click in the middle of the widget, delivered to whatever child lies there, as the window system would.
 inline void tap(QWidget *widget)
 {

@@ -329,8 +329,8 @@ void TestEditorContrast::textIsReadableOverEveryBackground()
             const QPoint origin = column->mapTo(page, QPoint(0, 0));
             const QRect box(body->mapTo(page, QPoint(int(std::lround(left)), 0)).x(), origin.y(),
                 body->width() - int(std::lround(left)) - int(std::lround(right)), column->height());
-            QVERIFY2(box.width() > size.width() / 4 && box.height() > size.height() / 2,
-                qPrintable(QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
+            QVERIFY2(
+                box.width() > size.width() / 4 && box.height() > size.height() / 2, qPrintable(KitTest::describe(box)));
 
             const QImage shot = page->grab().toImage();
             // The ground under the text is the background view's picture: checked in each mode against the screen

@@ -32,6 +32,7 @@
 #include "pages/history_page/history_page.h"
 #include "pages/history_page/history_page_logic.h"
 #include "widgets/drop_down_probe.h"
+#include "widgets/kit_test_utils.h"
 #include "widgets/ov_drag/ov_drag.h"
 #include "widgets/ov_item/ov_item_slider.h"
 #include "widgets/ov_switch/ov_switch.h"
@@ -671,20 +672,9 @@ void TestEditorRightArea::fontPanelListsOpenBesideTheirBoxes()
         QTRY_VERIFY(list->isVisible());
         const QRect placed = list->geometry();
         const QRect boxRect(box->mapToGlobal(QPoint(0, 0)), box->size());
-        const QString where = QStringLiteral("%1: list %2,%3 %4x%5, box %6,%7 %8x%9, window %10,%11 %12x%13")
-                                  .arg(name)
-                                  .arg(placed.x())
-                                  .arg(placed.y())
-                                  .arg(placed.width())
-                                  .arg(placed.height())
-                                  .arg(boxRect.x())
-                                  .arg(boxRect.y())
-                                  .arg(boxRect.width())
-                                  .arg(boxRect.height())
-                                  .arg(inside.x())
-                                  .arg(inside.y())
-                                  .arg(inside.width())
-                                  .arg(inside.height());
+        const QString where
+            = QStringLiteral("%1: list %2, box %3, window %4")
+                  .arg(name, KitTest::describe(placed), KitTest::describe(boxRect), KitTest::describe(inside));
         QImage picture = window->grab().toImage();
         {
             QPainter painter(&picture);

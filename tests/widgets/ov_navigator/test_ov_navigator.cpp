@@ -398,17 +398,8 @@ void TestOvNavigator::noticeKeepsClearOfADialogsButtons()
     QVERIFY(frame);
     const QRect cardRect(frame->mapTo(nav, frame->cardGeometry().topLeft()), frame->cardGeometry().size());
     const QRect box = notice->geometry();
-    const auto where = [&] {
-        return QStringLiteral("notice %1,%2 %3x%4, card %5,%6 %7x%8")
-            .arg(box.x())
-            .arg(box.y())
-            .arg(box.width())
-            .arg(box.height())
-            .arg(cardRect.x())
-            .arg(cardRect.y())
-            .arg(cardRect.width())
-            .arg(cardRect.height());
-    };
+    const auto where
+        = [&] { return QStringLiteral("notice %1, card %2").arg(KitTest::describe(box), KitTest::describe(cardRect)); };
     QVERIFY2(!box.intersects(cardRect), qPrintable(where()));
     for (const OvDialogButton *button : std::as_const(buttons)) {
         const QRect at(button->mapTo(nav, QPoint(0, 0)), button->size());
